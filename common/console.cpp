@@ -1,0 +1,273 @@
+#include "common/console.h"
+
+#include <istream>
+#include <ostream>
+
+#include "common/numbers.h"
+#include "common/text.h"
+
+namespace korvel {
+
+namespace {
+const char* sgr_for(std::optional<Colour> colour) {
+    if (!colour) return "\x1b[39m";
+    switch (*colour) {
+        case Colour::green: return "\x1b[32m";
+        case Colour::red: return "\x1b[31m";
+        case Colour::white: return "\x1b[97m";
+    }
+    return "\x1b[39m";
+}
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+std::size_t expected_continuations(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return 0;
+}
+}  // namespace
+
+Console::Console(std::istream& in, std::ostream& out) : Console(in, out, Options{}) {}
+
+Console::Console(std::istream& in, std::ostream& out, Options options) : in_(in), out_(out), options_(options) {}
+
+void Console::check_interrupt() const {
+    if (options_.interrupt_flag != nullptr && *options_.interrupt_flag != 0) throw Interrupted{};
+}
+
+void Console::clear_screen() {
+    check_interrupt();
+    if (options_.ansi) out_ << "\x1b[2J\x1b[H";
+    current_line_.clear();
+    previous_line_.clear();
+}
+
+void Console::emit_colour(std::optional<Colour> colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    if (options_.ansi) out_ << sgr_for(colour);
+}
+
+void Console::set_colour(Colour colour) {
+    check_interrupt();
+    emit_colour(colour);
+}
+
+void Console::remember(std::string_view text) {
+    if (current_line_.empty() || current_line_.back().colour != colour_) current_line_.push_back({colour_, {}});
+    current_line_.back().text.append(text);
+}
+
+void Console::write_text(std::string_view text) {
+    check_interrupt();
+    // Control characters never reach the terminal as they are.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c == 127) {
+            out_.write(text.data() + start, static_cast<std::streamsize>(i - start));
+            remember(text.substr(start, i - start));
+            out_.put('?');
+            remember("?");
+            start = i + 1;
+        }
+    }
+    out_.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+    remember(text.substr(start));
+}
+
+void Console::end_line() {
+    check_interrupt();
+    out_.put('\n');
+    previous_line_.swap(current_line_);
+    current_line_.clear();
+}
+
+void Console::write_whole_number(long long value) { write_text(std::to_string(value)); }
+
+void Console::write_fixed(double value, int width, int decimals) { write_text(format_fixed(value, width, decimals)); }
+
+void Console::flush() { out_.flush(); }
+
+void Console::show_error(std::string_view message) {
+    const std::optional<Colour> before = colour_;
+    if (!current_line_.empty()) end_line();
+    emit_colour(Colour::red);
+    write_text(message);
+    end_line();
+    emit_colour(before);
+}
+
+void Console::input_ended() const {
+    check_interrupt();
+    throw InputEnded{};
+}
+
+std::string Console::read_line_from_lines() {
+    std::string line;
+    bool got_any = false;
+    std::size_t chars = 0;
+    std::size_t pending = 0;  // continuation bytes still due for the character being kept
+    bool dropping = false;    // past the line's limit: the rest is ignored
+    for (;;) {
+        const int c = in_.get();
+        if (c == std::char_traits<char>::eof()) {
+            in_.clear();
+            if (!got_any) input_ended();
+            break;
+        }
+        got_any = true;
+        if (c == '\n') break;
+        const auto byte = static_cast<unsigned char>(c);
+        if (pending > 0 && is_continuation(byte)) {
+            --pending;
+            if (!dropping) line.push_back(static_cast<char>(byte));
+            continue;
+        }
+        pending = 0;
+        if (chars >= LINE_MAX_CHARS) dropping = true;
+        if (dropping) continue;
+        line.push_back(static_cast<char>(byte));
+        ++chars;
+        pending = expected_continuations(byte);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Echo what was kept, so the output reads as the screen would.
+    write_text(line);
+    end_line();
+    return line;
+}
+
+std::string Console::read_line_from_keys() {
+    std::string line;
+    std::size_t pending = 0;
+    bool ignoring_char = false;
+    auto erase_last = [&]() {
+        if (line.empty()) return;
+        line.resize(utf8_last_char_start(line));
+        out_ << "\b \b";
+    };
+    for (;;) {
+        out_.flush();
+        const int c = in_.get();
+        if (c == std::char_traits<char>::eof()) {
+            in_.clear();
+            input_ended();
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        const bool after_cr = last_was_cr_;
+        last_was_cr_ = false;
+        if (byte == 3) throw Interrupted{};
+        if (byte == '\r') {
+            last_was_cr_ = true;
+            break;
+        }
+        if (byte == '\n') {
+            if (after_cr) continue;  // CR LF is one Enter
+            break;
+        }
+        if (pending > 0 && is_continuation(byte)) {
+            --pending;
+            if (!ignoring_char) {
+                line.push_back(static_cast<char>(byte));
+                out_.put(static_cast<char>(byte));
+            }
+            continue;
+        }
+        pending = 0;
+        ignoring_char = false;
+        if (byte == 8 || byte == 127) {
+            erase_last();
+            continue;
+        }
+        if (byte == 21) {  // Ctrl-U erases the typed line
+            while (!line.empty()) erase_last();
+            continue;
+        }
+        if (byte == 27) {  // an arrow or function key: the whole sequence is ignored
+            int next = in_.get();
+            if (next == '[') {
+                do next = in_.get();
+                while (next != std::char_traits<char>::eof() && !(next >= 0x40 && next <= 0x7E));
+            } else if (next == 'O') {
+                next = in_.get();
+            }
+            if (next == std::char_traits<char>::eof()) {
+                in_.clear();
+                input_ended();
+            }
+            continue;
+        }
+        if (byte < 32) continue;  // other control keys do nothing
+        pending = expected_continuations(byte);
+        if (utf8_width(line) >= LINE_MAX_CHARS) {
+            ignoring_char = true;
+            continue;
+        }
+        line.push_back(static_cast<char>(byte));
+        out_.put(static_cast<char>(byte));
+    }
+    remember(line);
+    end_line();
+    return line;
+}
+
+std::string Console::read_line() {
+    check_interrupt();
+    if (!current_line_.empty()) {
+        prompt_ = current_line_;
+        prompt_ended_line_ = false;
+    } else {
+        prompt_ = previous_line_;
+        prompt_ended_line_ = true;
+    }
+    out_.flush();
+    std::string line = options_.keys == Keys::raw ? read_line_from_keys() : read_line_from_lines();
+    out_.flush();
+    return line;
+}
+
+void Console::reprint_prompt() {
+    const std::optional<Colour> before = colour_;
+    const std::vector<Segment> prompt = prompt_;
+    for (const Segment& segment : prompt) {
+        emit_colour(segment.colour);
+        out_ << segment.text;
+        remember(segment.text);
+    }
+    emit_colour(before);
+    if (prompt_ended_line_) end_line();
+}
+
+char Console::read_key() {
+    const std::string line = read_line();
+    return line.empty() ? '\r' : line[0];
+}
+
+std::int32_t Console::read_whole_number() {
+    for (;;) {
+        const std::string line = read_line();
+        std::size_t start = 0;
+        while (start < line.size() && static_cast<unsigned char>(line[start]) <= 32) ++start;
+        if (start == line.size()) continue;  // nothing typed yet: keep waiting
+        std::size_t end = start;
+        while (end < line.size() && static_cast<unsigned char>(line[end]) > 32) ++end;
+        const std::string_view word = std::string_view(line).substr(start, end - start);
+        if (const auto value = parse_whole_number(word)) return *value;
+        std::string message = "Not a whole number: ";
+        message.append(word);
+        show_error(message);
+        reprint_prompt();
+    }
+}
+
+std::string Console::read_text_line(std::size_t capacity) {
+    const std::string line = read_line();
+    return std::string(utf8_prefix_bytes(line, capacity));
+}
+
+void Console::wait_for_enter() { read_line(); }
+
+}  // namespace korvel

@@ -1,0 +1,90 @@
+// The console every screen speaks through: colours by name, texts, numbers and typed lines.
+// It sits over an input and an output stream, so a test can type lines in and read the
+// rendered screen out; the real programs put it over the terminal (common/terminal.h).
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel {
+
+enum class Colour : int { green = 2, red = 4, white = 15 };
+
+// Standard input ended while the program waited for a line: exit code 1.
+struct InputEnded : std::exception {
+    const char* what() const noexcept override { return "end of input"; }
+};
+// Ctrl-C (or SIGINT): "^C", then exit code 255.
+struct Interrupted : std::exception {
+    const char* what() const noexcept override { return "interrupted"; }
+};
+
+class Console {
+public:
+    enum class Keys {
+        lines,  // whole lines from a file or a pipe, echoed after the prompt
+        raw,    // keystrokes of a terminal in raw mode, edited here
+    };
+    struct Options {
+        Keys keys = Keys::lines;
+        bool ansi = true;  // write colours and screen clears as escape sequences
+        const volatile std::sig_atomic_t* interrupt_flag = nullptr;  // set by a SIGINT handler
+    };
+    static constexpr std::size_t LINE_MAX_CHARS = 126;
+
+    Console(std::istream& in, std::ostream& out);
+    Console(std::istream& in, std::ostream& out, Options options);
+
+    void clear_screen();
+    void set_colour(Colour colour);
+    // The colour in force; white until a screen first sets one.
+    Colour colour() const { return colour_.value_or(Colour::white); }
+
+    void write_text(std::string_view text);
+    void end_line();
+    void write_whole_number(long long value);
+    void write_fixed(double value, int width, int decimals);
+
+    char read_key();                 // first character of the typed line; '\r' for an empty line
+    std::int32_t read_whole_number(); // asks again after a word that is not a whole number
+    std::string read_text_line(std::size_t capacity = 255);  // capacity in bytes
+    void wait_for_enter();
+
+    // A red line with the message, then the colour in force before.
+    void show_error(std::string_view message);
+    void flush();
+    // Throws Interrupted when Ctrl-C has been pressed.
+    void check_interrupt() const;
+
+private:
+    struct Segment {
+        std::optional<Colour> colour;
+        std::string text;
+    };
+    std::string read_line();
+    std::string read_line_from_lines();
+    std::string read_line_from_keys();
+    void emit_colour(std::optional<Colour> colour);
+    void remember(std::string_view text);
+    void reprint_prompt();
+    [[noreturn]] void input_ended() const;
+
+    std::istream& in_;
+    std::ostream& out_;
+    Options options_;
+    std::optional<Colour> colour_;
+    std::vector<Segment> current_line_;
+    std::vector<Segment> previous_line_;
+    std::vector<Segment> prompt_;
+    bool prompt_ended_line_ = false;
+    bool last_was_cr_ = false;
+};
+
+}  // namespace korvel

@@ -1,0 +1,36 @@
+#include "common/file_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/console.h"
+
+namespace korvel {
+
+namespace {
+std::string what_text(const std::string& file, const std::string& action, int error_number) {
+    std::string text = "Cannot ";
+    text.append(action).append(" ").append(file);
+    if (error_number != 0) text.append(": ").append(std::strerror(error_number));
+    return text;
+}
+}  // namespace
+
+FileError::FileError(std::string file, std::string act, int err)
+    : std::runtime_error(what_text(file, act, err)), file_name(std::move(file)), action(std::move(act)), error_number(err) {}
+
+std::string describe_file_error(const FileError& error) {
+    std::string text = error.what();
+    if (error.error_number == ENOENT) {
+        if (error.file_name == "results.kln") text.append(". Run mkresults first");
+        else if (error.file_name == "teamlist.lst") text.append(". Run mkteams first");
+    }
+    text.push_back('.');
+    return text;
+}
+
+void report_file_error(Console& console, const FileError& error) {
+    console.show_error(describe_file_error(error));
+}
+
+}  // namespace korvel

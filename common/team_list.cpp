@@ -1,0 +1,117 @@
+#include "common/team_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/file_error.h"
+#include "common/numbers.h"
+#include "common/text.h"
+
+namespace korvel {
+
+TextLineReader::TextLineReader(const std::filesystem::path& path) : file_name_(path.filename().string()) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw FileError(file_name_, "open", errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw FileError(file_name_, "open", EISDIR);
+    }
+}
+
+TextLineReader::~TextLineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int TextLineReader::peek_byte() {
+    if (ended_) return -1;
+    if (pos_ == size_) {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw FileError(file_name_, "read", errno);
+            if (n == 0) {
+                ended_ = true;
+                return -1;
+            }
+            pos_ = 0;
+            size_ = static_cast<std::size_t>(n);
+            break;
+        }
+    }
+    const auto c = static_cast<unsigned char>(buffer_[pos_]);
+    if (c == 26) {
+        ended_ = true;
+        return -1;
+    }
+    return c;
+}
+
+int TextLineReader::get_byte() {
+    const int c = peek_byte();
+    if (c >= 0) ++pos_;
+    return c;
+}
+
+bool TextLineReader::at_end() { return peek_byte() < 0; }
+
+bool TextLineReader::next_line(std::string& line, std::size_t capacity) {
+    line.clear();
+    if (peek_byte() < 0) return false;
+    bool full = false;
+    for (;;) {
+        const int c = get_byte();
+        if (c < 0) break;
+        if (c == '\r') {
+            if (peek_byte() == '\n') get_byte();
+            break;
+        }
+        if (full) continue;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > capacity) {
+            line.resize(utf8_prefix_bytes(line, capacity).size());
+            full = true;
+        }
+    }
+    if (!full && line.size() == capacity) line.resize(utf8_prefix_bytes(line, capacity).size());
+    return true;
+}
+
+std::optional<std::int16_t> parse_team_count(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    const auto value = parse_whole_number(line.substr(start));
+    if (!value) return std::nullopt;
+    return low16(*value);
+}
+
+TeamList read_team_list(const std::filesystem::path& path) {
+    TextLineReader reader(path);
+    TeamList list;
+    std::string line;
+    if (!reader.next_line(line)) return list;
+    list.count = parse_team_count(line);
+    if (!list.count || *list.count <= 0) return list;
+    list.names.reserve(static_cast<std::size_t>(*list.count));
+    for (int i = 0; i < *list.count; ++i) {
+        if (!reader.next_line(line)) line.clear();
+        list.names.push_back(line);
+    }
+    return list;
+}
+
+std::string format_team_list(std::int16_t count, const std::vector<std::string>& names) {
+    std::string text = std::to_string(count);
+    text.append("\r\n");
+    for (const std::string& name : names) {
+        text.append(name);
+        text.append("\r\n");
+    }
+    return text;
+}
+
+}  // namespace korvel

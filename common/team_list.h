@@ -1,0 +1,57 @@
+// teamlist.lst: the number of teams on line 1, then one name a line; lines end with CR LF.
+// Reading follows the text-file rule of the system: a line ends at a carriage return, a
+// line feed right after it is skipped, a line feed alone does not end a line, and the
+// byte 26 ends the text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel {
+
+constexpr std::size_t TEAM_LIST_MAX = 32;  // what the original chooser held; we show them all
+
+// Reads a text file line by line by the rule above. A line is kept up to `capacity`
+// bytes (cut at a character boundary); the rest of it is skipped without being held.
+class TextLineReader {
+public:
+    explicit TextLineReader(const std::filesystem::path& path);  // throws FileError
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+    ~TextLineReader();
+
+    // False at the end of the text (no line left).
+    bool next_line(std::string& line, std::size_t capacity = 255);
+    bool at_end();
+
+private:
+    int get_byte();
+    int peek_byte();
+    int fd_ = -1;
+    std::string file_name_;
+    char buffer_[1 << 16];
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
+    bool ended_ = false;  // past the end or past a byte 26
+};
+
+// Line 1 as the chooser reads it: blanks first are allowed, then exactly one whole number
+// (sign, digits or "$" and hex digits); the low 16 bits. Anything else gives nothing.
+std::optional<std::int16_t> parse_team_count(std::string_view line);
+
+struct TeamList {
+    std::optional<std::int16_t> count;  // nothing when line 1 is not a whole number
+    std::vector<std::string> names;     // `count` names (missing lines give empty names)
+};
+
+// Reads the whole list: line 1 and then max(count, 0) names of at most 255 bytes.
+TeamList read_team_list(const std::filesystem::path& path);
+
+// The file as mkteams writes it: the count, then the names, each line ending CR LF.
+std::string format_team_list(std::int16_t count, const std::vector<std::string>& names);
+
+}  // namespace korvel

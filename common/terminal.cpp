@@ -1,0 +1,169 @@
+#include "common/terminal.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+
+namespace korvel {
+
+namespace {
+
+// What a signal handler needs to put the terminal back. Signal handlers can reach only
+// static storage, so this is the one place that holds state outside a session.
+struct TerminalState {
+    volatile std::sig_atomic_t interrupted = 0;
+    volatile std::sig_atomic_t raw_active = 0;
+    volatile std::sig_atomic_t colours_used = 0;
+    termios saved{};
+};
+TerminalState terminal_state;
+
+const char RESET_COLOUR[] = "\x1b[0m";
+
+void restore_terminal_from_handler() {
+    if (terminal_state.raw_active) tcsetattr(STDIN_FILENO, TCSANOW, &terminal_state.saved);
+    if (terminal_state.colours_used) {
+        ssize_t ignored = write(STDOUT_FILENO, RESET_COLOUR, sizeof RESET_COLOUR - 1);
+        (void)ignored;
+    }
+}
+
+extern "C" void on_interrupt(int) { terminal_state.interrupted = 1; }
+
+extern "C" void on_terminate(int signal_number) {
+    restore_terminal_from_handler();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+class FdInBuf : public std::streambuf {
+public:
+    explicit FdInBuf(int fd) : fd_(fd) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n > 0) {
+                setg(buffer_, buffer_, buffer_ + n);
+                return traits_type::to_int_type(*gptr());
+            }
+            if (n < 0 && errno == EINTR && !terminal_state.interrupted) continue;
+            return traits_type::eof();
+        }
+    }
+
+private:
+    int fd_;
+    char buffer_[4096];
+};
+
+class FdOutBuf : public std::streambuf {
+public:
+    explicit FdOutBuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~FdOutBuf() override { sync(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        sync();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        const char* p = pbase();
+        while (p < pptr()) {
+            const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // output that cannot be written is dropped; input goes on
+            p += n;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return 0;
+    }
+
+private:
+    int fd_;
+    char buffer_[1 << 16];
+};
+
+void enter_raw_mode() {
+    if (tcgetattr(STDIN_FILENO, &terminal_state.saved) != 0) return;
+    termios raw = terminal_state.saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    // TCSANOW, not TCSAFLUSH: answers typed ahead must be kept.
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) terminal_state.raw_active = 1;
+}
+
+void leave_terminal(std::ostream& out) {
+    if (terminal_state.colours_used) out << RESET_COLOUR;
+    out.flush();
+    if (terminal_state.raw_active) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &terminal_state.saved);
+        terminal_state.raw_active = 0;
+    }
+}
+
+void install_handlers() {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocked read returns and sees the flag
+    sigaction(SIGINT, &action, nullptr);
+    struct sigaction terminate {};
+    terminate.sa_handler = on_terminate;
+    sigemptyset(&terminate.sa_mask);
+    terminate.sa_flags = 0;
+    sigaction(SIGTERM, &terminate, nullptr);
+    sigaction(SIGHUP, &terminate, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+int run_on_terminal(const char* program_name, const std::function<int(Console&)>& body) {
+    install_handlers();
+    const bool keyboard = isatty(STDIN_FILENO) != 0;
+    const bool screen = isatty(STDOUT_FILENO) != 0;
+    if (keyboard) enter_raw_mode();
+    terminal_state.colours_used = screen ? 1 : 0;
+
+    FdInBuf in_buffer(STDIN_FILENO);
+    FdOutBuf out_buffer(STDOUT_FILENO);
+    std::istream in(&in_buffer);
+    std::ostream out(&out_buffer);
+    Console::Options options;
+    options.keys = keyboard ? Console::Keys::raw : Console::Keys::lines;
+    options.ansi = screen;
+    options.interrupt_flag = &terminal_state.interrupted;
+    Console console(in, out, options);
+
+    int code = 0;
+    try {
+        code = body(console);
+    } catch (const Interrupted&) {
+        out << "^C\n";
+        code = 255;
+    } catch (const InputEnded&) {
+        leave_terminal(out);
+        std::fprintf(stderr, "%s: standard input ended; nothing more was saved\n", program_name);
+        return 1;
+    }
+    leave_terminal(out);
+    return code;
+}
+
+}  // namespace korvel

@@ -1,0 +1,61 @@
+#include "common/text.h"
+
+namespace korvel {
+
+namespace {
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t utf8_char_length(std::string_view text, std::size_t pos) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    std::size_t need = 0;
+    unsigned min_value = 0;
+    unsigned value = 0;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) { need = 1; value = c & 0x1F; min_value = 0x80; }
+    else if (c >= 0xE0 && c <= 0xEF) { need = 2; value = c & 0x0F; min_value = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { need = 3; value = c & 0x07; min_value = 0x10000; }
+    else return 1;
+    if (pos + need >= text.size()) return 1;
+    for (std::size_t i = 1; i <= need; ++i) {
+        const auto d = static_cast<unsigned char>(text[pos + i]);
+        if (!is_continuation(d)) return 1;
+        value = (value << 6) | (d & 0x3F);
+    }
+    if (value < min_value || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 1;
+    return need + 1;
+}
+
+std::size_t utf8_width(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_length(text, pos)) ++count;
+    return count;
+}
+
+std::string_view utf8_prefix_chars(std::string_view text, std::size_t max_chars) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < max_chars && pos < text.size(); ++n) pos += utf8_char_length(text, pos);
+    return text.substr(0, pos);
+}
+
+std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t len = utf8_char_length(text, pos);
+        if (pos + len > max_bytes) break;
+        pos += len;
+    }
+    return text.substr(0, pos);
+}
+
+std::size_t utf8_last_char_start(std::string_view text) {
+    std::size_t pos = 0;
+    std::size_t last = 0;
+    while (pos < text.size()) {
+        last = pos;
+        pos += utf8_char_length(text, pos);
+    }
+    return last;
+}
+
+}  // namespace korvel

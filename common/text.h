@@ -1,0 +1,51 @@
+// Text values: UTF-8 aware widths and cuts, and the fixed-capacity texts of the data files.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+// Length in bytes of the UTF-8 character that starts at text[pos]; a byte that does not
+// start a valid sequence counts as a character of one byte.
+std::size_t utf8_char_length(std::string_view text, std::size_t pos);
+
+// Number of characters (what the text's width is on the screen).
+std::size_t utf8_width(std::string_view text);
+
+// The longest prefix holding at most max_chars characters.
+std::string_view utf8_prefix_chars(std::string_view text, std::size_t max_chars);
+
+// The longest prefix of at most max_bytes bytes that does not split a character.
+std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes);
+
+// Byte offset where the last character of the text starts (0 for an empty text).
+std::size_t utf8_last_char_start(std::string_view text);
+
+// A text stored as a length and a fixed room, as in the record files.
+template <std::size_t Capacity>
+struct FixedText {
+    static_assert(Capacity <= 255, "the length is one byte");
+    std::uint8_t length = 0;
+    std::array<char, Capacity> chars{};
+
+    FixedText() = default;
+    FixedText(std::string_view text) { assign(text); }  // NOLINT: texts convert freely
+
+    // Keeps the first characters that fit, never splitting a character.
+    void assign(std::string_view text) {
+        std::string_view kept = utf8_prefix_bytes(text, Capacity);
+        chars.fill(0);
+        for (std::size_t i = 0; i < kept.size(); ++i) chars[i] = kept[i];
+        length = static_cast<std::uint8_t>(kept.size());
+    }
+    std::string_view view() const { return std::string_view(chars.data(), length); }
+    std::string str() const { return std::string(view()); }
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+};
+
+}  // namespace korvel

@@ -1,0 +1,48 @@
+#include "common/numbers.h"
+#include "manager/operations.h"
+
+namespace korvel {
+
+namespace {
+
+// Asked until one of y, Y, n, N comes.
+bool ask_overtime(Console& c) {
+    for (;;) {
+        c.write_text(" Overtime? y/n");
+        c.end_line();
+        const char answer = c.read_key();
+        if (answer == 'y' || answer == 'Y') return true;
+        if (answer == 'n' || answer == 'N') return false;
+    }
+}
+
+}  // namespace
+
+GameSlot enter_game(Session& session) {
+    Console& c = session.console;
+    GameSlot slot = placeholder_slot();
+
+    c.write_text("Choose home team ");
+    c.end_line();
+    choose_team(session, session.chosen_team);
+    slot.home.assign(session.chosen_team);
+    c.write_text("Enter score of home team ");
+    c.end_line();
+    slot.home_score = low16(c.read_whole_number());
+    c.end_line();
+    c.end_line();
+
+    c.write_text("Choose guests team ");
+    c.end_line();
+    choose_team(session, session.chosen_team);
+    slot.guest.assign(session.chosen_team);
+    c.write_text("Enter score of guests team ");
+    c.end_line();
+    slot.guest_score = low16(c.read_whole_number());
+
+    const bool overtime = session.overtimes_enabled && ask_overtime(c);
+    slot.overtime.assign(overtime ? "OT" : " ");
+    return slot;
+}
+
+}  // namespace korvel

@@ -1,0 +1,37 @@
+// One run of the results manager: the console, the season's folder, the two run-time
+// switches and the working variables that outlive a menu operation.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+
+namespace korvel {
+
+struct Session {
+    explicit Session(Console& console_, std::filesystem::path folder_ = ".")
+        : console(console_), folder(std::move(folder_)) {}
+
+    Console& console;
+    std::filesystem::path folder;  // where results.kln and the other files live
+
+    // Run-time switches: true at every start; the Options menu can only switch them off.
+    bool overtimes_enabled = true;
+    bool schedule_file_enabled = true;
+
+    // Working variables. They keep their values from one operation to the next, which
+    // shows when choose_team returns without a choice and its caller goes on with them.
+    std::int8_t entered_day = 0;
+    std::int8_t entered_month = 0;
+    std::string chosen_team;   // game entry, one team's results, first of two teams, period
+    std::string second_team;   // second of two teams
+
+    std::filesystem::path file(std::string_view name) const { return folder / std::string(name); }
+    std::filesystem::path results_path() const { return file("results.kln"); }
+    std::filesystem::path team_list_path() const { return file("teamlist.lst"); }
+};
+
+}  // namespace korvel

@@ -1,0 +1,11 @@
+#include "manager/operations.h"
+
+namespace korvel {
+
+void view_period_results(Session& session) {
+    session.console.write_text("Not available yet");
+    session.console.end_line();
+    session.console.wait_for_enter();
+}
+
+}  // namespace korvel

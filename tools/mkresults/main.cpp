@@ -1,0 +1,52 @@
+// mkresults: starts a new season with a results.kln that holds only the sentinel day.
+#include <filesystem>
+
+#include "common/atomic_file.h"
+#include "common/file_error.h"
+#include "common/results_file.h"
+#include "common/terminal.h"
+
+namespace {
+
+// The fresh file is written under a temporary name and renamed into place, so an
+// interrupted or failed run leaves the old results.kln whole.
+void write_fresh_results(const std::filesystem::path& path) {
+    const std::filesystem::path temporary = korvel::temporary_name(path);
+    korvel::ResultsFile file;
+    try {
+        korvel::results_create(file, temporary);
+        korvel::results_write_next(file, korvel::sentinel_record());
+        korvel::results_commit(file);
+        korvel::results_close(file);
+        korvel::replace_file(temporary, path);
+    } catch (const korvel::FileError& error) {
+        korvel::results_close(file);
+        std::filesystem::remove(temporary);
+        throw korvel::FileError(path.filename().string(), error.action, error.error_number);
+    }
+}
+
+int make_results(korvel::Console& c) {
+    c.clear_screen();
+    c.set_colour(korvel::Colour::red);
+    c.write_text("KORVEL 2");
+    c.end_line();
+    c.write_text("No web site yet: read README.md that came with the program");
+    c.end_line();
+    c.write_text("Program for making new results file");
+    c.end_line();
+    c.write_text("Press any key");
+    c.end_line();
+    c.wait_for_enter();
+    try {
+        write_fresh_results("results.kln");
+    } catch (const korvel::FileError& error) {
+        korvel::report_file_error(c, error);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main() { return korvel::run_on_terminal("mkresults", make_results); }
