@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/console.h"
+#include "support/screen.h"
+
+namespace korvel {
+namespace {
+
+using test::Screen;
+
+struct RawConsole {
+    explicit RawConsole(std::string keys) : in(std::move(keys)), console(in, out, options()) {}
+    static Console::Options options() {
+        Console::Options o;
+        o.keys = Console::Keys::raw;
+        return o;
+    }
+    std::istringstream in;
+    std::ostringstream out;
+    Console console;
+};
+
+TEST(ConsoleKeys, LineEditorHandlesBackspaceCtrlUArrowsAndTheCap) {
+    struct Case { std::string keys; std::string line; };
+    const std::string long_line(130, 'x');
+    for (const Case& c : {Case{"abc\x7f" "d\r", "abd"}, Case{"ab\bc\r", "ac"}, Case{"junk\x15ok\r", "ok"},
+                          Case{"a\x1b[Ab\x1bOPc\x1b[15~d\r", "abcd"}, Case{long_line + "\r", std::string(126, 'x')},
+                          Case{std::string(126, 'y') + "\x7fz\r", std::string(125, 'y') + "z"},
+                          Case{"h\xc3\xa9\x7f" "e\r", "he"}, Case{"a\x01\x04" "b\r\n", "ab"}}) {
+        RawConsole raw(c.keys);
+        EXPECT_EQ(raw.console.read_text_line(), c.line) << c.keys;
+    }
+}
+
+TEST(ConsoleKeys, EchoErasesOnTheScreenAndCtrlCInterrupts) {
+    RawConsole raw("ab\x7f\r\x03");
+    EXPECT_EQ(raw.console.read_text_line(), "a");
+    EXPECT_EQ(raw.out.str(), "ab\b \b\n");
+    EXPECT_THROW(raw.console.read_key(), Interrupted);
+}
+
+TEST(ConsoleKeys, TypeAheadIsReadInOrderAndCrLfIsOneEnter) {
+    RawConsole raw("1\r\n2\r3\n");
+    EXPECT_EQ(raw.console.read_key(), '1');
+    EXPECT_EQ(raw.console.read_key(), '2');
+    EXPECT_EQ(raw.console.read_key(), '3');
+    EXPECT_THROW(raw.console.read_key(), InputEnded);
+}
+
+TEST(ConsoleLines, NumbersFollowTheReadingRules) {
+    test::ScreenTest t("\n  12  \n12 13\n$1F\n-0\n300\n");
+    Console& c = t.console;
+    EXPECT_EQ(c.read_whole_number(), 12);  // the empty line is skipped
+    EXPECT_EQ(c.read_whole_number(), 12);
+    EXPECT_EQ(c.read_whole_number(), 31);
+    EXPECT_EQ(c.read_whole_number(), 0);
+    EXPECT_EQ(c.read_whole_number(), 300);
+    EXPECT_THROW(c.read_whole_number(), InputEnded);
+}
+
+TEST(ConsoleLines, BadWordIsNamedInRedAndTheSamePromptComesAgain) {
+    test::ScreenTest t("12a\nx\n7\n");
+    Console& c = t.console;
+    c.set_colour(Colour::green);
+    c.write_text("Enter day: ");
+    EXPECT_EQ(c.read_whole_number(), 7);
+    EXPECT_EQ(t.screen().coloured(),
+              "<g>Enter day: 12a\n<r>Not a whole number: 12a\n<g>Enter day: x\n<r>Not a whole number: x\n<g>Enter day: 7\n");
+}
+
+TEST(ConsoleLines, PromptThatEndedItsLineIsRepeatedWhole) {
+    test::ScreenTest t("abc\n5\n");
+    Console& c = t.console;
+    c.set_colour(Colour::white);
+    c.write_text("Enter score of home team ");
+    c.end_line();
+    EXPECT_EQ(c.read_whole_number(), 5);
+    EXPECT_EQ(t.screen().text(),
+              "Enter score of home team \nabc\nNot a whole number: abc\nEnter score of home team \n5\n");
+}
+
+TEST(ConsoleLines, KeysLinesAndPauses) {
+    test::ScreenTest t("12\n\n yes\nsome text\nlast");
+    Console& c = t.console;
+    EXPECT_EQ(c.read_key(), '1');
+    EXPECT_EQ(c.read_key(), '\r');
+    EXPECT_EQ(c.read_key(), ' ');
+    c.wait_for_enter();
+    EXPECT_EQ(c.read_text_line(3), "las");  // a last line without a line end still counts
+    EXPECT_THROW(c.wait_for_enter(), InputEnded);
+}
+
+TEST(ConsoleOutput, ColoursByNameClearsAndControlCharacters) {
+    test::ScreenTest t;
+    Console& c = t.console;
+    c.clear_screen();
+    c.set_colour(Colour::white);
+    c.write_text("a\tb\x7f");
+    c.set_colour(Colour::white);
+    c.set_colour(Colour::green);
+    c.write_whole_number(-12);
+    c.set_colour(Colour::red);
+    c.write_fixed(2.0 / 3.0, 6, 2);
+    c.end_line();
+    EXPECT_EQ(t.out.str(), "\x1b[2J\x1b[H\x1b[97ma?b?\x1b[32m-12\x1b[31m  0.67\n");
+}
+
+TEST(ConsoleLines, LongLinesAreCutAt126Characters) {
+    std::string line;
+    for (int i = 0; i < 130; ++i) line.append("\xc3\xa9");  // é, two bytes each
+    test::ScreenTest t(line + "\n");
+    const std::string got = t.console.read_text_line(1000);
+    EXPECT_EQ(got.size(), 252u);
+    EXPECT_THROW(t.console.read_text_line(255), InputEnded) << "only one line was typed";
+}
+
+}  // namespace
+}  // namespace korvel
