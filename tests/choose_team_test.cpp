@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "common/team_list.h"
+#include "manager/operations.h"
+#include "support/screen.h"
+
+namespace korvel {
+namespace {
+
+std::vector<std::string> names(int n) {
+    std::vector<std::string> list;
+    for (int i = 1; i <= n; ++i) list.push_back("Team " + std::to_string(i));
+    return list;
+}
+
+TEST(ChooseTeam, FiveNamesInTwoColumnsWithTheThirdRowGreen) {
+    test::ScreenTest t("2\n");
+    test::write_team_list(t.session.team_list_path(), {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"});
+    std::string chosen = "before";
+    const auto whole = choose_team(t.session, chosen);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, "Beta");
+    EXPECT_EQ(chosen, "Beta");
+    const test::Screen screen = t.screen();
+    EXPECT_EQ(screen.text(),
+              "     Choose team\n"
+              "1.Alpha      " + std::string(12, ' ') + "2.Beta\n"
+              "3.Gamma      " + std::string(12, ' ') + "4.Delta\n"
+              "5.Epsilon      " + std::string(10, ' ') + "\n"
+              "\n"
+              "Enter number 1-5: 2\n"
+              "You choose........ Beta\n");
+    EXPECT_EQ(screen.colour_at("1.Alpha"), Colour::white);
+    EXPECT_EQ(screen.colour_at("3.Gamma"), Colour::green);
+    EXPECT_EQ(screen.colour_at("5.Epsilon"), Colour::white);
+    EXPECT_EQ(screen.colour_at("Enter number"), Colour::white);
+    EXPECT_EQ(screen.colour_at("You choose"), Colour::red);
+    EXPECT_EQ(t.console.colour(), Colour::white);
+}
+
+TEST(ChooseTeam, PromptTakesTheColourOfTheLastRow) {
+    struct Case { int n; Colour prompt; };
+    for (const Case& c : {Case{29, Colour::white}, Case{10, Colour::green}}) {
+        test::ScreenTest t("1\n");
+        test::write_team_list(t.session.team_list_path(), names(c.n));
+        std::string chosen;
+        choose_team(t.session, chosen);
+        EXPECT_EQ(t.screen().colour_at("Enter number 1-"), c.prompt) << c.n;
+    }
+    test::ScreenTest t("1\n");
+    test::write_team_list(t.session.team_list_path(), names(29));
+    std::string chosen;
+    choose_team(t.session, chosen);
+    const test::Screen screen = t.screen();
+    auto left_entry = [](int n) { return std::to_string(n) + ".Team " + std::to_string(n) + " "; };
+    for (int left : {3, 9, 15, 21, 27}) EXPECT_EQ(screen.colour_at(left_entry(left)), Colour::green) << left;
+    for (int left : {1, 5, 7, 11, 29}) EXPECT_EQ(screen.colour_at(left_entry(left)), Colour::white) << left;
+}
+
+TEST(ChooseTeam, RightColumnStartsAt26UnlessTheLeftNameIsLong) {
+    test::ScreenTest t("1\n");
+    std::vector<std::string> list = names(12);
+    list[0] = std::string(20, 'L');
+    test::write_team_list(t.session.team_list_path(), list);
+    std::string chosen;
+    choose_team(t.session, chosen);
+    const auto lines = t.screen().lines();
+    EXPECT_EQ(lines[1].find("2.Team 2"), 29u) << lines[1];   // column 30
+    EXPECT_EQ(lines[2].find("4.Team 4"), 25u) << lines[2];   // column 26
+    EXPECT_EQ(lines[6].find("12.Team 12"), 25u) << lines[6];  // one blank fewer after 11.
+}
+
+TEST(ChooseTeam, IrregularNumbersAskAgainWithTheListRead) {
+    test::ScreenTest t("0\n\n4\n\n3\n");
+    test::write_team_list(t.session.team_list_path(), {"A", "B", "C"});
+    std::string chosen;
+    ASSERT_TRUE(choose_team(t.session, chosen));
+    EXPECT_EQ(chosen, "C");
+    const std::string text = t.screen().text();
+    EXPECT_NE(text.find("Enter number 1-3: 0\n Irregular number!!!\n\n     Choose team\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Enter number 1-3: 4\n Irregular number!!!\n"), std::string::npos);
+}
+
+TEST(ChooseTeam, BadFileFormatLeavesTheVariableAlone) {
+    for (const char* first_line : {"12 ", "", "x", "1 2"}) {
+        test::ScreenTest t("\n");
+        test::write_file(t.session.team_list_path(), std::string(first_line) + "\r\nA\r\n");
+        t.console.set_colour(Colour::green);
+        std::string chosen = "Kept";
+        EXPECT_FALSE(choose_team(t.session, chosen)) << first_line;
+        EXPECT_EQ(chosen, "Kept");
+        EXPECT_EQ(t.screen().text(), "Bad file format\n\n");
+        EXPECT_EQ(t.screen().colour_at("Bad file format"), Colour::green);
+    }
+}
+
+TEST(ChooseTeam, CountLineRulesAndMissingNames) {
+    test::ScreenTest t("4\n");
+    test::write_file(t.session.team_list_path(), " 4\r\nA\r\nB\r\nC\r\n");
+    std::string chosen = "x";
+    ASSERT_TRUE(choose_team(t.session, chosen));
+    EXPECT_EQ(chosen, "");
+    EXPECT_NE(t.screen().text().find("3.C      " + std::string(16, ' ') + "4.\n"), std::string::npos) << t.screen().text();
+}
+
+TEST(ChooseTeam, MoreThan32NamesAreAllShownAndChosen) {
+    test::ScreenTest t("40\n");
+    test::write_team_list(t.session.team_list_path(), names(40));
+    std::string chosen;
+    ASSERT_TRUE(choose_team(t.session, chosen));
+    EXPECT_EQ(chosen, "Team 40");
+    EXPECT_NE(t.screen().text().find("39.Team 39"), std::string::npos);
+}
+
+TEST(ChooseTeam, CapacityCutsTheStoredNameButReturnsTheWholeOne) {
+    test::ScreenTest t("1\n");
+    const std::string long_name(30, 'N');
+    test::write_team_list(t.session.team_list_path(), {long_name});
+    std::string chosen;
+    const auto whole = choose_team(t.session, chosen, 25);
+    EXPECT_EQ(chosen, std::string(25, 'N'));
+    EXPECT_EQ(*whole, long_name);
+    EXPECT_NE(t.screen().text().find("You choose........ " + std::string(25, 'N') + "\n"), std::string::npos);
+}
+
+TEST(TeamListFile, LinesEndAtCarriageReturnsAndByte26EndsTheText) {
+    test::Scratch folder;
+    const auto path = folder / "teamlist.lst";
+    test::write_file(path, "3\r\nA\nB\r\r\nC\x1a" "D\r\n");
+    const TeamList list = read_team_list(path);
+    ASSERT_EQ(list.count, 3);
+    ASSERT_EQ(list.names.size(), 3u);
+    EXPECT_EQ(list.names[0], "A\nB");
+    EXPECT_EQ(list.names[1], "");
+    EXPECT_EQ(list.names[2], "C");
+    EXPECT_EQ(parse_team_count("$10"), 16);
+    EXPECT_EQ(parse_team_count("70000"), 4464);
+    EXPECT_FALSE(parse_team_count("3\n"));
+}
+
+TEST(TeamListFile, LongLinesKeepTheirFirst255Bytes) {
+    test::Scratch folder;
+    const auto path = folder / "teamlist.lst";
+    test::write_file(path, "2\r\n" + std::string(100000, 'z') + "\r\nShort\r\n");
+    const TeamList list = read_team_list(path);
+    ASSERT_EQ(list.names.size(), 2u);
+    EXPECT_EQ(list.names[0], std::string(255, 'z'));
+    EXPECT_EQ(list.names[1], "Short");
+}
+
+}  // namespace
+}  // namespace korvel
