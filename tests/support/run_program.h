@@ -1,0 +1,20 @@
+// Runs a built program in a folder with typed answers on standard input (a pipe) and
+// collects what it wrote, with a time limit so that a hang fails the test.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace korvel::test {
+
+struct ProgramRun {
+    int exit_code = -1;       // -1 when it did not end in time (it was killed)
+    int signal_number = 0;    // the signal that ended it, if any
+    std::string out;
+    std::string err;
+};
+
+ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
+                       int timeout_seconds = 60);
+
+}  // namespace korvel::test
