@@ -1,0 +1,221 @@
+// make_season: writes a generated season (teamlist.lst and results.kln) into a folder, for
+// demonstrations and for timing the listings on large files.
+//
+//   make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B]
+//
+// results.kln starts with the sentinel day of a fresh file, then N days of A to B games
+// (default 5 to 12) dated one after another from 1.10 on through the calendar, so the
+// dates pass the new year and repeat when N is large. A fixed seed by default makes the
+// output the same on every run and every machine. The records are written one at a time:
+// a season of any length needs no more memory than one day.
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "common/file_error.h"
+#include "common/results_file.h"
+#include "common/team_list.h"
+
+namespace {
+
+// A small generator of our own (splitmix64): the same numbers from a seed everywhere,
+// unlike the standard distributions, whose results differ between libraries.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // A whole number from low to high, both included.
+    int between(int low, int high) {
+        const auto span = static_cast<std::uint64_t>(high - low) + 1;
+        return low + static_cast<int>(next() % span);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+constexpr std::string_view PLACES[] = {
+    "Harbour",    "Pine Valley", "Red Rock",   "Ashford",    "Millbrook",  "Stonebridge", "Cedar Falls",
+    "Northgate",  "Willow Bay",  "Iron Ridge", "Larkspur",   "Fairhaven",  "Copper Hill", "Eastmoor",
+    "Granite Bay", "Silverlake", "Oakhurst",   "Brightwater", "Foxley",    "Kingsport",  "Marlow Point",
+    "Thornbury",  "Westfield",   "Blue Harbor", "Glenrock",  "Hollowmere", "Saltmarsh",  "Ravenscar",
+    "Amberton",   "Frostvale",   "Duskwood",   "Highcliff",
+};
+constexpr std::string_view MASCOTS[] = {
+    "Hawks",  "Lynx",    "Otters",   "Comets", "Falcons", "Badgers", "Ravens",  "Wolves",
+    "Bisons", "Herons",  "Stallions", "Owls",  "Pikes",   "Foxes",   "Rams",    "Beavers",
+    "Storm",  "Vipers",  "Moose",    "Cranes", "Hornets", "Mustangs", "Kestrels", "Marlins",
+    "Tigers", "Grizzlies", "Jaguars", "Puffins", "Lancers", "Pilots", "Knights", "Rockets",
+};
+constexpr std::size_t PLACE_COUNT = std::size(PLACES);
+constexpr std::size_t MASCOT_COUNT = std::size(MASCOTS);
+
+// Team i (from 0): the first 32 pair each place with its own mascot; later ones take the
+// next mascots round, so every name is different up to 32 x 32 teams.
+std::string team_name(std::size_t i) {
+    const std::size_t place = i % PLACE_COUNT;
+    const std::size_t mascot = (place + i / PLACE_COUNT) % MASCOT_COUNT;
+    std::string name(PLACES[place]);
+    name.push_back(' ');
+    name.append(MASCOTS[mascot]);
+    return name;
+}
+
+constexpr int MONTH_DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // no year: February has 29
+
+struct Options {
+    std::filesystem::path folder;
+    long long days = -1;
+    long long teams = 32;
+    std::uint64_t seed = 20261001;
+    long long games_min = 5;
+    long long games_max = 12;
+};
+
+[[noreturn]] void usage(const std::string& problem) {
+    std::cerr << "make_season: " << problem << "\n"
+              << "usage: make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B]\n";
+    std::exit(2);
+}
+
+long long number_argument(const std::string& option, const char* text) {
+    if (text == nullptr) usage(option + " needs a number");
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0') usage(option + " needs a whole number, not \"" + text + "\"");
+    return value;
+}
+
+Options parse_options(int argc, char** argv) {
+    Options options;
+    bool have_folder = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--days") {
+            options.days = number_argument(arg, value), ++i;
+        } else if (arg == "--teams") {
+            options.teams = number_argument(arg, value), ++i;
+        } else if (arg == "--seed") {
+            options.seed = static_cast<std::uint64_t>(number_argument(arg, value)), ++i;
+        } else if (arg == "--games-min") {
+            options.games_min = number_argument(arg, value), ++i;
+        } else if (arg == "--games-max") {
+            options.games_max = number_argument(arg, value), ++i;
+        } else if (!arg.empty() && arg[0] == '-') {
+            usage("unknown option " + arg);
+        } else if (!have_folder) {
+            options.folder = arg;
+            have_folder = true;
+        } else {
+            usage("one folder only");
+        }
+    }
+    if (!have_folder) usage("no folder given");
+    if (options.days < 0) usage("--days is required (0 or more)");
+    if (options.teams < 2 || options.teams > static_cast<long long>(PLACE_COUNT * MASCOT_COUNT))
+        usage("--teams must be 2 to " + std::to_string(PLACE_COUNT * MASCOT_COUNT));
+    if (options.games_min < 0 || options.games_max > korvel::GAMES_PER_DAY || options.games_min > options.games_max)
+        usage("games a day must satisfy 0 <= A <= B <= " + std::to_string(korvel::GAMES_PER_DAY));
+    return options;
+}
+
+// One game between two different teams: mostly decided in regular time, a few in overtime
+// (by one goal), a few drawn. Scores stay far from 33, the mark of an empty slot.
+korvel::GameSlot make_game(Random& random, const std::vector<std::string>& names, int home, int guest) {
+    korvel::GameSlot slot;
+    slot.home.assign(names[static_cast<std::size_t>(home)]);
+    slot.guest.assign(names[static_cast<std::size_t>(guest)]);
+    const int kind = random.between(0, 99);
+    int a = random.between(0, 6);
+    int b = random.between(0, 6);
+    if (kind < 6) {  // a draw
+        b = a;
+        slot.overtime.assign(" ");
+    } else if (kind < 14) {  // decided in overtime by one goal
+        b = a + 1;
+        if (random.between(0, 1) == 0) std::swap(a, b);
+        slot.overtime.assign("OT");
+    } else {
+        if (a == b) ++(random.between(0, 1) == 0 ? a : b);
+        slot.overtime.assign(" ");
+    }
+    slot.home_score = static_cast<std::int16_t>(a);
+    slot.guest_score = static_cast<std::int16_t>(b);
+    return slot;
+}
+
+void write_season(const Options& options) {
+    std::filesystem::create_directories(options.folder);
+    std::vector<std::string> names;
+    for (long long i = 0; i < options.teams; ++i) names.push_back(team_name(static_cast<std::size_t>(i)));
+
+    korvel::AtomicFile team_file(options.folder / "teamlist.lst");
+    team_file.write(korvel::format_team_list(static_cast<std::int16_t>(options.teams), names));
+    team_file.commit();
+
+    Random random(options.seed);
+    const std::filesystem::path path = options.folder / "results.kln";
+    korvel::ResultsFile file;
+    korvel::results_create(file, path);
+    korvel::results_write_next(file, korvel::sentinel_record());
+
+    std::vector<int> order(names.size());
+    korvel::DayRecord record;
+    int day = 1;
+    int month = 10;
+    for (long long n = 0; n < options.days; ++n) {
+        record.complete = 1;
+        record.day = static_cast<std::int8_t>(day);
+        record.month = static_cast<std::int8_t>(month);
+        const int games = random.between(static_cast<int>(options.games_min), static_cast<int>(options.games_max));
+        // A fresh shuffle a day: each team plays at most once a day while teams last.
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        for (std::size_t i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[static_cast<std::size_t>(random.between(0, static_cast<int>(i)))]);
+        for (int g = 0; g < korvel::GAMES_PER_DAY; ++g) {
+            korvel::GameSlot& slot = record.games[static_cast<std::size_t>(g)];
+            if (g >= games) {
+                slot = korvel::placeholder_slot();
+                continue;
+            }
+            const std::size_t pair = (2 * static_cast<std::size_t>(g)) % (order.size() & ~std::size_t{1});
+            slot = make_game(random, names, order[pair], order[pair + 1]);
+        }
+        korvel::results_write_next(file, record);
+        if (++day > MONTH_DAYS[month - 1]) {
+            day = 1;
+            month = month % 12 + 1;
+        }
+    }
+    korvel::results_close(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse_options(argc, argv);
+    try {
+        write_season(options);
+    } catch (const korvel::FileError& error) {
+        std::cerr << "make_season: " << korvel::describe_file_error(error) << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "make_season: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
