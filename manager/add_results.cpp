@@ -1,11 +1,46 @@
+#include "common/numbers.h"
 #include "manager/operations.h"
 
 namespace korvel {
 
+// One day of games, typed game by game and appended to results.kln as one record. The
+// record lives in memory until the day is finished: leaving early (Ctrl-C, end of input,
+// a team list that cannot be read) leaves the file exactly as it was.
 void add_results(Session& session) {
-    session.console.write_text("Not available yet");
-    session.console.end_line();
-    session.console.wait_for_enter();
+    Console& c = session.console;
+    c.end_line();
+    c.write_text("  Enter date of games");
+    c.end_line();
+    c.write_text("Enter day: ");
+    session.entered_day = low8(c.read_whole_number());
+    c.write_text("Enter month: ");
+    session.entered_month = low8(c.read_whole_number());
+
+    // Opened before the first game, so a missing file is told before a day is typed.
+    ResultsFile file;
+    open_results_for_listing(session, file);
+
+    DayRecord record;
+    record.complete = 0;
+    record.day = session.entered_day;
+    record.month = session.entered_month;
+    for (GameSlot& slot : record.games) slot = placeholder_slot();
+
+    for (GameSlot& slot : record.games) {
+        slot = enter_game(session);
+        c.write_text("That\"s all for this day? y/n");
+        c.end_line();
+        const char answer = c.read_key();
+        if (answer == 'y' || answer == 'Y') {
+            record.complete = 1;
+            break;
+        }
+        c.end_line();
+        c.end_line();
+    }
+
+    results_append(file, record);
+    results_close(file);
 }
 
 }  // namespace korvel

@@ -2,10 +2,76 @@
 
 namespace korvel {
 
+namespace {
+
+void write_game_line(Console& c, const DayRecord& record, const GameSlot& game) {
+    c.write_text("        ");
+    c.write_whole_number(record.day);
+    c.write_text(".");
+    c.write_whole_number(record.month);
+    c.write_text(" ");
+    c.write_text(game.home.view());
+    c.write_text("-");
+    c.write_text(game.guest.view());
+    c.write_text("   ");
+    c.write_whole_number(game.home_score);
+    c.write_text(":");
+    c.write_whole_number(game.guest_score);
+    c.write_text(" ");
+    c.write_text(game.overtime.view());
+    c.end_line();
+}
+
+}  // namespace
+
+// Head to head: every stored game of the two chosen teams, whichever was at home, in file
+// order. Games match by names alone, so placeholder slots take part like any other.
 void view_games_between(Session& session) {
-    session.console.write_text("Not available yet");
-    session.console.end_line();
-    session.console.wait_for_enter();
+    Console& c = session.console;
+    show_welcome(session);
+    ResultsFile file;
+    open_results_for_listing(session, file);
+    c.end_line();
+    c.set_colour(Colour::green);
+    c.write_text("        Games between 2 teams");
+    c.end_line();
+    c.end_line();
+    c.write_text("           Choose 1st team!");
+    c.end_line();
+    c.set_colour(Colour::white);
+    choose_team(session, session.chosen_team);
+    c.set_colour(Colour::green);
+    c.write_text("           Choose 2nd team!");
+    c.end_line();
+    c.set_colour(Colour::white);
+    choose_team(session, session.second_team);
+
+    show_welcome(session);
+    c.set_colour(Colour::green);
+    c.write_text("    Games between ");
+    c.write_text(session.chosen_team);
+    c.write_text(" and ");
+    c.write_text(session.second_team);
+    c.end_line();
+    c.end_line();
+    c.set_colour(Colour::white);
+
+    // Compared as they would be stored in a slot.
+    const TeamName first(session.chosen_team);
+    const TeamName second(session.second_team);
+    DayRecord record;
+    while (!results_at_end(file)) {
+        results_read_next(file, record);
+        if (record.is_sentinel()) continue;
+        for (const GameSlot& game : record.games) {
+            if ((game.home == first && game.guest == second) || (game.home == second && game.guest == first))
+                write_game_line(c, record, game);
+        }
+    }
+    c.write_text("      Press any key to continue");
+    c.end_line();
+    c.wait_for_enter();
+    results_close(file);
 }
 
 }  // namespace korvel

@@ -1,11 +1,62 @@
+#include "common/numbers.h"
 #include "manager/operations.h"
 
 namespace korvel {
 
+namespace {
+
+void write_game_line(Console& c, const GameSlot& game) {
+    c.write_text("      ");
+    c.write_text(game.home.view());
+    c.write_text("-");
+    c.write_text(game.guest.view());
+    c.write_text("  ");
+    c.write_whole_number(game.home_score);
+    c.write_text(":");
+    c.write_whole_number(game.guest_score);
+    c.write_text(" ");
+    c.write_text(game.overtime.view());
+    c.end_line();
+}
+
+}  // namespace
+
+// Every game stored for one date, from every record that carries it, in file order.
 void view_results(Session& session) {
-    session.console.write_text("Not available yet");
-    session.console.end_line();
-    session.console.wait_for_enter();
+    Console& c = session.console;
+    ResultsFile file;
+    open_results_for_listing(session, file);
+    c.end_line();
+    c.write_text("  Enter date of games");
+    c.end_line();
+    c.write_text("Enter day: ");
+    session.entered_day = low8(c.read_whole_number());
+    c.write_text("Enter month: ");
+    session.entered_month = low8(c.read_whole_number());
+
+    bool found = false;
+    c.end_line();
+    DayRecord record;
+    while (!results_at_end(file)) {
+        // Only records of the date are decoded; the rest are passed over by their date bytes.
+        const std::uint8_t* bytes = results_next_bytes(file);
+        if (static_cast<std::int8_t>(bytes[DAY_OFFSET]) != session.entered_day ||
+            static_cast<std::int8_t>(bytes[MONTH_OFFSET]) != session.entered_month)
+            continue;
+        decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
+        found = true;
+        for (const GameSlot& game : record.games) {
+            if (!game.is_empty()) write_game_line(c, game);
+        }
+    }
+    if (!found) {
+        c.set_colour(Colour::red);
+        c.write_text("No date found!");
+        c.end_line();
+        c.set_colour(Colour::white);
+    }
+    results_close(file);
+    c.wait_for_enter();
 }
 
 }  // namespace korvel
