@@ -1,6 +1,8 @@
 // Adding a day of games and the game-entry dialogue, typed in whole and read back.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <csignal>
 #include <streambuf>
 
@@ -212,6 +214,31 @@ TEST(AddResults, LeavingInTheMiddleOfADayLeavesTheFileAsItWas) {
         EXPECT_NE(out.str().find("Enter score of guests team \n"), std::string::npos);
         EXPECT_EQ(test::read_file(session.results_path()), before);
     }
+}
+
+// A small file system of its own, unmounted on every way out.
+struct SmallDisk {
+    explicit SmallDisk(const std::filesystem::path& where) : path(where) {
+        std::filesystem::create_directory(path);
+        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) ::umount(path.c_str());
+    }
+    std::filesystem::path path;
+    bool mounted = false;
+};
+
+TEST(AddResults, DiskFullIsAnErrorAndLeavesTheFileAsItWas) {
+    test::ScreenTest t("12\n3\n1\n87\n2\n80\nn\ny\n");
+    SmallDisk disk(t.folder / "disk");
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system here";
+    t.session.folder = disk.path;
+    test::write_team_list(t.session.team_list_path(), TEAMS);
+    test::write_results(t.session.results_path(), {sentinel_record()});
+    const std::string before = test::read_file(t.session.results_path());
+    EXPECT_THROW(add_results(t.session), FileError);
+    EXPECT_EQ(test::read_file(t.session.results_path()), before);
 }
 
 TEST(GameEntry, BadTeamListKeepsTheNameHeldBefore) {
