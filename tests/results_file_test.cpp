@@ -93,7 +93,12 @@ TEST(ResultsFile, ReadsEveryRecordInOrderAcrossBufferBoundaries) {
     test::Scratch folder;
     const auto path = folder / "results.kln";
     std::vector<DayRecord> days;
-    for (int i = 0; i < 200; ++i) days.push_back(day_of(i % 28 + 1, i % 12 + 1, {game("T" + std::to_string(i), "U", i, 1)}));
+    auto name = [](int i) {
+        std::string text = "T";
+        text.append(std::to_string(i));
+        return text;
+    };
+    for (int i = 0; i < 200; ++i) days.push_back(day_of(i % 28 + 1, i % 12 + 1, {game(name(i), "U", i, 1)}));
     test::write_results(path, days);
     ResultsFile file;
     results_open(file, path);
@@ -101,7 +106,7 @@ TEST(ResultsFile, ReadsEveryRecordInOrderAcrossBufferBoundaries) {
     int n = 0;
     while (!results_at_end(file)) {
         results_read_next(file, record);
-        EXPECT_EQ(record.games[0].home.view(), "T" + std::to_string(n));
+        EXPECT_EQ(record.games[0].home.view(), name(n));
         ++n;
     }
     EXPECT_EQ(n, 200);
