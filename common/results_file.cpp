@@ -246,6 +246,15 @@ void results_write_next(ResultsFile& file, const DayRecord& record) {
     ++file.record_count_;
 }
 
+void results_write_next_bytes(ResultsFile& file, const std::uint8_t* bytes) {
+    if (file.fd_ < 0 || !file.writing_) throw FileError(file.file_name(), "write", EBADF);
+    if (file.pending_bytes_ + RECORD_SIZE > file.buffer_.size()) file.flush_writes();
+    std::memcpy(file.buffer_.data() + file.pending_bytes_, bytes, RECORD_SIZE);
+    file.pending_bytes_ += RECORD_SIZE;
+    ++file.next_record_;
+    ++file.record_count_;
+}
+
 void results_commit(ResultsFile& file) {
     if (file.fd_ < 0 || !file.writing_) return;
     file.flush_writes();

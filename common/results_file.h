@@ -82,6 +82,7 @@ private:
     friend void results_append(ResultsFile&, const DayRecord&);
     friend void results_create(ResultsFile&, const std::filesystem::path&);
     friend void results_write_next(ResultsFile&, const DayRecord&);
+    friend void results_write_next_bytes(ResultsFile&, const std::uint8_t*);
     friend void results_commit(ResultsFile&);
     friend void results_close(ResultsFile&);
     void fill_buffer();
@@ -115,6 +116,9 @@ void results_append(ResultsFile& file, const DayRecord& record);
 // Creates the file empty (or empties it) for writing records one after another.
 void results_create(ResultsFile& file, const std::filesystem::path& path);
 void results_write_next(ResultsFile& file, const DayRecord& record);
+// Writes one record's raw bytes (RECORD_SIZE of them, as results_next_bytes gives them), so
+// a copy keeps every byte of a record it does not change.
+void results_write_next_bytes(ResultsFile& file, const std::uint8_t* bytes);
 // Writes out what is buffered and flushes the file to disk (fsync).
 void results_commit(ResultsFile& file);
 void results_close(ResultsFile& file);
