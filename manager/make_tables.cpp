@@ -1,11 +1,188 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "common/file_error.h"
+#include "common/numbers.h"
+#include "common/team_list.h"
 #include "manager/operations.h"
+#include "manager/standings.h"
 
 namespace korvel {
 
+namespace {
+
+constexpr const char* TABLES_HEADING = "           Making tables and schedules!";
+
+// The menu of teams. Gives the places with their names, or nothing for "3". teamlist.lst
+// stays open from its first line until the menu is answered.
+std::optional<std::vector<TeamStanding>> choose_places(Session& session) {
+    Console& c = session.console;
+    auto list = std::make_unique<TextLineReader>(session.team_list_path());
+    std::string line;
+    std::int16_t n = 0;
+    if (list->next_line(line)) n = parse_team_count(line).value_or(0);
+
+    c.set_colour(Colour::green);
+    c.write_text(TABLES_HEADING);
+    c.end_line();
+    for (;;) {
+        c.set_colour(Colour::white);
+        c.end_line();
+        c.write_text("     1. Table for all teams");
+        c.end_line();
+        c.write_text("     2. Table for several teams");
+        c.end_line();
+        c.write_text("     3. Return to main menu");
+        c.end_line();
+        c.write_text("  Choose 1-3 ");
+        const char key = c.read_key();
+        if (key == '1') {
+            std::vector<TeamStanding> places(n > 0 ? static_cast<std::size_t>(n) : 0);
+            for (TeamStanding& place : places) {
+                if (!list->next_line(place.name)) place.name.clear();
+            }
+            return places;
+        }
+        if (key == '2') {
+            list.reset();
+            c.set_colour(Colour::green);
+            c.write_text("  How many team you want table for? Choose 1-");
+            c.write_whole_number(n);
+            c.write_text("  ");
+            const std::int16_t count = low16(c.read_whole_number());
+            c.write_text("     Choose ");
+            c.write_whole_number(count);
+            c.write_text(" teams!");
+            c.end_line();
+            c.set_colour(Colour::white);
+            std::vector<TeamStanding> places(count > 0 ? static_cast<std::size_t>(count) : 0);
+            for (TeamStanding& place : places) {
+                // The confirmation shows the name cut as the table shows it; the place
+                // keeps the whole name so that its games are found. A list in a bad
+                // format hands back nothing, and the place stays without a name.
+                std::string shown;
+                place.name = choose_team(session, shown, TABLE_NAME_SHOWN).value_or(std::string());
+            }
+            return places;
+        }
+        if (key == '3') return std::nullopt;
+        // Written in the colour in force, which is white by now.
+        c.write_text(TABLES_HEADING);
+        c.end_line();
+    }
+}
+
+// The kind menu; nothing for "4".
+std::optional<TableKind> choose_kind(Session& session) {
+    Console& c = session.console;
+    for (;;) {
+        show_welcome(session);
+        c.set_colour(Colour::green);
+        c.write_text("       Choose type of table   ");
+        c.end_line();
+        c.set_colour(Colour::white);
+        c.write_text("    1. NBA (percentage of wins)");
+        c.end_line();
+        c.write_text("    2. NHL (win - 2 points, draw and OT lose - 1 point)");
+        c.end_line();
+        c.write_text("    3. European football (win - 3 points,draw -1 point)");
+        c.end_line();
+        c.write_text("    4. Return to main menu");
+        c.end_line();
+        c.write_text("  Choose 1-4 ");
+        switch (c.read_key()) {
+            case '1': return TableKind::nba;
+            case '2': return TableKind::nhl;
+            case '3': return TableKind::football;
+            case '4': return std::nullopt;
+            default: break;
+        }
+    }
+}
+
+void show_table(Session& session, TableKind kind, const std::vector<TeamStanding>& places) {
+    Console& c = session.console;
+    show_welcome(session);
+    c.set_colour(Colour::red);
+    switch (kind) {
+        case TableKind::nba:
+            c.write_text("               -----NBA-----        ");
+            c.end_line();
+            c.write_text("    TEAM      W   L        %         F      A");
+            break;
+        case TableKind::nhl:
+            c.write_text("              -----NHL-----        ");
+            c.end_line();
+            c.write_text("    TEAM      W   D   OL  L   F    A   Points");
+            break;
+        case TableKind::football:
+            c.write_text("          -European football-        ");
+            c.end_line();
+            c.write_text("    TEAM      W   D   L    F    A   Points");
+            break;
+    }
+    c.end_line();
+    c.set_colour(Colour::white);
+
+    // schedule.tbl is written beside and renamed into place after the last row, so an
+    // interrupted table leaves the older file whole. A file that cannot be written is
+    // reported once the rows are on the screen; the table is shown all the same.
+    std::unique_ptr<AtomicFile> schedule;
+    std::optional<FileError> schedule_error;
+    auto write_schedule = [&](auto&& action) {
+        if (!schedule) return;
+        try {
+            action();
+        } catch (const FileError& error) {
+            schedule_error = error;
+            schedule.reset();
+        }
+    };
+    if (session.schedule_file_enabled) {
+        try {
+            schedule = std::make_unique<AtomicFile>(session.file("schedule.tbl"));
+        } catch (const FileError& error) {
+            schedule_error = error;
+        }
+    }
+
+    std::size_t number = 0;
+    for (const TeamStanding& place : places) {
+        const std::string row = format_standing_row(kind, place);
+        c.write_text(row);
+        c.end_line();
+        write_schedule([&] {
+            schedule->write(row);
+            schedule->write("\r\n");
+        });
+        ++number;
+        if (number % TABLE_ROWS_PER_PAGE == 0) c.wait_for_enter();
+    }
+    write_schedule([&] {
+        schedule->commit();
+        schedule.reset();
+    });
+    if (schedule_error) report_file_error(c, *schedule_error);
+    c.wait_for_enter();
+    c.end_line();
+}
+
+}  // namespace
+
 void make_tables(Session& session) {
-    session.console.write_text("Not available yet");
-    session.console.end_line();
-    session.console.wait_for_enter();
+    show_welcome(session);
+    std::optional<std::vector<TeamStanding>> places = choose_places(session);
+    if (!places) return;
+    // A results file with stray bytes at its end has been warned about; the warning
+    // stays until Enter, since the kind menu clears the screen.
+    if (tally_standings(session, *places)) session.console.wait_for_enter();
+    const std::optional<TableKind> kind = choose_kind(session);
+    if (!kind) return;
+    order_standings(*kind, *places);
+    show_table(session, *kind, *places);
 }
 
 }  // namespace korvel

@@ -1,0 +1,214 @@
+#include "manager/standings.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "common/text.h"
+#include "manager/classify.h"
+#include "manager/operations.h"
+
+namespace korvel {
+
+std::int64_t all_games(const TeamStanding& place) {
+    return place.won + place.lost + place.drawn + place.overtime_lost;
+}
+
+std::int64_t shown_games(const TeamStanding& place) { return place.won + place.lost + place.overtime_lost; }
+
+std::int64_t nhl_points(const TeamStanding& place) { return 2 * place.won + place.drawn + place.overtime_lost; }
+
+std::int64_t football_points(const TeamStanding& place) { return 3 * place.won + place.drawn; }
+
+void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
+    if (slot.is_empty()) return;
+    const std::int16_t own = place_is_home ? slot.home_score : slot.guest_score;
+    const std::int16_t other = place_is_home ? slot.guest_score : slot.home_score;
+    const ResultFlags result = classify_result(own, other);
+    if (result.win != 0) ++place.won;
+    else if (slot.is_overtime()) ++place.overtime_lost;
+    else if (result.loss != 0) ++place.lost;
+    else ++place.drawn;
+    place.own_points += own;
+    place.opponent_points += other;
+}
+
+bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
+    if (places.empty()) return false;
+    // Places that carry the same name share one entry, so every one of them gets the game.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
+    for (std::size_t i = 0; i < places.size(); ++i) by_name[places[i].name].push_back(i);
+
+    ResultsFile file;
+    open_results_for_listing(session, file);
+    const bool stray = file.stray_bytes() != 0;
+    DayRecord record;
+    while (!results_at_end(file)) {
+        results_read_next(file, record);
+        if (record.is_sentinel()) continue;
+        for (const GameSlot& slot : record.games) {
+            if (slot.is_empty()) continue;
+            const auto home = by_name.find(slot.home.view());
+            if (home != by_name.end()) {
+                for (std::size_t i : home->second) count_game(slot, true, places[i]);
+            }
+            if (slot.guest.view() == slot.home.view()) continue;  // counted once, as home
+            const auto guest = by_name.find(slot.guest.view());
+            if (guest != by_name.end()) {
+                for (std::size_t i : guest->second) count_game(slot, false, places[i]);
+            }
+        }
+    }
+    results_close(file);
+    return stray;
+}
+
+double standing_key(TableKind kind, const TeamStanding& place) {
+    const std::int64_t games = all_games(place);
+    if (games == 0) return 0.0;
+    switch (kind) {
+        case TableKind::nba: return static_cast<double>(place.won) / static_cast<double>(games);
+        case TableKind::nhl: return static_cast<double>(nhl_points(place));
+        case TableKind::football: return static_cast<double>(football_points(place));
+    }
+    return 0.0;
+}
+
+void order_standings(TableKind kind, std::vector<TeamStanding>& places) {
+    const std::size_t n = places.size();
+    if (n <= 1) return;
+    std::vector<double> keys(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = standing_key(kind, places[i]);
+    // Ties move too, because a pair swaps unless its first key is strictly greater; the
+    // order among equal keys is what these passes leave, and is kept on purpose.
+    const std::size_t passes = std::max(static_cast<std::size_t>(TABLE_SORT_PASSES), n - 1);
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            if (!(keys[i] > keys[i + 1])) {
+                std::swap(keys[i], keys[i + 1]);
+                std::swap(places[i], places[i + 1]);
+            }
+        }
+    }
+}
+
+std::string format_hundredths(std::int64_t n, std::int64_t d) {
+    if (d == 0) return "0.00";
+    const bool negative = (n < 0) != (d < 0) && n != 0;
+    const std::uint64_t num = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    const std::uint64_t den = d < 0 ? 0 - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
+    std::uint64_t whole = num / den;
+    std::uint64_t rest = num % den;
+    std::uint64_t hundredths = 0;
+    for (int digit = 0; digit < 2; ++digit) {
+        rest *= 10;
+        hundredths = hundredths * 10 + rest / den;
+        rest %= den;
+    }
+    if (rest >= den - rest) {  // the remainder is half of den or more: halves go up
+        if (++hundredths == 100) {
+            hundredths = 0;
+            ++whole;
+        }
+    }
+    std::string text;
+    if (negative) text.push_back('-');
+    text.append(std::to_string(whole));
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + hundredths / 10));
+    text.push_back(static_cast<char>('0' + hundredths % 10));
+    return text;
+}
+
+namespace {
+
+// Builds a row from the left; widths count characters, as the screen shows them.
+class RowText {
+public:
+    void add(std::string_view text) {
+        text_.append(text);
+        width_ += utf8_width(text);
+    }
+    void add(std::int64_t value) { add(std::to_string(value)); }
+    void fill_to(std::size_t columns) {
+        if (width_ < columns) {
+            text_.append(columns - width_, ' ');
+            width_ = columns;
+        }
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+    std::size_t width_ = 0;
+};
+
+}  // namespace
+
+std::string format_standing_row(TableKind kind, const TeamStanding& place) {
+    RowText row;
+    row.add(utf8_prefix_bytes(place.name, TABLE_NAME_SHOWN));
+    row.add(" ");
+    row.fill_to(14);
+    row.add(place.won);
+    row.add("  ");
+    switch (kind) {
+        case TableKind::nba: {
+            const std::int64_t shown = shown_games(place);
+            row.fill_to(18);
+            row.add(place.lost);
+            row.add("  ");
+            row.fill_to(22);
+            row.add("  ");
+            row.add(format_hundredths(100 * place.won, shown));
+            row.add(" %");
+            row.fill_to(32);
+            row.add("  ");
+            row.add(format_hundredths(place.own_points, shown));
+            row.fill_to(40);
+            row.add("  ");
+            row.add(format_hundredths(place.opponent_points, shown));
+            break;
+        }
+        case TableKind::nhl:
+            row.fill_to(18);
+            row.add(place.drawn);
+            row.add("  ");
+            row.fill_to(22);
+            row.add(place.overtime_lost);
+            row.add("  ");
+            row.fill_to(26);
+            row.add(place.lost);
+            row.add("  ");
+            row.add(place.own_points);
+            row.add("  ");
+            row.fill_to(34);
+            row.add(place.opponent_points);
+            row.add("  ");
+            row.fill_to(40);
+            row.add(nhl_points(place));
+            row.add("  ");
+            break;
+        case TableKind::football:
+            row.fill_to(18);
+            row.add(place.drawn);
+            row.add("  ");
+            row.fill_to(22);
+            row.add(place.lost);
+            row.add("  ");
+            row.fill_to(26);
+            row.add(place.own_points);
+            row.add("  ");
+            row.fill_to(31);
+            row.add(place.opponent_points);
+            row.add("  ");
+            row.fill_to(37);
+            row.add(football_points(place));
+            row.add("  ");
+            break;
+    }
+    return row.take();
+}
+
+}  // namespace korvel

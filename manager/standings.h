@@ -1,0 +1,67 @@
+// Standings tables: the places of a table, their counters tallied from results.kln, the
+// ordering by kind and the text of one row. make_tables (key "8") runs them in turn.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/results_file.h"
+#include "manager/session.h"
+
+namespace korvel {
+
+// A table usually holds up to 32 places; longer team lists and counts are held whole.
+constexpr std::size_t TABLE_TEAMS_MAX = 32;
+// Passes of the ordering; enough for 83 places, and more are made for longer tables.
+constexpr int TABLE_SORT_PASSES = 82;
+constexpr int TABLE_ROWS_PER_PAGE = 18;
+// Characters of a name shown in a row (the tally compares the whole name).
+constexpr std::size_t TABLE_NAME_SHOWN = 25;
+
+enum class TableKind { nba, nhl, football };
+
+// One place of a table. The counters are 64-bit so that a long season never wraps them.
+struct TeamStanding {
+    std::string name;  // whole, as listed; rows show its first TABLE_NAME_SHOWN bytes
+    std::int64_t won = 0;
+    std::int64_t lost = 0;            // lost, not in overtime
+    std::int64_t drawn = 0;           // equal scores, not in overtime
+    std::int64_t own_points = 0;
+    std::int64_t opponent_points = 0;
+    std::int64_t overtime_lost = 0;   // overtime games not won, ties in overtime included
+};
+
+std::int64_t all_games(const TeamStanding& place);
+std::int64_t shown_games(const TeamStanding& place);  // draws left out
+std::int64_t nhl_points(const TeamStanding& place);
+std::int64_t football_points(const TeamStanding& place);
+
+// Counts one stored game into the place whose side it is on. A name on both sides counts
+// once, as the home side. An empty slot (home score 33) counts for nobody.
+void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
+
+// Fills the counters of every place from one pass over results.kln: each game goes to
+// every place that carries the home name, or else every place that carries the guest
+// name. The sentinel day is skipped. With no places the file is not opened. Returns true
+// when the file ends in stray bytes (a warning has then been shown).
+bool tally_standings(Session& session, std::vector<TeamStanding>& places);
+
+// The ordering key of a place: won / all games for nba, the points for nhl and football,
+// 0 for a place without games.
+double standing_key(TableKind kind, const TeamStanding& place);
+
+// Neighbours change places unless the first key is strictly greater, over and over:
+// TABLE_SORT_PASSES passes, or one fewer than the places when that is more. Equal keys
+// therefore rotate: with all keys equal the list turns left by the number of passes.
+void order_standings(TableKind kind, std::vector<TeamStanding>& places);
+
+// n / d rounded to hundredths, halves away from zero, worked in whole numbers so that no
+// half is lost to binary fractions; "0.00" when d is 0.
+std::string format_hundredths(std::int64_t n, std::int64_t d);
+
+// The row of one place, as shown on the screen and written to schedule.tbl.
+std::string format_standing_row(TableKind kind, const TeamStanding& place);
+
+}  // namespace korvel
