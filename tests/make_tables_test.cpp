@@ -123,6 +123,8 @@ TEST_F(TablesTest, ReturnKeysLeaveTheScheduleFileAlone) {
     EXPECT_NO_THROW(make_tables(t.session));
     t.type("1\n");
     EXPECT_THROW(make_tables(t.session), FileError);
+    std::filesystem::remove(t.session.team_list_path());
+    EXPECT_THROW(make_tables(t.session), FileError);
 }
 
 TEST_F(TablesTest, SwitchedOffTheScheduleFileIsNotTouched) {
