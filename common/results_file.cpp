@@ -147,8 +147,8 @@ void results_open(ResultsFile& file, const std::filesystem::path& path) {
 
 bool results_at_end(const ResultsFile& file) { return file.fd_ < 0 || file.next_record_ >= file.record_count_; }
 
-void ResultsFile::fill_buffer() {
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(BUFFER_RECORDS, record_count_ - next_record_));
+void ResultsFile::fill_buffer(std::size_t max_records) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(max_records, record_count_ - next_record_));
     buffer_.resize(BUFFER_RECORDS * RECORD_SIZE);
     std::size_t got = 0;
     const std::size_t want_bytes = wanted * RECORD_SIZE;
@@ -169,7 +169,7 @@ const std::uint8_t* results_next_bytes(ResultsFile& file) {
     if (results_at_end(file)) throw FileError(file.file_name(), "read", EIO);
     if (file.next_record_ < file.buffer_first_record_ ||
         file.next_record_ >= file.buffer_first_record_ + file.buffer_records_)
-        file.fill_buffer();
+        file.fill_buffer(BUFFER_RECORDS);
     const std::uint8_t* bytes =
         file.buffer_.data() + (static_cast<std::size_t>(file.next_record_) - file.buffer_first_record_) * RECORD_SIZE;
     ++file.next_record_;
@@ -183,6 +183,14 @@ void results_read_next(ResultsFile& file, DayRecord& record) {
 
 void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record) {
     if (n >= file.record_count_) throw FileError(file.file_name(), "read", EIO);
+    // A jump away from the buffered block reads that one record only: lookups that hop
+    // through the file would otherwise pull in a whole block for every record they want.
+    // Going on with the record after the last one read keeps reading in blocks.
+    const bool buffered = n >= file.buffer_first_record_ && n < file.buffer_first_record_ + file.buffer_records_;
+    if (!buffered && n != file.next_record_) {
+        file.next_record_ = n;
+        file.fill_buffer(1);
+    }
     file.next_record_ = n;
     results_read_next(file, record);
 }

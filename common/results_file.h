@@ -85,7 +85,7 @@ private:
     friend void results_write_next_bytes(ResultsFile&, const std::uint8_t*);
     friend void results_commit(ResultsFile&);
     friend void results_close(ResultsFile&);
-    void fill_buffer();
+    void fill_buffer(std::size_t max_records);
     void flush_writes();
     std::string file_name() const;
 

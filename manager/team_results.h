@@ -1,0 +1,44 @@
+// One team's season: which games are the team's, their order by date, and the counters of
+// its statistics. The pure pieces of the one-team listing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/results_file.h"
+
+namespace korvel {
+
+enum class TeamFilter { home_games, away_games, all_games };
+
+struct TeamGame {
+    GameSlot slot;
+    std::int8_t day = 0;
+    std::int8_t month = 0;
+};
+
+// The counters are only shown, so they are wide enough never to wrap on any season;
+// each score added stays the 16-bit value stored.
+struct TeamStats {
+    std::int32_t won = 0;
+    std::int32_t lost = 0;
+    std::int32_t drawn = 0;
+    std::int32_t win_run = 0;
+    std::int32_t loss_run = 0;
+    std::int32_t draw_run = 0;
+    std::int64_t own_points = 0;
+    std::int64_t opponent_points = 0;
+};
+
+// A used slot in which the team plays on the side the filter asks for.
+bool takes_game(const GameSlot& game, TeamFilter filter, std::string_view team);
+// The team's side in a listed game: home, unless the filter is away games or the team is
+// the guest. A team that plays itself is the home side.
+bool team_is_home(const GameSlot& game, TeamFilter filter, std::string_view team);
+// By month, then day, both signed; games of one date keep their order.
+void sort_by_date(std::vector<TeamGame>& games);
+// Adds one game, seen from the team's side, to the counters and the runs.
+void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score);
+
+}  // namespace korvel
