@@ -1,0 +1,464 @@
+#include "tools/korvelcsv/season_csv.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <unordered_set>
+
+#include "common/atomic_file.h"
+#include "common/file_error.h"
+#include "common/team_list.h"
+#include "common/text.h"
+#include "tools/korvelcsv/csv.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> COLUMNS = {"record", "day",        "month",       "slot",     "home",
+                                                      "guest",  "home_score", "guest_score", "overtime", "complete"};
+enum Column { RECORD, DAY, MONTH, SLOT, HOME, GUEST, HOME_SCORE, GUEST_SCORE, OVERTIME, COMPLETE };
+
+std::string number_text(long long value) { return std::to_string(value); }
+
+std::string date_text(int day, int month) {
+    std::string text = number_text(day);
+    text.push_back('.');
+    text.append(number_text(month));
+    return text;
+}
+
+// A value as a message shows it: in single quotes, control bytes as "?", a long value cut
+// with "..." so that one problem stays on one or two lines of the screen.
+std::string shown_value(std::string_view value) {
+    constexpr std::size_t SHOWN_CHARS = 60;
+    const std::string_view kept = utf8_prefix_chars(value, SHOWN_CHARS);
+    std::string text = "'";
+    for (char c : kept) {
+        const auto byte = static_cast<unsigned char>(c);
+        text.push_back(byte < 32 || byte == 127 ? '?' : c);
+    }
+    if (kept.size() < value.size()) text.append("...");
+    text.push_back('\'');
+    return text;
+}
+
+// A whole number in decimal with an optional sign; blanks around it are allowed, since
+// spreadsheets sometimes pad numbers. Nothing for anything else or outside low..high.
+std::optional<long long> parse_in_range(std::string_view text, long long low, long long high) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 1'000'000'000'000LL) return std::nullopt;  // far beyond every range here
+    }
+    if (negative) value = -value;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// One day being gathered from consecutive rows.
+struct OpenDay {
+    bool active = false;
+    std::optional<long long> record;  // the rows' record value; nothing when grouped by date
+    std::size_t first_line = 0;
+    std::size_t complete_line = 0;
+    ImportedDay day;
+    int rows = 0;
+    std::array<std::size_t, GAMES_PER_DAY> slot_line{};  // line that took the slot, 0 when free
+};
+
+class Planner {
+public:
+    explicit Planner(const std::vector<std::string>& team_names) : teams_(team_names.begin(), team_names.end()) {}
+
+    ImportPlan run(std::string_view text) {
+        CsvReader reader(text);
+        CsvRow row;
+        if (!reader.next(row)) {
+            problem(1, "expected the header " + header_text());
+            return finish();
+        }
+        if (row.problem || !is_header(row.fields)) {
+            problem(row.line, "expected the header " + header_text());
+            return finish();
+        }
+        while (reader.next(row)) take_row(row);
+        close_day();
+        return finish();
+    }
+
+private:
+    static std::string header_text() {
+        std::string text = season_csv_header();
+        text.resize(text.size() - 2);
+        return text;
+    }
+    static bool is_header(const std::vector<std::string>& fields) {
+        if (fields.size() != COLUMNS.size()) return false;
+        for (std::size_t i = 0; i < COLUMNS.size(); ++i)
+            if (fields[i] != COLUMNS[i]) return false;
+        return true;
+    }
+
+    void problem(std::size_t line, const std::string& message) {
+        ++plan_.problem_count;
+        if (plan_.problems.size() < SHOWN_PROBLEMS) {
+            std::string text = "line ";
+            text.append(number_text(static_cast<long long>(line))).append(": ").append(message);
+            plan_.problems.push_back(std::move(text));
+        }
+    }
+
+    std::optional<long long> number(std::size_t line, Column column, const std::string& value, long long low,
+                                    long long high) {
+        std::optional<long long> parsed = parse_in_range(value, low, high);
+        if (!parsed) {
+            problem(line, std::string(COLUMNS[column]) + " " + shown_value(value) + " is not a whole number from " +
+                              number_text(low) + " to " + number_text(high));
+        }
+        return parsed;
+    }
+
+    bool team(std::size_t line, Column column, const std::string& name) {
+        if (name.size() > NAME_ROOM) {
+            problem(line, std::string(COLUMNS[column]) + " " + shown_value(name) + " is " +
+                              number_text(static_cast<long long>(name.size())) + " bytes long, at most " +
+                              number_text(NAME_ROOM) + " fit");
+            return false;
+        }
+        if (teams_.count(name) == 0) {
+            problem(line, std::string(COLUMNS[column]) + " " + shown_value(name) + " is not in teamlist.lst");
+            return false;
+        }
+        return true;
+    }
+
+    void take_row(const CsvRow& row) {
+        const std::size_t line = row.line;
+        if (row.problem) {
+            problem(line, *row.problem);
+            close_day();
+            return;
+        }
+        bool blank = true;
+        for (const std::string& field : row.fields) blank = blank && field.empty();
+        if (blank) return;  // an empty line, or a row of commas only, holds nothing
+        if (row.fields.size() != COLUMNS.size()) {
+            problem(line, number_text(static_cast<long long>(row.fields.size())) + " fields, expected " +
+                              number_text(COLUMNS.size()));
+            close_day();
+            return;
+        }
+        const std::vector<std::string>& f = row.fields;
+        const std::uint64_t problems_before = plan_.problem_count;
+
+        std::optional<long long> record;
+        bool record_ok = true;
+        if (!f[RECORD].empty()) {
+            record = parse_in_range(f[RECORD], 1, 1'000'000'000'000LL);
+            if (!record) {
+                problem(line, "record " + shown_value(f[RECORD]) + " is not empty or a whole number from 1 up");
+                record_ok = false;
+            }
+        }
+        const std::optional<long long> day = number(line, DAY, f[DAY], -128, 127);
+        const std::optional<long long> month = number(line, MONTH, f[MONTH], -128, 127);
+        bool date_ok = day && month;
+        if (date_ok && *day == SENTINEL_DAY && *month == SENTINEL_MONTH) {
+            problem(line, "date 30.2 marks the first record of a fresh results.kln, not a day of games");
+            date_ok = false;
+        }
+        std::optional<long long> slot = 0;
+        if (!f[SLOT].empty()) slot = number(line, SLOT, f[SLOT], 1, GAMES_PER_DAY);
+        const bool home_ok = team(line, HOME, f[HOME]);
+        const bool guest_ok = team(line, GUEST, f[GUEST]);
+        std::optional<long long> home_score = number(line, HOME_SCORE, f[HOME_SCORE], -32768, 32767);
+        if (home_score && *home_score == EMPTY_SCORE) {
+            problem(line, "home_score 33 would read as an empty slot");
+            home_score.reset();
+        }
+        const std::optional<long long> guest_score = number(line, GUEST_SCORE, f[GUEST_SCORE], -32768, 32767);
+        const bool overtime_ok = f[OVERTIME].empty() || f[OVERTIME] == "OT";
+        if (!overtime_ok) problem(line, "overtime " + shown_value(f[OVERTIME]) + " is not OT or empty");
+        std::optional<std::uint8_t> complete;
+        if (f[COMPLETE].empty() || f[COMPLETE] == "1") complete = 1;
+        else if (f[COMPLETE] == "0") complete = 0;
+        else problem(line, "complete " + shown_value(f[COMPLETE]) + " is not 0, 1 or empty");
+
+        // Without a sound record value and date the row cannot be placed in a day.
+        if (!record_ok || !date_ok) {
+            close_day();
+            return;
+        }
+        const auto day8 = static_cast<std::int8_t>(*day);
+        const auto month8 = static_cast<std::int8_t>(*month);
+        const bool same_day = open_.active && (record ? open_.record == record
+                                                      : !open_.record && open_.day.day == day8 && open_.day.month == month8);
+        if (!same_day) {
+            close_day();
+            open_ = OpenDay{};
+            open_.active = true;
+            open_.record = record;
+            open_.first_line = line;
+            open_.day.day = day8;
+            open_.day.month = month8;
+            if (complete) {
+                open_.day.complete = *complete;
+                open_.complete_line = line;
+            }
+        } else {
+            if (open_.day.day != day8 || open_.day.month != month8) {
+                problem(line, "record " + number_text(*record) + " is dated " +
+                                  date_text(open_.day.day, open_.day.month) + " on line " +
+                                  number_text(static_cast<long long>(open_.first_line)) + ", not " +
+                                  date_text(day8, month8));
+            }
+            if (complete && open_.complete_line == 0) {
+                open_.day.complete = *complete;
+                open_.complete_line = line;
+            } else if (complete && *complete != open_.day.complete) {
+                problem(line, "complete is " + number_text(open_.day.complete) + " for this day on line " +
+                                  number_text(static_cast<long long>(open_.complete_line)) + ", not " +
+                                  number_text(*complete));
+            }
+        }
+        ++open_.rows;
+        if (open_.rows > GAMES_PER_DAY) {
+            problem(line, "game " + number_text(open_.rows) + " of the day that starts on line " +
+                              number_text(static_cast<long long>(open_.first_line)) + ": at most " +
+                              number_text(GAMES_PER_DAY) + " games a day");
+            return;
+        }
+        if (slot && *slot > 0) {
+            std::size_t& taken = open_.slot_line[static_cast<std::size_t>(*slot - 1)];
+            if (taken != 0) {
+                problem(line, "slot " + number_text(*slot) + " is taken twice in one day (first on line " +
+                                  number_text(static_cast<long long>(taken)) + ")");
+                return;
+            }
+            taken = line;
+        }
+        if (plan_.problem_count != problems_before || !slot || !home_ok || !guest_ok || !home_score ||
+            !guest_score || !overtime_ok)
+            return;
+        ImportedGame game;
+        game.line = line;
+        game.slot = static_cast<int>(*slot);
+        game.home = f[HOME];
+        game.guest = f[GUEST];
+        game.home_score = static_cast<std::int16_t>(*home_score);
+        game.guest_score = static_cast<std::int16_t>(*guest_score);
+        game.overtime = f[OVERTIME] == "OT";
+        open_.day.games.push_back(std::move(game));
+    }
+
+    // Rows without a slot take the free slots of their day from slot 1 up, in row order,
+    // after the rows with a slot have taken theirs.
+    void close_day() {
+        if (!open_.active) return;
+        open_.active = false;
+        if (plan_.problem_count > 0 || open_.day.games.empty()) return;
+        std::size_t next_free = 0;
+        for (ImportedGame& game : open_.day.games) {
+            if (game.slot != 0) continue;
+            while (open_.slot_line[next_free] != 0) ++next_free;
+            open_.slot_line[next_free] = game.line;
+            game.slot = static_cast<int>(next_free) + 1;
+        }
+        plan_.games += open_.day.games.size();
+        plan_.days.push_back(std::move(open_.day));
+    }
+
+    ImportPlan finish() {
+        if (plan_.problem_count > 0) {
+            plan_.days.clear();
+            plan_.games = 0;
+        }
+        return std::move(plan_);
+    }
+
+    std::unordered_set<std::string> teams_;
+    ImportPlan plan_;
+    OpenDay open_;
+};
+
+// results.csv whole, as bytes. Only a regular file is read: a pipe or a device under the
+// name must not hold the program.
+std::string read_csv_file(const std::filesystem::path& path) {
+    const std::string name(CSV_NAME);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw FileError(name, "open", errno);
+    struct stat info {};
+    const bool stat_failed = ::fstat(fd, &info) != 0;
+    if (stat_failed || !S_ISREG(info.st_mode)) {
+        const int error = stat_failed ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        throw FileError(name, "open", error);
+    }
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw FileError(name, "read", error);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool has_games(const DayRecord& record) {
+    for (const GameSlot& slot : record.games)
+        if (!slot.is_empty()) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string season_csv_header() {
+    std::vector<std::string_view> fields(COLUMNS.begin(), COLUMNS.end());
+    return csv_row(fields);
+}
+
+int append_day_rows(std::string& out, std::uint64_t record_number, const DayRecord& record) {
+    const std::string number = std::to_string(record_number);
+    const std::string day = std::to_string(record.day);
+    const std::string month = std::to_string(record.month);
+    const std::string_view complete = record.complete != 0 ? "1" : "0";
+    int rows = 0;
+    for (int i = 0; i < GAMES_PER_DAY; ++i) {
+        const GameSlot& game = record.games[static_cast<std::size_t>(i)];
+        if (game.is_empty()) continue;
+        const std::string slot = std::to_string(i + 1);
+        const std::string home_score = std::to_string(game.home_score);
+        const std::string guest_score = std::to_string(game.guest_score);
+        out.append(csv_row({number, day, month, slot, game.home.view(), game.guest.view(), home_score, guest_score,
+                            game.is_overtime() ? "OT" : "", complete}));
+        ++rows;
+    }
+    return rows;
+}
+
+ExportSummary export_season(const std::filesystem::path& folder) {
+    ExportSummary summary;
+    ResultsFile file;
+    results_open(file, folder / "results.kln");
+    summary.stray_bytes = file.stray_bytes();
+    AtomicFile csv(folder / std::string(CSV_NAME));
+    std::string text = season_csv_header();
+    DayRecord record;
+    while (!results_at_end(file)) {
+        const std::uint64_t number = file.position() + 1;
+        results_read_next(file, record);
+        if (record.is_sentinel()) {
+            // As in every season listing, a record dated 30.2 is not a day of the season.
+            if (has_games(record)) ++summary.sentinel_days;
+            continue;
+        }
+        const int rows = append_day_rows(text, number, record);
+        if (rows == 0) {
+            ++summary.empty_days;
+            continue;
+        }
+        ++summary.days;
+        summary.games += static_cast<std::uint64_t>(rows);
+        if (text.size() >= (1u << 16)) {
+            csv.write(text);
+            text.clear();
+        }
+    }
+    results_close(file);
+    csv.write(text);
+    csv.commit();
+    return summary;
+}
+
+DayRecord ImportedDay::to_record() const {
+    DayRecord record;
+    record.complete = complete;
+    record.day = day;
+    record.month = month;
+    for (GameSlot& slot : record.games) slot = placeholder_slot();
+    for (const ImportedGame& game : games) {
+        GameSlot& slot = record.games[static_cast<std::size_t>(game.slot - 1)];
+        slot.home.assign(game.home);
+        slot.guest.assign(game.guest);
+        slot.home_score = game.home_score;
+        slot.guest_score = game.guest_score;
+        slot.overtime.assign(game.overtime ? "OT" : " ");
+    }
+    return record;
+}
+
+ImportPlan plan_import(std::string_view csv_text, const std::vector<std::string>& team_names) {
+    return Planner(team_names).run(csv_text);
+}
+
+ImportResult import_season(const std::filesystem::path& folder) {
+    ImportResult result;
+    const std::filesystem::path results_path = folder / "results.kln";
+    ResultsFile old_file;
+    results_open(old_file, results_path);
+    if (old_file.stray_bytes() != 0) {
+        result.outcome = ImportResult::Outcome::cut_results;
+        result.stray_bytes = old_file.stray_bytes();
+        return result;
+    }
+    const TeamList teams = read_team_list(folder / "teamlist.lst");
+    if (!teams.count) {
+        result.outcome = ImportResult::Outcome::bad_team_list;
+        return result;
+    }
+    result.plan = plan_import(read_csv_file(folder / std::string(CSV_NAME)), teams.names);
+    if (!result.plan.ok()) {
+        result.outcome = ImportResult::Outcome::bad_rows;
+        return result;
+    }
+    if (result.plan.games == 0) {
+        result.outcome = ImportResult::Outcome::no_games;
+        return result;
+    }
+
+    const std::filesystem::path temporary = temporary_name(results_path);
+    ResultsFile new_file;
+    try {
+        results_create(new_file, temporary);
+        while (!results_at_end(old_file)) results_write_next_bytes(new_file, results_next_bytes(old_file));
+        for (const ImportedDay& day : result.plan.days) results_write_next(new_file, day.to_record());
+        results_commit(new_file);
+        results_close(new_file);
+        results_close(old_file);
+        replace_file(temporary, results_path);
+    } catch (const FileError& error) {
+        try {
+            results_close(new_file);
+        } catch (const FileError&) {
+            // the first fault is the one to report
+        }
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw FileError("results.kln", error.action, error.error_number);
+    }
+    result.outcome = ImportResult::Outcome::added;
+    return result;
+}
+
+}  // namespace korvel

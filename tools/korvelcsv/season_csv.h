@@ -1,0 +1,87 @@
+// A season's results.kln as rows of results.csv, and rows of results.csv as new days of
+// results.kln. The checks and the CSV text are pure; export_season and import_season do
+// the file work, each putting its file in place whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/results_file.h"
+
+namespace korvel {
+
+constexpr std::string_view CSV_NAME = "results.csv";
+constexpr std::size_t SHOWN_PROBLEMS = 20;  // problems listed on the screen; the rest are counted
+
+// "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete" and CR LF.
+std::string season_csv_header();
+
+// Appends one row per used slot of the record (numbered from 1 in the file), slot by slot;
+// returns the number of rows.
+int append_day_rows(std::string& out, std::uint64_t record_number, const DayRecord& record);
+
+struct ExportSummary {
+    std::uint64_t days = 0;            // days with at least one game, written
+    std::uint64_t games = 0;
+    std::uint64_t empty_days = 0;      // days without a game: they have no row
+    std::uint64_t sentinel_days = 0;   // records dated 30.2 after the first one, with games
+    std::uint64_t stray_bytes = 0;     // bytes of a cut last record, left out
+};
+
+// Writes folder/results.csv from folder/results.kln. Throws FileError.
+ExportSummary export_season(const std::filesystem::path& folder);
+
+struct ImportedGame {
+    std::size_t line = 0;
+    int slot = 0;  // 1 to 16; 0 takes the first slot of its day left free
+    std::string home;
+    std::string guest;
+    std::int16_t home_score = 0;
+    std::int16_t guest_score = 0;
+    bool overtime = false;
+};
+
+struct ImportedDay {
+    std::int8_t day = 0;
+    std::int8_t month = 0;
+    std::uint8_t complete = 1;
+    std::vector<ImportedGame> games;  // every slot placed, none twice
+
+    DayRecord to_record() const;  // free slots hold the placeholder of adding results
+};
+
+struct ImportPlan {
+    std::vector<ImportedDay> days;
+    std::uint64_t games = 0;
+    std::vector<std::string> problems;  // the first SHOWN_PROBLEMS, each "line N: ..."
+    std::uint64_t problem_count = 0;
+    bool ok() const { return problem_count == 0; }
+};
+
+// Checks every row of a CSV text against the team names and groups the rows into days.
+// When any row is bad, the plan holds no days.
+ImportPlan plan_import(std::string_view csv_text, const std::vector<std::string>& team_names);
+
+struct ImportResult {
+    enum class Outcome {
+        added,          // the days are in results.kln
+        bad_rows,       // plan.problems says why; nothing added
+        no_games,       // results.csv has no game rows; nothing added
+        cut_results,    // results.kln ends in a cut record; nothing added
+        bad_team_list,  // line 1 of teamlist.lst is not a whole number; nothing added
+    };
+    Outcome outcome = Outcome::added;
+    ImportPlan plan;
+    std::uint64_t stray_bytes = 0;
+};
+
+// Adds the days of folder/results.csv to folder/results.kln: the new file (the old records
+// byte for byte, then the new days) is written under a temporary name, flushed and renamed
+// into place. Throws FileError; results.kln is then as it was.
+ImportResult import_season(const std::filesystem::path& folder);
+
+}  // namespace korvel
