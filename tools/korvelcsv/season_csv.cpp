@@ -439,8 +439,10 @@ ImportResult import_season(const std::filesystem::path& folder) {
 
     const std::filesystem::path temporary = temporary_name(results_path);
     ResultsFile new_file;
+    bool created = false;
     try {
         results_create(new_file, temporary);
+        created = true;
         while (!results_at_end(old_file)) results_write_next_bytes(new_file, results_next_bytes(old_file));
         for (const ImportedDay& day : result.plan.days) results_write_next(new_file, day.to_record());
         results_commit(new_file);
@@ -454,7 +456,7 @@ ImportResult import_season(const std::filesystem::path& folder) {
             // the first fault is the one to report
         }
         std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        if (created) std::filesystem::remove(temporary, ignored);
         throw FileError("results.kln", error.action, error.error_number);
     }
     result.outcome = ImportResult::Outcome::added;

@@ -1,0 +1,489 @@
+// korvelcsv: the CSV reader and writer, export and import of a season, their screens and
+// one run of the built program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/results_file.h"
+#include "support/run_program.h"
+#include "support/screen.h"
+#include "tools/korvelcsv/csv.h"
+#include "tools/korvelcsv/csv_menu.h"
+#include "tools/korvelcsv/season_csv.h"
+
+namespace korvel {
+namespace {
+
+const std::string HEADER = "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\r\n";
+
+struct Row {
+    std::size_t line;
+    std::vector<std::string> fields;
+};
+
+std::vector<Row> read_all(std::string_view text) {
+    std::vector<Row> rows;
+    CsvReader reader(text);
+    CsvRow row;
+    while (reader.next(row)) {
+        EXPECT_FALSE(row.problem.has_value()) << *row.problem;
+        rows.push_back({row.line, row.fields});
+    }
+    return rows;
+}
+
+bool operator==(const Row& a, const Row& b) { return a.line == b.line && a.fields == b.fields; }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << "line " << row.line << ":";
+    for (const std::string& f : row.fields) *out << " [" << f << "]";
+}
+
+TEST(CsvWriter, QuotesOnlyWhatNeedsQuotes) {
+    struct Case { std::string value; std::string field; };
+    for (const Case& c : {Case{"Harbour Hawks", "Harbour Hawks"}, Case{"", ""}, Case{" padded ", " padded "},
+                          Case{"Brøndby IF", "Brøndby IF"}, Case{"Hawks, Harbour", "\"Hawks, Harbour\""},
+                          Case{"The \"Hawks\"", "\"The \"\"Hawks\"\"\""}, Case{"two\nlines", "\"two\nlines\""},
+                          Case{"cr\rhere", "\"cr\rhere\""}, Case{"\"", "\"\"\"\""}}) {
+        EXPECT_EQ(csv_field(c.value), c.field) << c.value;
+    }
+    EXPECT_EQ(csv_row({"a", "", "b,c"}), "a,,\"b,c\"\r\n");
+}
+
+TEST(CsvReader, ReadsRowsWithTheirLines) {
+    struct Case { std::string text; std::vector<Row> rows; };
+    const std::vector<Case> cases = {
+        {"a,b\r\nc,d\r\n", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
+        {"a,b\nc,d\n", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
+        {"a\rb\r", {{1, {"a"}}, {2, {"b"}}}},
+        {"a,b\r\nc,d", {{1, {"a", "b"}}, {2, {"c", "d"}}}},  // last line without a line end
+        {",,\r\na,\r\n,b", {{1, {"", "", ""}}, {2, {"a", ""}}, {3, {"", "b"}}}},
+        {"\r\n\r\nx", {{1, {""}}, {2, {""}}, {3, {"x"}}}},
+        {"\"\",\"\"\r\n", {{1, {"", ""}}}},
+        {"\"a,b\",\"say \"\"hi\"\"\"\r\nnext", {{1, {"a,b", "say \"hi\""}}, {2, {"next"}}}},
+        {"\"one\r\ntwo\",\"x\ny\"\r\nz\r\n", {{1, {"one\r\ntwo", "x\ny"}}, {4, {"z"}}}},
+        {"\xEF\xBB\xBFrecord,day\r\n1,2\r\n", {{1, {"record", "day"}}, {2, {"1", "2"}}}},
+        {"a\r\n\xEF\xBB\xBF" "b", {{1, {"a"}}, {2, {"\xEF\xBB\xBF" "b"}}}},  // a mark inside is text
+        {"ab\"c, d \r\n", {{1, {"ab\"c", " d "}}}},  // a quote inside a field is kept
+        {"", {}},
+        {"\xEF\xBB\xBF", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_all(c.text), c.rows) << testing::PrintToString(c.text);
+}
+
+TEST(CsvReader, MalformedRowsSayWhyAndReadingGoesOn) {
+    CsvReader reader("a,\"b\"x,c\r\nd\r\n\"open,\r\nstill open");
+    CsvRow row;
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.line, 1u);
+    EXPECT_EQ(row.problem, "text after the closing quote of field 2");
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.line, 2u);
+    EXPECT_EQ(row.fields, std::vector<std::string>{"d"});
+    EXPECT_FALSE(row.problem.has_value());
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.line, 3u);
+    EXPECT_EQ(row.problem, "a quoted field is not closed before the end of the file");
+    EXPECT_FALSE(reader.next(row));
+}
+
+TEST(CsvReader, ReadsBackWhatTheWriterWrote) {
+    // Every combination of awkward pieces, three fields a row.
+    const std::vector<std::string> pieces = {"", "a", ",", "\"", "\r\n", "\n", "\r", " ", "x\"y", "\xC3\xB8", "\"\""};
+    std::string text;
+    std::vector<std::vector<std::string>> written;
+    for (const std::string& a : pieces)
+        for (const std::string& b : pieces) {
+            written.push_back({a + b, b, a});
+            text.append(csv_row({a + b, b, a}));
+        }
+    CsvReader reader(text);
+    CsvRow row;
+    std::size_t n = 0;
+    while (reader.next(row)) {
+        ASSERT_LT(n, written.size());
+        EXPECT_FALSE(row.problem.has_value());
+        EXPECT_EQ(row.fields, written[n]) << "row " << n;
+        ++n;
+    }
+    EXPECT_EQ(n, written.size());
+}
+
+// A season with what a CSV must carry through: names with commas, quotes, line feeds,
+// UTF-8 and 255 bytes, blanks at the end; slots with gaps; overtime; complete 0 and 1;
+// two days of one date; negative days and scores; empty days and a second 30.2 record.
+struct GeneratedSeason {
+    std::vector<std::string> teams;
+    std::vector<DayRecord> records;  // the sentinel first
+};
+
+GeneratedSeason generate_season(int days, std::uint32_t seed) {
+    GeneratedSeason season;
+    season.teams = {"Harbour Hawks", "Hawks, Harbour", "The \"Pine\" Lynx", "Red\nRock", "Brøndby Ørne",
+                    "Harbour Hawks ", std::string(255, 'L'), "", "Ashford", "Millbrook Falcons"};
+    season.records.push_back(sentinel_record());
+    std::uint32_t state = seed;
+    auto next = [&](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int d = 0; d < days; ++d) {
+        DayRecord record = test::day_of(static_cast<int>(next(40)) - 5, static_cast<int>(next(14)), {},
+                                        static_cast<int>(next(2)));
+        if (record.day == SENTINEL_DAY && record.month == SENTINEL_MONTH) record.day = 29;
+        for (GameSlot& slot : record.games) {
+            if (next(3) == 0) continue;  // a gap
+            std::int16_t home = static_cast<std::int16_t>(static_cast<int>(next(200)) - 20);
+            if (home == EMPTY_SCORE) home = 34;
+            slot = test::game(season.teams[next(10)], season.teams[next(10)], home,
+                              next(5) == 0 ? EMPTY_SCORE : static_cast<int>(next(120)), next(4) == 0 ? "OT" : " ");
+        }
+        if (record.games[7].is_empty()) record.games[7] = test::game(season.teams[0], season.teams[1], 1, 2);
+        season.records.push_back(record);
+        if (d == 3) season.records.push_back(record);  // two days of one date in a row
+    }
+    return season;
+}
+
+// The days of a season as the listings see them: date, complete and the used slots.
+std::string games_of(const std::vector<DayRecord>& records) {
+    std::string text;
+    for (const DayRecord& record : records) {
+        if (record.is_sentinel()) continue;
+        std::string day = std::to_string(record.day) + "." + std::to_string(record.month) + " c" +
+                          std::to_string(record.complete) + ":";
+        bool any = false;
+        for (int i = 0; i < GAMES_PER_DAY; ++i) {
+            const GameSlot& g = record.games[static_cast<std::size_t>(i)];
+            if (g.is_empty()) continue;
+            any = true;
+            day += " [" + std::to_string(i + 1) + " " + g.home.str() + "|" + g.guest.str() + " " +
+                   std::to_string(g.home_score) + "-" + std::to_string(g.guest_score) + (g.is_overtime() ? " OT" : "") +
+                   "]";
+        }
+        if (any) text += day + "\n";
+    }
+    return text;
+}
+
+std::string record_bytes(const DayRecord& record) {
+    const RecordBytes bytes = encode_record(record);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(SeasonCsv, ExportWritesOneRowPerGameInFileOrder) {
+    test::Scratch folder;
+    DayRecord first = test::day_of(3, 10, {test::game("Hawks, Harbour", "Pine \"Lynx\"", 101, 99, "OT")}, 1);
+    first.games[4] = test::game("Ashford", "Red\nRock", -2, 33, " ");  // slot 5, after a gap
+    const DayRecord empty_day = test::day_of(4, 10, {}, 0);
+    DayRecord odd_overtime = test::day_of(-56, 13, {test::game("A", "B", 1, 0, ".")}, 0);
+    DayRecord late_sentinel = test::day_of(30, 2, {test::game("A", "B", 1, 0)}, 1);
+    test::write_results(folder / "results.kln", {sentinel_record(), first, empty_day, odd_overtime, late_sentinel});
+    test::write_file(folder / "results.kln", test::read_file(folder / "results.kln") + "cut");
+
+    const ExportSummary summary = export_season(folder.path());
+    EXPECT_EQ(test::read_file(folder / "results.csv"),
+              HEADER + "2,3,10,1,\"Hawks, Harbour\",\"Pine \"\"Lynx\"\"\",101,99,OT,1\r\n"
+                       "2,3,10,5,Ashford,\"Red\nRock\",-2,33,,1\r\n"
+                       "4,-56,13,1,A,B,1,0,,0\r\n");
+    EXPECT_EQ(summary.days, 2u);
+    EXPECT_EQ(summary.games, 3u);
+    EXPECT_EQ(summary.empty_days, 1u);
+    EXPECT_EQ(summary.sentinel_days, 1u);
+    EXPECT_EQ(summary.stray_bytes, 3u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "results.csv.tmp"));
+}
+
+TEST(SeasonCsv, RoundTripOfAGeneratedSeason) {
+    for (std::uint32_t seed : {1u, 7u, 2026u}) {
+        const GeneratedSeason season = generate_season(60, seed);
+        test::Scratch old_season;
+        test::write_team_list(old_season / "teamlist.lst", season.teams);
+        test::write_results(old_season / "results.kln", season.records);
+        export_season(old_season.path());
+        const std::string csv = test::read_file(old_season / "results.csv");
+
+        test::Scratch fresh;
+        test::write_team_list(fresh / "teamlist.lst", season.teams);
+        test::write_results(fresh / "results.kln", {sentinel_record()});
+        std::filesystem::copy_file(old_season / "results.csv", fresh / "results.csv");
+        const ImportResult result = import_season(fresh.path());
+        ASSERT_EQ(result.outcome, ImportResult::Outcome::added)
+            << (result.plan.problems.empty() ? "" : result.plan.problems[0]);
+
+        const std::vector<DayRecord> records = test::read_results(fresh / "results.kln");
+        EXPECT_EQ(records.size(), season.records.size()) << "seed " << seed;
+        EXPECT_EQ(games_of(records), games_of(season.records)) << "seed " << seed;
+        EXPECT_EQ(test::read_file(fresh / "results.kln").substr(0, RECORD_SIZE), record_bytes(sentinel_record()));
+        EXPECT_EQ(result.plan.days.size(), season.records.size() - 1);
+
+        std::filesystem::remove(fresh / "results.csv");
+        export_season(fresh.path());
+        EXPECT_EQ(test::read_file(fresh / "results.csv"), csv) << "seed " << seed;
+        EXPECT_FALSE(std::filesystem::exists(fresh / "results.kln.tmp"));
+    }
+}
+
+// An import beside the days already there: the old records stay byte for byte (bytes after
+// a text's length included), and the new days follow, placed as their rows say.
+TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx", "Ashford"});
+    std::string old_bytes = record_bytes(sentinel_record()) +
+                            record_bytes(test::day_of(1, 10, {test::game("Harbour Hawks", "Ashford", 2, 1)}));
+    old_bytes[RECORD_SIZE + 3 + 1 + 20] = 'Z';  // junk after the home name: not significant, yet kept
+    test::write_file(folder / "results.kln", old_bytes);
+    test::write_file(folder / "results.csv",
+                     "\xEF\xBB\xBF" "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\n"
+                     ",5,11,,Harbour Hawks,Pine Lynx,1,2,,\n"  // no slot: the first left free
+                     ",5,11,1,Ashford,Harbour Hawks,3,3,,\n"   // an explicit slot first
+                     "\n"
+                     ",,,,,,,,,\n"                               // blank rows hold nothing
+                     ",5,11,,Pine Lynx,Ashford,0,1,OT,\n"
+                     ",6,11,,Ashford,Pine Lynx,4,0,,0\n"         // another date: another day
+                     "9,6,11,16,Pine Lynx,Harbour Hawks,-1,2,,1\n"
+                     "9,6,11,,Harbour Hawks,Ashford,7,8,,1");   // no line end at the end
+    const ImportResult result = import_season(folder.path());
+    ASSERT_EQ(result.outcome, ImportResult::Outcome::added);
+    EXPECT_EQ(result.plan.days.size(), 3u);
+    EXPECT_EQ(result.plan.games, 6u);
+    const std::string bytes = test::read_file(folder / "results.kln");
+    ASSERT_EQ(bytes.size(), 5 * RECORD_SIZE);
+    EXPECT_EQ(bytes.substr(0, 2 * RECORD_SIZE), old_bytes);
+    const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
+    EXPECT_EQ(games_of({records[2], records[3], records[4]}),
+              "5.11 c1: [1 Ashford|Harbour Hawks 3-3] [2 Harbour Hawks|Pine Lynx 1-2] [3 Pine Lynx|Ashford 0-1 OT]\n"
+              "6.11 c0: [1 Ashford|Pine Lynx 4-0]\n"
+              "6.11 c1: [1 Harbour Hawks|Ashford 7-8] [16 Pine Lynx|Harbour Hawks -1-2]\n");
+    EXPECT_EQ(record_bytes(records[3]).substr(3 + SLOT_SIZE, SLOT_SIZE), record_bytes(records[3]).substr(3 + 2 * SLOT_SIZE, SLOT_SIZE))
+        << "free slots hold the placeholder of adding results";
+    EXPECT_EQ(records[3].games[1].home, "a");
+    EXPECT_EQ(records[3].games[1].overtime, " ");
+    EXPECT_EQ(records[2].games[1].overtime, " ");
+}
+
+// Each bad row, put after one good row, is refused with its message and nothing is added.
+TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
+    const std::string good = "2,1,10,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n";
+    std::string day_of_17;
+    for (int i = 0; i < 17; ++i) day_of_17 += "5,2,10,,Pine Lynx,Harbour Hawks,1,0,,1\r\n";
+    const std::string long_name(256, 'N');
+    struct Case { std::string rows; std::string message; };
+    const std::vector<Case> cases = {
+        {"3,2,10,1,Harbour Hawks,Harbour Hawks ,1,0,,1\r\n", "line 3: guest 'Harbour Hawks ' is not in teamlist.lst"},
+        {"3,2,10,1,harbour hawks,Pine Lynx,1,0,,1\r\n", "line 3: home 'harbour hawks' is not in teamlist.lst"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,33,0,,1\r\n", "line 3: home_score 33 would read as an empty slot"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,32768,0,,1\r\n",
+         "line 3: home_score '32768' is not a whole number from -32768 to 32767"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,1,-32769,,1\r\n",
+         "line 3: guest_score '-32769' is not a whole number from -32768 to 32767"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,,0,,1\r\n", "line 3: home_score '' is not a whole number from -32768 to 32767"},
+        {"3,128,10,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: day '128' is not a whole number from -128 to 127"},
+        {"3,2,x,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: month 'x' is not a whole number from -128 to 127"},
+        {"3,2,10,17,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: slot '17' is not a whole number from 1 to 16"},
+        {"3,2,10,1.5,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: slot '1.5' is not a whole number from 1 to 16"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,1,0,ot,1\r\n", "line 3: overtime 'ot' is not OT or empty"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,1,0, ,1\r\n", "line 3: overtime ' ' is not OT or empty"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,1,0,,2\r\n", "line 3: complete '2' is not 0, 1 or empty"},
+        {"0,2,10,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: record '0' is not empty or a whole number from 1 up"},
+        {"3,30,2,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n",
+         "line 3: date 30.2 marks the first record of a fresh results.kln, not a day of games"},
+        {"3,2,10,1,Harbour Hawks," + long_name + ",1,0,,1\r\n",
+         "line 3: guest '" + std::string(60, 'N') + "...' is 256 bytes long, at most 255 fit"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,1,0,\r\n", "line 3: 9 fields, expected 10"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,1,0,,1,extra\r\n", "line 3: 11 fields, expected 10"},
+        {"2,1,10,1,Pine Lynx,Harbour Hawks,2,2,,1\r\n", "line 3: slot 1 is taken twice in one day (first on line 2)"},
+        {"2,2,10,2,Pine Lynx,Harbour Hawks,2,2,,1\r\n", "line 3: record 2 is dated 1.10 on line 2, not 2.10"},
+        {"2,1,10,2,Pine Lynx,Harbour Hawks,2,2,,0\r\n", "line 3: complete is 1 for this day on line 2, not 0"},
+        {day_of_17, "line 19: game 17 of the day that starts on line 3: at most 16 games a day"},
+        {"3,2,10,1,\"Harbour\" Hawks,Pine Lynx,1,0,,1\r\n", "line 3: text after the closing quote of field 5"},
+        {"3,2,10,1,\"Harbour Hawks,Pine Lynx,1,0,,1\r\n",
+         "line 3: a quoted field is not closed before the end of the file"},
+        {"3,2,10,1,\"Harbour\nHawks\",Pine Lynx,1,0,,1\r\n", "line 3: home 'Harbour?Hawks' is not in teamlist.lst"},
+    };
+    for (const Case& c : cases) {
+        test::Scratch folder;
+        test::write_team_list(folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
+        const std::string old_bytes = record_bytes(sentinel_record()) + record_bytes(test::day_of(9, 9, {}));
+        test::write_file(folder / "results.kln", old_bytes);
+        test::write_file(folder / "results.csv", HEADER + good + c.rows);
+        const ImportResult result = import_season(folder.path());
+        EXPECT_EQ(result.outcome, ImportResult::Outcome::bad_rows) << c.rows;
+        ASSERT_FALSE(result.plan.problems.empty()) << c.rows;
+        EXPECT_EQ(result.plan.problems[0], c.message);
+        EXPECT_EQ(result.plan.problem_count, 1u) << c.rows << result.plan.problems.back();
+        EXPECT_TRUE(result.plan.days.empty());
+        EXPECT_EQ(test::read_file(folder / "results.kln"), old_bytes) << c.rows;
+        EXPECT_FALSE(std::filesystem::exists(folder / "results.kln.tmp"));
+    }
+}
+
+TEST(SeasonCsv, ImportRefusesAWrongHeaderAndAnEmptyFile) {
+    const std::vector<std::string> names = {"A"};
+    for (const std::string& text : {std::string(), std::string("record,day,month\r\n"),
+                                   std::string("Record,day,month,slot,home,guest,home_score,guest_score,overtime,complete")}) {
+        const ImportPlan plan = plan_import(text, names);
+        ASSERT_EQ(plan.problems.size(), 1u) << text;
+        EXPECT_EQ(plan.problems[0], "line 1: expected the header " + HEADER.substr(0, HEADER.size() - 2)) << text;
+    }
+    EXPECT_TRUE(plan_import(HEADER, names).ok());
+    EXPECT_EQ(plan_import(HEADER, names).games, 0u);
+}
+
+// The screens, in process: the menu, both actions, their summaries and their refusals.
+const char* const MENU_PAGE =
+    "      KORVEL2 SEASON TO AND FROM CSV !!!\n"
+    "      Program for taking results to spreadsheets and back!\n"
+    "  Web site: none yet, read README.md that came with the program\n"
+    "\n"
+    "  1. Write results.csv from results.kln\n"
+    "  2. Add days from results.csv to results.kln\n"
+    "  3. Exit program\n"
+    "  Choose 1-3   ";
+
+TEST(KorvelcsvScreen, MenuShowsAgainForOtherKeysAndThreeEnds) {
+    test::ScreenTest t("\nx\n4\n3\n");
+    EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
+    const test::Screen screen = t.screen();
+    const std::string page = std::string("\f") + MENU_PAGE;
+    EXPECT_EQ(screen.text(), page + "\n" + page + "x\n" + page + "4\n" + page + "3\n");
+    EXPECT_EQ(screen.colour_at("KORVEL2 SEASON"), Colour::white);
+    EXPECT_EQ(screen.colour_at("  3. Exit program"), Colour::white);
+    EXPECT_EQ(screen.colour_at("  Choose 1-3   "), Colour::green);
+}
+
+TEST(KorvelcsvScreen, WritesAndAddsWithGreenSummaries) {
+    test::ScreenTest t("1\n\n2\n\n3\n");
+    test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
+    test::write_results(t.folder / "results.kln",
+                        {sentinel_record(), test::day_of(1, 10, {test::game("Harbour Hawks", "Pine Lynx", 1, 0),
+                                                                 test::game("Pine Lynx", "Harbour Hawks", 3, 2)})});
+    EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
+    const test::Screen screen = t.screen();
+    EXPECT_NE(screen.text().find("\f      Writing results.csv from results.kln\n\nWrote 1 day, 2 games to results.csv\n"
+                                 "Press any key to continue\n"),
+              std::string::npos)
+        << screen.text();
+    EXPECT_NE(screen.text().find("\f      Adding days from results.csv to results.kln\n\n"
+                                 "Added 1 day, 2 games from results.csv\nPress any key to continue\n"),
+              std::string::npos)
+        << screen.text();
+    EXPECT_EQ(screen.colour_at("      Writing"), Colour::green);
+    EXPECT_EQ(screen.colour_at("Wrote 1 day"), Colour::green);
+    EXPECT_EQ(screen.colour_at("Added 1 day"), Colour::green);
+    EXPECT_EQ(screen.colour_at("Press any key"), Colour::white);
+    EXPECT_EQ(test::read_results(t.folder / "results.kln").size(), 3u);
+}
+
+TEST(KorvelcsvScreen, AnExistingCsvIsWrittenOverOnlyAfterYes) {
+    test::ScreenTest t("1\nn\n\n1\ny\n\n3\n");
+    test::write_results(t.folder / "results.kln", {sentinel_record()});
+    test::write_file(t.folder / "results.csv", "made by hand");
+    EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
+    const test::Screen screen = t.screen();
+    EXPECT_NE(screen.text().find("results.csv is there already. Write over it? y/n n\nresults.csv was left as it was\n"),
+              std::string::npos);
+    EXPECT_EQ(screen.colour_at("results.csv is there already"), Colour::red);
+    EXPECT_EQ(screen.colour_at("results.csv was left"), Colour::red);
+    EXPECT_NE(screen.text().find("Write over it? y/n y\nWrote 0 days, 0 games to results.csv\n"), std::string::npos);
+    EXPECT_EQ(test::read_file(t.folder / "results.csv"), HEADER);
+}
+
+TEST(KorvelcsvScreen, BadRowsAreListedTwentyAtMostWithARedSummary) {
+    test::ScreenTest t("2\n\n3\n");
+    test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
+    test::write_results(t.folder / "results.kln", {sentinel_record()});
+    std::string csv = HEADER;
+    for (int i = 0; i < 25; ++i) csv += "," + std::to_string(i + 1) + ",10,,Harbour Hawks,Pine Lynx,33,0,,1\r\n";
+    test::write_file(t.folder / "results.csv", csv);
+    EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
+    const test::Screen screen = t.screen();
+    std::string expected = "\f      Adding days from results.csv to results.kln\n\n";
+    for (int line = 2; line <= 21; ++line)
+        expected += "line " + std::to_string(line) + ": home_score 33 would read as an empty slot\n";
+    expected += "and 5 more problems\nNothing added: 25 problems in results.csv\nPress any key to continue\n";
+    EXPECT_NE(screen.text().find(expected), std::string::npos) << screen.text();
+    EXPECT_EQ(screen.colour_at("line 2:"), Colour::white);
+    EXPECT_EQ(screen.colour_at("Nothing added"), Colour::red);
+    EXPECT_EQ(test::read_results(t.folder / "results.kln").size(), 1u);
+}
+
+TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
+    struct Case {
+        const char* typed;
+        std::string lines;  // what the action shows after its heading
+        bool results;       // results.kln there
+        bool cut;           // with three stray bytes
+        const char* team_list;
+        bool temporary_dir; // results.kln.tmp and results.csv.tmp taken by folders
+    };
+    const std::vector<Case> cases = {
+        {"2\n\n3\n", "Cannot open results.kln: No such file or directory. Run mkresults first.\nNothing added from results.csv\n",
+         false, false, "1\r\nA\r\n", false},
+        {"1\ny\n\n3\n", "results.csv is there already. Write over it? y/n y\n"
+                        "Cannot open results.kln: No such file or directory. Run mkresults first.\n"
+                        "results.csv was not written\n", false, false, "1\r\nA\r\n", false},
+        {"2\n\n3\n", "Cannot open teamlist.lst: No such file or directory. Run mkteams first.\nNothing added from results.csv\n",
+         true, false, nullptr, false},
+        {"2\n\n3\n", "Nothing added: line 1 of teamlist.lst is not the number of teams\n", true, false, "x\r\nA\r\n", false},
+        {"2\n\n3\n", "Nothing added: results.kln ends in a cut record (3 bytes)\n", true, true, "1\r\nA\r\n", false},
+        {"2\n\n3\n", "Cannot create results.kln: Is a directory.\nNothing added from results.csv\n", true, false,
+         "1\r\nA\r\n", true},
+        {"1\ny\n\n3\n", "results.csv is there already. Write over it? y/n y\nCannot create results.csv: Is a directory.\n"
+                        "results.csv was not written\n", true, false, "1\r\nA\r\n", true},
+    };
+    const std::string csv = HEADER + "2,1,10,1,A,A,1,0,,1\r\n";
+    for (const Case& c : cases) {
+        test::ScreenTest t(c.typed);
+        std::string old_bytes = record_bytes(sentinel_record());
+        if (c.cut) old_bytes += "cut";
+        if (c.results) test::write_file(t.folder / "results.kln", old_bytes);
+        if (c.team_list) test::write_file(t.folder / "teamlist.lst", c.team_list);
+        test::write_file(t.folder / "results.csv", csv);
+        if (c.temporary_dir) {
+            std::filesystem::create_directory(t.folder / "results.kln.tmp");
+            std::filesystem::create_directory(t.folder / "results.csv.tmp");
+        }
+        EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
+        const test::Screen screen = t.screen();
+        const std::string heading = c.typed[0] == '1' ? "      Writing results.csv from results.kln\n\n"
+                                                      : "      Adding days from results.csv to results.kln\n\n";
+        EXPECT_NE(screen.text().find("\f" + heading + c.lines + "Press any key to continue\n"), std::string::npos)
+            << screen.text();
+        EXPECT_EQ(screen.colour_at(c.lines.substr(c.lines.rfind('\n', c.lines.size() - 2) + 1)), Colour::red)
+            << c.lines;
+        if (c.results) {
+            EXPECT_EQ(test::read_file(t.folder / "results.kln"), old_bytes);
+        }
+        EXPECT_EQ(test::read_file(t.folder / "results.csv"), csv);
+    }
+}
+
+TEST(Korvelcsv, RoundTripThroughTheBuiltPrograms) {
+    const GeneratedSeason season = generate_season(30, 5);
+    test::Scratch old_season;
+    test::write_team_list(old_season / "teamlist.lst", season.teams);
+    test::write_results(old_season / "results.kln", season.records);
+    const test::ProgramRun written = test::run_program(KORVELCSV_PATH, old_season.path(), "1\n\n3\n");
+    ASSERT_EQ(written.exit_code, 0) << written.err;
+    EXPECT_NE(written.out.find("  Choose 1-3   1\n"), std::string::npos);
+    EXPECT_EQ(written.out.find('\x1b'), std::string::npos) << "no escape sequences into a pipe";
+
+    test::Scratch fresh;
+    std::filesystem::copy_file(old_season / "teamlist.lst", fresh / "teamlist.lst");
+    std::filesystem::copy_file(old_season / "results.csv", fresh / "results.csv");
+    ASSERT_EQ(test::run_program(MKRESULTS_PATH, fresh.path(), "\n").exit_code, 0);
+    const test::ProgramRun added = test::run_program(KORVELCSV_PATH, fresh.path(), "2\n\n1\ny\n\n3\n");
+    ASSERT_EQ(added.exit_code, 0) << added.err;
+    EXPECT_NE(added.out.find("Added 31 days, "), std::string::npos) << added.out;
+    EXPECT_EQ(games_of(test::read_results(fresh / "results.kln")), games_of(season.records));
+    EXPECT_EQ(test::read_file(fresh / "results.csv"), test::read_file(old_season / "results.csv"));
+
+    const test::ProgramRun ended = test::run_program(KORVELCSV_PATH, fresh.path(), "2\n");
+    EXPECT_EQ(ended.exit_code, 1);
+    EXPECT_NE(ended.err.find("korvelcsv: standard input ended"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel
