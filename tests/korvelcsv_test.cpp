@@ -395,7 +395,7 @@ TEST(KorvelcsvScreen, BadRowsAreListedTwentyAtMostWithARedSummary) {
     test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
     test::write_results(t.folder / "results.kln", {sentinel_record()});
     std::string csv = HEADER;
-    for (int i = 0; i < 25; ++i) csv += "," + std::to_string(i + 1) + ",10,,Harbour Hawks,Pine Lynx,33,0,,1\r\n";
+    for (int i = 0; i < 25; ++i) csv.append(",").append(std::to_string(i + 1)).append(",10,,Harbour Hawks,Pine Lynx,33,0,,1\r\n");
     test::write_file(t.folder / "results.csv", csv);
     EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
     const test::Screen screen = t.screen();

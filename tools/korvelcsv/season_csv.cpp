@@ -185,11 +185,9 @@ private:
         if (!f[SLOT].empty()) slot = number(line, SLOT, f[SLOT], 1, GAMES_PER_DAY);
         const bool home_ok = team(line, HOME, f[HOME]);
         const bool guest_ok = team(line, GUEST, f[GUEST]);
-        std::optional<long long> home_score = number(line, HOME_SCORE, f[HOME_SCORE], -32768, 32767);
-        if (home_score && *home_score == EMPTY_SCORE) {
-            problem(line, "home_score 33 would read as an empty slot");
-            home_score.reset();
-        }
+        const std::optional<long long> home_score = number(line, HOME_SCORE, f[HOME_SCORE], -32768, 32767);
+        const bool home_score_ok = home_score.has_value() && *home_score != EMPTY_SCORE;
+        if (home_score && !home_score_ok) problem(line, "home_score 33 would read as an empty slot");
         const std::optional<long long> guest_score = number(line, GUEST_SCORE, f[GUEST_SCORE], -32768, 32767);
         const bool overtime_ok = f[OVERTIME].empty() || f[OVERTIME] == "OT";
         if (!overtime_ok) problem(line, "overtime " + shown_value(f[OVERTIME]) + " is not OT or empty");
@@ -251,16 +249,16 @@ private:
             }
             taken = line;
         }
-        if (plan_.problem_count != problems_before || !slot || !home_ok || !guest_ok || !home_score ||
+        if (plan_.problem_count != problems_before || !slot || !home_ok || !guest_ok || !home_score_ok ||
             !guest_score || !overtime_ok)
             return;
         ImportedGame game;
         game.line = line;
-        game.slot = static_cast<int>(*slot);
+        game.slot = static_cast<int>(slot.value_or(0));
         game.home = f[HOME];
         game.guest = f[GUEST];
-        game.home_score = static_cast<std::int16_t>(*home_score);
-        game.guest_score = static_cast<std::int16_t>(*guest_score);
+        game.home_score = static_cast<std::int16_t>(home_score.value_or(0));
+        game.guest_score = static_cast<std::int16_t>(guest_score.value_or(0));
         game.overtime = f[OVERTIME] == "OT";
         open_.day.games.push_back(std::move(game));
     }
