@@ -233,6 +233,7 @@ TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
     std::string old_bytes = record_bytes(sentinel_record()) +
                             record_bytes(test::day_of(1, 10, {test::game("Harbour Hawks", "Ashford", 2, 1)}));
     old_bytes[RECORD_SIZE + 3 + 1 + 20] = 'Z';  // junk after the home name: not significant, yet kept
+    old_bytes[RECORD_SIZE + 3 + 516] = 7;        // an overtime length past its room: kept as it is
     test::write_file(folder / "results.kln", old_bytes);
     test::write_file(folder / "results.csv",
                      "\xEF\xBB\xBF" "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\n"
