@@ -70,6 +70,10 @@ TEST_F(EditResults, ShowsEachDayOfTheDateWithItsOwnMenuAndPassingKeepsTheSeason)
     EXPECT_EQ(count_of(screen.text(), "  Choose 1-4 "), 2u);
     EXPECT_EQ(count_of(screen.text(), "\f"), 1u);
 
+    EXPECT_NE(screen.coloured().find("<g>   Editing results\n<w>  Enter date you want to edit\nEnter day: 1\n"
+                                     "Enter month: 10\n\n     1.Bulls-Lakers"),
+              std::string::npos)
+        << screen.coloured();
     EXPECT_EQ(screen.colour_at("   Editing results"), Colour::green);
     EXPECT_EQ(screen.colour_at("  Enter date you want to edit"), Colour::white);
     EXPECT_EQ(screen.colour_at("Enter day: "), Colour::white);
@@ -102,6 +106,10 @@ TEST_F(EditResults, ReplacesTheNamedSlotListedOrNotAndAsksAgainOutsideOneToSixte
         "2\n0\n17\n-3\n2\n1\n95\n3\n94\ny\n"  // slot 2 is not listed
         "2\n4\n2\n61\n4\n62\nn\n");           // slot 4 is hidden by its home score of 33
     EXPECT_EQ(count_of(screen.text(), "   Enter number of match you want to edit: "), 5u);
+    // The game-entry dialogue of adding results follows the accepted number at once.
+    EXPECT_NE(screen.text().find("   Enter number of match you want to edit: 2\nChoose home team \n     Choose team\n"),
+              std::string::npos)
+        << screen.text();
     std::vector<DayRecord> expected = season;
     expected[1].games[1] = game("Lakers", "Bulls", 95, 94, "OT");
     expected[3].games[3] = game("Celtics", "Heat", 61, 62, " ");

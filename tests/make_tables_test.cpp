@@ -91,6 +91,37 @@ TEST_F(TablesTest, AllTeamsShownInOrderAndWrittenToTheScheduleFile) {
     EXPECT_EQ(t.console.colour(), Colour::white);
 }
 
+TEST_F(TablesTest, KindMenuThenTheNbaTableWithItsColours) {
+    t.type("1\n1\n\n");
+    make_tables(t.session);
+    const std::string coloured = t.screen().coloured();
+    const std::string kind_menu = "       Choose type of table   \n";
+    const std::size_t from = coloured.find(kind_menu);
+    ASSERT_NE(from, std::string::npos) << coloured;
+    // The win share orders the places; the shown percentage and averages leave draws out.
+    EXPECT_EQ(coloured.substr(from),
+              kind_menu +
+                  "<w>    1. NBA (percentage of wins)\n"
+                  "    2. NHL (win - 2 points, draw and OT lose - 1 point)\n"
+                  "    3. European football (win - 3 points,draw -1 point)\n"
+                  "    4. Return to main menu\n"
+                  "  Choose 1-4 1\n"
+                  "<clear>" + BANNER +
+                  "<r>               -----NBA-----        \n"
+                  "    TEAM      W   L        %         F      A\n"
+                  "<w>Cedar         2   0     66.67 %   3.67    1.00\n"
+                  "Ash           1   1     50.00 %   1.50    3.50\n"
+                  "Birch         0   1     0.00 %    2.00    3.00\n"
+                  "Dogwood       0   1     0.00 %    1.50    3.00\n"
+                  "\n\n");
+    EXPECT_EQ(coloured.substr(from - 3, 3), "<g>");
+    EXPECT_EQ(test::read_file(schedule()),
+              "Cedar         2   0     66.67 %   3.67    1.00\r\n"
+              "Ash           1   1     50.00 %   1.50    3.50\r\n"
+              "Birch         0   1     0.00 %    2.00    3.00\r\n"
+              "Dogwood       0   1     0.00 %    1.50    3.00\r\n");
+}
+
 TEST_F(TablesTest, OtherAnswersShowTheMenusAgain) {
     t.type("x\n\n1\n7\n\n3\n\n");
     make_tables(t.session);

@@ -77,6 +77,9 @@ TEST(TeamResults, ListsTheSeasonInDateOrderWithTheWholeStatisticsBlock) {
               "                 Thats\"s all for Hawks\n"
               "\n");
     const test::Screen s = t.screen();
+    // An empty line after the submenu's answer, then the team is asked for.
+    EXPECT_NE(s.coloured().find("Type 1-4: 3\n\nChoose team!\n     Choose team\n"), std::string::npos) << s.coloured();
+    EXPECT_EQ(s.colour_at("Choose team!"), Colour::white);
     EXPECT_EQ(s.colour_at("1. 20.1"), Colour::green);   // won
     EXPECT_EQ(s.colour_at("2. 3.10"), Colour::white);   // lost in overtime
     EXPECT_EQ(s.colour_at("3. 3.10"), Colour::red);     // drawn
