@@ -71,7 +71,8 @@ TEST(ChooseTeam, RightColumnStartsAt26UnlessTheLeftNameIsLong) {
 }
 
 TEST(ChooseTeam, IrregularNumbersAskAgainWithTheListRead) {
-    test::ScreenTest t("0\n\n4\n\n3\n");
+    // 65539 keeps its low 16 bits and chooses 3.
+    test::ScreenTest t("0\n\n4\n\n65539\n");
     test::write_team_list(t.session.team_list_path(), {"A", "B", "C"});
     std::string chosen;
     ASSERT_TRUE(choose_team(t.session, chosen));
