@@ -83,7 +83,7 @@ bool TextLineReader::next_line(std::string& line, std::size_t capacity) {
 
 std::optional<std::int16_t> parse_team_count(std::string_view line) {
     std::size_t start = 0;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    while (start < line.size() && line[start] == ' ') ++start;  // blanks only, not tabs
     const auto value = parse_whole_number(line.substr(start));
     if (!value) return std::nullopt;
     return low16(*value);

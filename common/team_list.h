@@ -39,7 +39,7 @@ private:
     bool ended_ = false;  // past the end or past a byte 26
 };
 
-// Line 1 as the chooser reads it: blanks first are allowed, then exactly one whole number
+// Line 1 as the chooser reads it: blanks (not tabs) first are allowed, then exactly one whole number
 // (sign, digits or "$" and hex digits); the low 16 bits. Anything else gives nothing.
 std::optional<std::int16_t> parse_team_count(std::string_view line);
 

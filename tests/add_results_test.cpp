@@ -25,6 +25,16 @@ std::string chooser(int k) {
            "You choose........ " + TEAMS[static_cast<std::size_t>(k - 1)] + "\n";
 }
 
+// The same in colours: the row of 3 and 4 is green, and so is the prompt after it.
+std::string coloured_chooser(int k) {
+    return "     Choose team\n"
+           "1.Alpha      " + std::string(12, ' ') + "2.Beta\n"
+           "<g>3.Gamma      " + std::string(12, ' ') + "4.Delta\n"
+           "\n"
+           "Enter number 1-4: " + std::to_string(k) + "\n"
+           "<r>You choose........ " + TEAMS[static_cast<std::size_t>(k - 1)] + "\n<w>";
+}
+
 // A season folder with the team list and a fresh results file.
 void fresh_season(test::ScreenTest& t) {
     test::write_team_list(t.session.team_list_path(), TEAMS);
@@ -42,12 +52,21 @@ void expect_placeholder(const GameSlot& slot, std::size_t index) {
 TEST(AddResults, OneGameAndYesStoresOneSlotAndFifteenPlaceholders) {
     test::ScreenTest t("12\n3\n1\n87\n2\n80\nx\n\nY\nyes\n");
     fresh_season(t);
+    t.console.set_colour(Colour::white);  // as the main menu leaves it
     add_results(t.session);
 
     EXPECT_EQ(t.screen().text(),
               "\n  Enter date of games\nEnter day: 12\nEnter month: 3\n"
               "Choose home team \n" + chooser(1) + "Enter score of home team \n87\n\n\n"
               "Choose guests team \n" + chooser(2) + "Enter score of guests team \n80\n"
+              " Overtime? y/n\nx\n Overtime? y/n\n\n Overtime? y/n\nY\n"
+              "That\"s all for this day? y/n\nyes\n");
+    // The dialogue keeps the white the main menu leaves; only the chooser colours its rows
+    // and its red confirmation.
+    EXPECT_EQ(t.screen().coloured(),
+              "<w>\n  Enter date of games\nEnter day: 12\nEnter month: 3\n"
+              "Choose home team \n" + coloured_chooser(1) + "Enter score of home team \n87\n\n\n"
+              "Choose guests team \n" + coloured_chooser(2) + "Enter score of guests team \n80\n"
               " Overtime? y/n\nx\n Overtime? y/n\n\n Overtime? y/n\nY\n"
               "That\"s all for this day? y/n\nyes\n");
     EXPECT_EQ(t.console.colour(), Colour::white);

@@ -71,7 +71,8 @@ TEST(ChooseTeam, RightColumnStartsAt26UnlessTheLeftNameIsLong) {
 }
 
 TEST(ChooseTeam, IrregularNumbersAskAgainWithTheListRead) {
-    test::ScreenTest t("0\n\n4\n\n3\n");
+    // 65539 keeps its low 16 bits and chooses 3.
+    test::ScreenTest t("0\n\n4\n\n65539\n");
     test::write_team_list(t.session.team_list_path(), {"A", "B", "C"});
     std::string chosen;
     ASSERT_TRUE(choose_team(t.session, chosen));
@@ -82,7 +83,7 @@ TEST(ChooseTeam, IrregularNumbersAskAgainWithTheListRead) {
 }
 
 TEST(ChooseTeam, BadFileFormatLeavesTheVariableAlone) {
-    for (const char* first_line : {"12 ", "", "x", "1 2"}) {
+    for (const char* first_line : {"12 ", "", "x", "1 2", "\t12", "12\t"}) {
         test::ScreenTest t("\n");
         test::write_file(t.session.team_list_path(), std::string(first_line) + "\r\nA\r\n");
         t.console.set_colour(Colour::green);
@@ -101,6 +102,19 @@ TEST(ChooseTeam, CountLineRulesAndMissingNames) {
     ASSERT_TRUE(choose_team(t.session, chosen));
     EXPECT_EQ(chosen, "");
     EXPECT_NE(t.screen().text().find("3.C      " + std::string(16, ' ') + "4.\n"), std::string::npos) << t.screen().text();
+}
+
+TEST(ChooseTeam, ACountOfNoneOrLessMakesEveryAnswerIrregular) {
+    for (const char* count : {"0", "-3"}) {
+        test::ScreenTest t("1\n\n0\n\n");
+        test::write_file(t.session.team_list_path(), std::string(count) + "\r\nA\r\n");
+        std::string chosen = "Kept";
+        EXPECT_THROW(choose_team(t.session, chosen), InputEnded) << count;
+        EXPECT_EQ(chosen, "Kept");
+        const std::string round = std::string("     Choose team\n\nEnter number 1-") + count + ": ";
+        EXPECT_EQ(t.screen().text(), round + "1\n Irregular number!!!\n\n" + round + "0\n Irregular number!!!\n\n" + round)
+            << count;
+    }
 }
 
 TEST(ChooseTeam, MoreThan32NamesAreAllShownAndChosen) {

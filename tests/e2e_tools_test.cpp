@@ -33,6 +33,20 @@ TEST(Mkresults, EndOfInputBeforeEnterLeavesTheOldSeason) {
     EXPECT_EQ(test::read_file(folder / "results.kln"), "old season");
 }
 
+TEST(Tools, AFileThatCannotBeWrittenIsToldAndEndsWithCodeOne) {
+    // A folder stands where the file should go, so it cannot be replaced.
+    struct Case { const char* program; const char* file; const char* typed; };
+    for (const Case& c : {Case{MKRESULTS_PATH, "results.kln", "\n"}, Case{MKTEAMS_PATH, "teamlist.lst", "1\nOne\n"}}) {
+        test::Scratch folder;
+        std::filesystem::create_directory(folder / c.file);
+        const test::ProgramRun run = test::run_program(c.program, folder.path(), c.typed);
+        EXPECT_EQ(run.exit_code, 1) << c.file;
+        EXPECT_NE(run.out.find(std::string("Cannot replace ") + c.file + ": "), std::string::npos) << run.out;
+        EXPECT_TRUE(std::filesystem::is_directory(folder / c.file));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
+    }
+}
+
 TEST(Mkteams, WritesTheNamesAsTypedWithCrLf) {
     test::Scratch folder;
     const test::ProgramRun run = test::run_program(MKTEAMS_PATH, folder.path(), "3\nHarbour Hawks \n\nPine Lynx\n");

@@ -40,6 +40,17 @@ TEST(Shell, KeysThatNameNoItemShowTheMenuAgain) {
     EXPECT_EQ(text.find("Not"), std::string::npos);
 }
 
+TEST(Shell, AFileErrorIsToldInRedAndTheMenuComesBackAfterEnter) {
+    // "12" runs item 1 (the rest of the line is dropped), which finds no results.kln.
+    test::ScreenTest t("12\n\n9\n");
+    EXPECT_EQ(run_shell(t.session), 0);
+    const std::string coloured = t.screen().coloured();
+    const std::string told = "  Choose 0-9   12\n<w><r>Cannot open results.kln: No such file or directory. "
+                             "Run mkresults first.\n<w>\n<clear>";
+    EXPECT_NE(coloured.find("<g>" + told), std::string::npos) << coloured;
+    EXPECT_EQ(t.screen().text().find("Enter date"), std::string::npos);
+}
+
 TEST(Options, SwitchesOnlyGoOffAndStayOff) {
     struct Case { const char* typed; bool overtimes; bool schedule; int option_menus; };
     for (const Case& c : {Case{"0\n1\n9\n", false, true, 1}, Case{"0\n2\n9\n", true, false, 1},
