@@ -33,7 +33,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF >/dev
 cmake --build "$build" -j "$(nproc)" --target korvel2 make_season >/dev/null
 korvel2="$build/korvel2"
 make_season="$build/bench/make_season"
-generator_stamp=$(cat "$here/make_season.cpp" "$root/common/results_file.cpp" | cksum | cut -d' ' -f1)
+generator_stamp=$(cksum <"$here/make_season.cpp" | cut -d' ' -f1)
 
 # The answers of each operation, as a user would type them. Every pause reads one line and
 # drops it, so the answers end in lines of "9": each pause takes one, and the first that

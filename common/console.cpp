@@ -1,5 +1,6 @@
 #include "common/console.h"
 
+#include <charconv>
 #include <istream>
 #include <ostream>
 
@@ -33,13 +34,25 @@ Console::Console(std::istream& in, std::ostream& out) : Console(in, out, Options
 
 Console::Console(std::istream& in, std::ostream& out, Options options) : in_(in), out_(out), options_(options) {}
 
+Console::~Console() { hand_over(); }
+
+void Console::put(std::string_view bytes) { pending_.append(bytes); }
+
+void Console::put(char byte) { pending_.push_back(byte); }
+
+void Console::hand_over() {
+    if (pending_.empty()) return;
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
 void Console::check_interrupt() const {
     if (options_.interrupt_flag != nullptr && *options_.interrupt_flag != 0) throw Interrupted{};
 }
 
 void Console::clear_screen() {
     check_interrupt();
-    if (options_.ansi) out_ << "\x1b[2J\x1b[H";
+    if (options_.ansi) put("\x1b[2J\x1b[H");
     current_line_.clear();
     previous_line_.clear();
 }
@@ -47,7 +60,7 @@ void Console::clear_screen() {
 void Console::emit_colour(std::optional<Colour> colour) {
     if (colour == colour_) return;
     colour_ = colour;
-    if (options_.ansi) out_ << sgr_for(colour);
+    if (options_.ansi) put(sgr_for(colour));
 }
 
 void Console::set_colour(Colour colour) {
@@ -56,8 +69,9 @@ void Console::set_colour(Colour colour) {
 }
 
 void Console::remember(std::string_view text) {
-    if (current_line_.empty() || current_line_.back().colour != colour_) current_line_.push_back({colour_, {}});
-    current_line_.back().text.append(text);
+    if (current_line_.runs.empty() || current_line_.runs.back().colour != colour_)
+        current_line_.runs.push_back({current_line_.text.size(), colour_});
+    current_line_.text.append(text);
 }
 
 void Console::write_text(std::string_view text) {
@@ -67,29 +81,38 @@ void Console::write_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 32 || c == 127) {
-            out_.write(text.data() + start, static_cast<std::streamsize>(i - start));
+            put(text.substr(start, i - start));
             remember(text.substr(start, i - start));
-            out_.put('?');
+            put('?');
             remember("?");
             start = i + 1;
         }
     }
-    out_.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+    put(text.substr(start));
     remember(text.substr(start));
+    if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
 }
 
 void Console::end_line() {
     check_interrupt();
-    out_.put('\n');
-    previous_line_.swap(current_line_);
+    put('\n');
+    hand_over();
+    std::swap(previous_line_, current_line_);
     current_line_.clear();
 }
 
-void Console::write_whole_number(long long value) { write_text(std::to_string(value)); }
+void Console::write_whole_number(long long value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    write_text(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
 
 void Console::write_fixed(double value, int width, int decimals) { write_text(format_fixed(value, width, decimals)); }
 
-void Console::flush() { out_.flush(); }
+void Console::flush() {
+    hand_over();
+    out_.flush();
+}
 
 void Console::show_error(std::string_view message) {
     const std::optional<Colour> before = colour_;
@@ -147,10 +170,10 @@ std::string Console::read_line_from_keys() {
     auto erase_last = [&]() {
         if (line.empty()) return;
         line.resize(utf8_last_char_start(line));
-        out_ << "\b \b";
+        put("\b \b");
     };
     for (;;) {
-        out_.flush();
+        flush();
         const int c = in_.get();
         if (c == std::char_traits<char>::eof()) {
             in_.clear();
@@ -172,7 +195,7 @@ std::string Console::read_line_from_keys() {
             --pending;
             if (!ignoring_char) {
                 line.push_back(static_cast<char>(byte));
-                out_.put(static_cast<char>(byte));
+                put(static_cast<char>(byte));
             }
             continue;
         }
@@ -207,7 +230,7 @@ std::string Console::read_line_from_keys() {
             continue;
         }
         line.push_back(static_cast<char>(byte));
-        out_.put(static_cast<char>(byte));
+        put(static_cast<char>(byte));
     }
     remember(line);
     end_line();
@@ -223,19 +246,22 @@ std::string Console::read_line() {
         prompt_ = previous_line_;
         prompt_ended_line_ = true;
     }
-    out_.flush();
+    flush();
     std::string line = options_.keys == Keys::raw ? read_line_from_keys() : read_line_from_lines();
-    out_.flush();
+    flush();
     return line;
 }
 
 void Console::reprint_prompt() {
     const std::optional<Colour> before = colour_;
-    const std::vector<Segment> prompt = prompt_;
-    for (const Segment& segment : prompt) {
-        emit_colour(segment.colour);
-        out_ << segment.text;
-        remember(segment.text);
+    const Line prompt = prompt_;
+    for (std::size_t i = 0; i < prompt.runs.size(); ++i) {
+        const std::size_t start = prompt.runs[i].start;
+        const std::size_t end = i + 1 < prompt.runs.size() ? prompt.runs[i + 1].start : prompt.text.size();
+        const std::string_view text = std::string_view(prompt.text).substr(start, end - start);
+        emit_colour(prompt.runs[i].colour);
+        put(text);
+        remember(text);
     }
     emit_colour(before);
     if (prompt_ended_line_) end_line();

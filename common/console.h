@@ -41,6 +41,9 @@ public:
 
     Console(std::istream& in, std::ostream& out);
     Console(std::istream& in, std::ostream& out, Options options);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+    ~Console();
 
     void clear_screen();
     void set_colour(Colour colour);
@@ -59,20 +62,38 @@ public:
 
     // A red line with the message, then the colour in force before.
     void show_error(std::string_view message);
+    // Hands everything written so far to the output stream and flushes it.
     void flush();
     // Throws Interrupted when Ctrl-C has been pressed.
     void check_interrupt() const;
 
 private:
-    struct Segment {
-        std::optional<Colour> colour;
+    // The text of one screen line and where its colours change. Lines are cleared and
+    // swapped, never freed, so writing a listing allocates nothing once the first lines
+    // have grown the buffers.
+    struct Line {
+        struct Run {
+            std::size_t start;
+            std::optional<Colour> colour;
+        };
         std::string text;
+        std::vector<Run> runs;
+        bool empty() const { return runs.empty(); }
+        void clear() {
+            text.clear();
+            runs.clear();
+        }
     };
     std::string read_line();
     std::string read_line_from_lines();
     std::string read_line_from_keys();
     void emit_colour(std::optional<Colour> colour);
     void remember(std::string_view text);
+    // Output is gathered a line at a time and handed to the stream at each line end, before
+    // every read and at flush(): one stream write a line instead of one a piece.
+    void put(std::string_view bytes);
+    void put(char byte);
+    void hand_over();
     void reprint_prompt();
     [[noreturn]] void input_ended() const;
 
@@ -80,9 +101,10 @@ private:
     std::ostream& out_;
     Options options_;
     std::optional<Colour> colour_;
-    std::vector<Segment> current_line_;
-    std::vector<Segment> previous_line_;
-    std::vector<Segment> prompt_;
+    Line current_line_;
+    Line previous_line_;
+    Line prompt_;
+    std::string pending_;  // bytes not yet handed to out_
     bool prompt_ended_line_ = false;
     bool last_was_cr_ = false;
 };

@@ -16,16 +16,21 @@ namespace {
 
 constexpr std::size_t BUFFER_RECORDS = 64;  // about half a megabyte a read
 
+// Only the characters that the length covers are significant: the rest of a field is
+// written as zero bytes and skipped when reading, so decoding a day copies some hundred
+// bytes instead of eight thousand.
 template <std::size_t Room>
 void put_text(std::uint8_t* out, const FixedText<Room>& text) {
-    out[0] = text.length;
-    std::memcpy(out + 1, text.chars.data(), Room);
+    const std::size_t length = std::min<std::size_t>(text.length, Room);
+    out[0] = static_cast<std::uint8_t>(length);
+    std::memcpy(out + 1, text.chars.data(), length);
+    std::memset(out + 1 + length, 0, Room - length);
 }
 
 template <std::size_t Room>
 void get_text(const std::uint8_t* in, FixedText<Room>& text) {
     text.length = static_cast<std::uint8_t>(std::min<std::size_t>(in[0], Room));
-    std::memcpy(text.chars.data(), in + 1, Room);
+    std::memcpy(text.chars.data(), in + 1, text.length);
 }
 
 void put_int16(std::uint8_t* out, std::int16_t value) {

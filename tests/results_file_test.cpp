@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "common/file_error.h"
 #include "common/results_file.h"
 #include "support/screen.h"
@@ -113,6 +115,39 @@ TEST(ResultsFile, ReadsEveryRecordInOrderAcrossBufferBoundaries) {
     results_read_at(file, 137, record);
     EXPECT_EQ(record.games[0].home_score, 137);
     EXPECT_EQ(file.position(), 138u);
+}
+
+TEST(ResultsFile, ScatteredReadsThenAPassFindTheRightRecords) {
+    test::Scratch folder;
+    const auto path = folder / "results.kln";
+    std::vector<DayRecord> days;
+    for (int i = 0; i < 300; ++i) days.push_back(day_of(i % 28 + 1, 1, {game("T" + std::to_string(i), "U", i, 1)}));
+    test::write_results(path, days);
+    ResultsFile file;
+    results_open(file, path);
+    DayRecord record;
+    for (int n : {250, 3, 299, 64, 63, 128, 0, 200}) {
+        results_read_at(file, static_cast<std::uint64_t>(n), record);
+        EXPECT_EQ(record.games[0].home_score, n);
+    }
+    // A pass from there on reads every following record in order.
+    for (int n = 201; n < 300; ++n) {
+        results_read_next(file, record);
+        ASSERT_EQ(record.games[0].home_score, n);
+    }
+    EXPECT_TRUE(results_at_end(file));
+}
+
+TEST(RecordBytes, ADayDecodedOverAnotherEncodesOnlyItsOwnCharacters) {
+    DayRecord record = decode_record(encode_record(day_of(1, 1, {game(std::string(200, 'x'), "Longer guest name", 1, 2)})));
+    decode_record(encode_record(day_of(2, 2, {game("Ab", "C", 3, 4)})), record);
+    EXPECT_EQ(record.games[0].home.view(), "Ab");
+    const RecordBytes bytes = encode_record(record);
+    EXPECT_EQ(bytes[3], 2);
+    EXPECT_EQ(bytes[4], 'A');
+    EXPECT_EQ(bytes[5], 'b');
+    EXPECT_TRUE(std::all_of(bytes.begin() + 6, bytes.begin() + 3 + 256, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(bytes.begin() + 3 + 258, bytes.begin() + 3 + 512, [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(ResultsFile, WritingThenReadingGivesTheSameBytes) {

@@ -42,7 +42,11 @@ public:
     Console console;
     Session session;
 
-    Screen screen() const { return Screen{out.str()}; }
+    // What the console has written so far, the line being written included.
+    Screen screen() {
+        console.flush();
+        return Screen{out.str()};
+    }
 };
 
 // Builders for fixture seasons.
