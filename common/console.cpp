@@ -20,6 +20,17 @@ const char* sgr_for(std::optional<Colour> colour) {
     return "\x1b[39m";
 }
 
+// Scans the whole text without stopping early, which the compiler turns into a few wide
+// compares: texts almost never hold a control character.
+bool has_control_character(std::string_view text) {
+    unsigned found = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        found |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == 127);
+    }
+    return found != 0;
+}
+
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::size_t expected_continuations(unsigned char lead) {
@@ -76,6 +87,12 @@ void Console::remember(std::string_view text) {
 
 void Console::write_text(std::string_view text) {
     check_interrupt();
+    if (!has_control_character(text)) {
+        put(text);
+        remember(text);
+        if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
+        return;
+    }
     // Control characters never reach the terminal as they are.
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -247,7 +264,8 @@ std::string Console::read_line() {
         prompt_ended_line_ = true;
     }
     flush();
-    std::string line = options_.keys == Keys::raw ? read_line_from_keys() : read_line_from_lines();
+    if (options_.keys == Keys::lines) return read_line_from_lines();  // the echo goes out with what follows
+    std::string line = read_line_from_keys();
     flush();
     return line;
 }

@@ -30,7 +30,11 @@ void put_text(std::uint8_t* out, const FixedText<Room>& text) {
 template <std::size_t Room>
 void get_text(const std::uint8_t* in, FixedText<Room>& text) {
     text.length = static_cast<std::uint8_t>(std::min<std::size_t>(in[0], Room));
-    std::memcpy(text.chars.data(), in + 1, text.length);
+    // Most names are short: a copy of a fixed 32 bytes (within the field's room) is a
+    // couple of moves, where a copy of the exact length is a call.
+    constexpr std::size_t SHORT = Room < 32 ? Room : 32;
+    if (text.length <= SHORT) std::memcpy(text.chars.data(), in + 1, SHORT);
+    else std::memcpy(text.chars.data(), in + 1, text.length);
 }
 
 void put_int16(std::uint8_t* out, std::int16_t value) {
