@@ -14,7 +14,7 @@ namespace korvel {
 
 namespace {
 
-constexpr std::size_t BUFFER_RECORDS = 64;  // about half a megabyte a read
+constexpr std::size_t BUFFER_RECORDS = 16;  // 130 KB a read: the block stays in the cache while it is decoded
 
 // Only the characters that the length covers are significant: the rest of a field is
 // written as zero bytes and skipped when reading, so decoding a day copies some hundred
