@@ -31,6 +31,14 @@ bool has_control_character(std::string_view text) {
     return found != 0;
 }
 
+// The colour an escape sequence of sgr_for sets, from the number between "[" and "m".
+std::optional<Colour> colour_of_sgr(std::string_view code) {
+    if (code == "32") return Colour::green;
+    if (code == "31") return Colour::red;
+    if (code == "97") return Colour::white;
+    return std::nullopt;
+}
+
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::size_t expected_continuations(unsigned char lead) {
@@ -47,14 +55,26 @@ Console::Console(std::istream& in, std::ostream& out, Options options) : in_(in)
 
 Console::~Console() { hand_over(); }
 
-void Console::put(std::string_view bytes) { pending_.append(bytes); }
-
-void Console::put(char byte) { pending_.push_back(byte); }
-
 void Console::hand_over() {
     if (pending_.empty()) return;
+    carry_.append(pending_, line_begin_);
     out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     pending_.clear();
+    line_begin_ = 0;
+}
+
+void Console::start_line() {
+    line_begin_ = pending_.size();
+    carry_.clear();
+    line_colour_ = colour_;
+    line_written_ = false;
+}
+
+void Console::current_line(Line& line) const {
+    line.bytes.assign(carry_);
+    line.bytes.append(pending_, line_begin_);
+    line.colour = line_colour_;
+    line.written = line_written_;
 }
 
 void Console::check_interrupt() const {
@@ -64,8 +84,8 @@ void Console::check_interrupt() const {
 void Console::clear_screen() {
     check_interrupt();
     if (options_.ansi) put("\x1b[2J\x1b[H");
-    current_line_.clear();
-    previous_line_.clear();
+    start_line();
+    previous_line_ = Line{};
 }
 
 void Console::emit_colour(std::optional<Colour> colour) {
@@ -79,17 +99,11 @@ void Console::set_colour(Colour colour) {
     emit_colour(colour);
 }
 
-void Console::remember(std::string_view text) {
-    if (current_line_.runs.empty() || current_line_.runs.back().colour != colour_)
-        current_line_.runs.push_back({current_line_.text.size(), colour_});
-    current_line_.text.append(text);
-}
-
 void Console::write_text(std::string_view text) {
     check_interrupt();
+    line_written_ = true;
     if (!has_control_character(text)) {
         put(text);
-        remember(text);
         if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
         return;
     }
@@ -99,23 +113,21 @@ void Console::write_text(std::string_view text) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 32 || c == 127) {
             put(text.substr(start, i - start));
-            remember(text.substr(start, i - start));
             put('?');
-            remember("?");
             start = i + 1;
         }
     }
     put(text.substr(start));
-    remember(text.substr(start));
     if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
 }
 
 void Console::end_line() {
     check_interrupt();
+    current_line(previous_line_);
     put('\n');
-    hand_over();
-    std::swap(previous_line_, current_line_);
-    current_line_.clear();
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+    start_line();
 }
 
 void Console::write_whole_number(long long value) {
@@ -133,7 +145,7 @@ void Console::flush() {
 
 void Console::show_error(std::string_view message) {
     const std::optional<Colour> before = colour_;
-    if (!current_line_.empty()) end_line();
+    if (line_written_) end_line();
     emit_colour(Colour::red);
     write_text(message);
     end_line();
@@ -181,6 +193,8 @@ std::string Console::read_line_from_lines() {
 }
 
 std::string Console::read_line_from_keys() {
+    // The typed line is remembered as typed, without the erased keys' echo.
+    const std::size_t echo_from = carry_.size() + (pending_.size() - line_begin_);
     std::string line;
     std::size_t pending = 0;
     bool ignoring_char = false;
@@ -249,15 +263,18 @@ std::string Console::read_line_from_keys() {
         line.push_back(static_cast<char>(byte));
         put(static_cast<char>(byte));
     }
-    remember(line);
+    hand_over();
+    carry_.resize(echo_from);
+    carry_.append(line);
+    line_written_ = true;
     end_line();
     return line;
 }
 
 std::string Console::read_line() {
     check_interrupt();
-    if (!current_line_.empty()) {
-        prompt_ = current_line_;
+    if (line_written_) {
+        current_line(prompt_);
         prompt_ended_line_ = false;
     } else {
         prompt_ = previous_line_;
@@ -270,17 +287,28 @@ std::string Console::read_line() {
     return line;
 }
 
+// The prompt's text in its colours, read back from its bytes: texts never hold an escape
+// character, since write_text shows control characters as "?".
 void Console::reprint_prompt() {
     const std::optional<Colour> before = colour_;
-    const Line prompt = prompt_;
-    for (std::size_t i = 0; i < prompt.runs.size(); ++i) {
-        const std::size_t start = prompt.runs[i].start;
-        const std::size_t end = i + 1 < prompt.runs.size() ? prompt.runs[i + 1].start : prompt.text.size();
-        const std::string_view text = std::string_view(prompt.text).substr(start, end - start);
-        emit_colour(prompt.runs[i].colour);
-        put(text);
-        remember(text);
+    const std::string& bytes = prompt_.bytes;
+    std::optional<Colour> colour = prompt_.colour;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] == '\x1b') {
+            const std::size_t end = bytes.find('m', i);
+            if (end == std::string::npos) break;
+            if (end > i + 2) colour = colour_of_sgr(std::string_view(bytes).substr(i + 2, end - i - 2));
+            i = end + 1;
+            continue;
+        }
+        std::size_t end = bytes.find('\x1b', i);
+        if (end == std::string::npos) end = bytes.size();
+        emit_colour(colour);
+        put(std::string_view(bytes).substr(i, end - i));
+        i = end;
     }
+    if (prompt_.written) line_written_ = true;
     emit_colour(before);
     if (prompt_ended_line_) end_line();
 }
