@@ -39,11 +39,11 @@ public:
     Scratch folder;
     std::istringstream in;
     std::ostringstream out;
-    Console console;
+    mutable Console console;  // reading the screen hands over what it holds
     Session session;
 
     // What the console has written so far, the line being written included.
-    Screen screen() {
+    Screen screen() const {
         console.flush();
         return Screen{out.str()};
     }
