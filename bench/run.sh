@@ -3,6 +3,7 @@
 #
 #   bench/run.sh [DAYS...]          (default: 1000 10000 100000)
 #   RUNS=7 bench/run.sh 10000       (runs per operation; default 5, 3 for 100,000 days)
+#   OPS="season period" bench/run.sh (some of the operations only)
 #
 # Builds korvel2 and make_season in Release into bench/work/build, makes the seasons in
 # bench/work/days-N (32 teams; made again only when the generator changed), and runs every
@@ -59,7 +60,7 @@ write_answers() {
     { printf '8\n1\n3\n'; tail_nines; } >"$folder/table-football.txt"
 }
 
-operations=(season team between edit period table-nba table-nhl table-football)
+operations=(${OPS:-season team between edit period table-nba table-nhl table-football})
 declare -A describe=(
     [baseline]='cat results.kln > /dev/null'
     [season]='season listing (3)'
