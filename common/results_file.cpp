@@ -15,6 +15,7 @@ namespace korvel {
 namespace {
 
 constexpr std::size_t BUFFER_RECORDS = 16;  // 130 KB a read: the block stays in the cache while it is decoded
+constexpr std::size_t KEPT_BUDGET = 6u << 20;  // bytes of expected records kept ahead of their reading
 
 // Only the characters that the length covers are significant: the rest of a field is
 // written as zero bytes and skipped when reading, so decoding a day copies some hundred
@@ -56,6 +57,51 @@ void write_all(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
         size -= static_cast<std::size_t>(n);
         offset += n;
     }
+}
+
+// A record's significant bytes: the three first bytes, then for each slot the names and the
+// overtime mark as length and characters, and the four score bytes. Some hundred bytes for
+// a day of short names.
+void append_compact(const std::uint8_t* record, std::string& out) {
+    out.append(reinterpret_cast<const char*>(record), 3);
+    for (int i = 0; i < GAMES_PER_DAY; ++i) {
+        const std::uint8_t* slot = record + 3 + SLOT_SIZE * static_cast<std::size_t>(i);
+        for (const std::size_t field : {std::size_t{0}, std::size_t{256}}) {
+            const std::size_t length = std::min<std::size_t>(slot[field], NAME_ROOM);
+            out.push_back(static_cast<char>(length));
+            out.append(reinterpret_cast<const char*>(slot + field + 1), length);
+        }
+        out.append(reinterpret_cast<const char*>(slot + 512), 4);
+        const std::size_t length = std::min<std::size_t>(slot[516], OVERTIME_ROOM);
+        out.push_back(static_cast<char>(length));
+        out.append(reinterpret_cast<const char*>(slot + 517), length);
+    }
+}
+
+template <std::size_t Room>
+const std::uint8_t* take_text(const std::uint8_t* in, FixedText<Room>& text) {
+    text.length = in[0];
+    std::memcpy(text.chars.data(), in + 1, text.length);
+    return in + 1 + text.length;
+}
+
+void decode_compact(const std::string& compact, DayRecord& record) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(compact.data());
+    record.complete = in[0];
+    record.day = static_cast<std::int8_t>(in[1]);
+    record.month = static_cast<std::int8_t>(in[2]);
+    in += 3;
+    for (GameSlot& game : record.games) {
+        in = take_text(in, game.home);
+        in = take_text(in, game.guest);
+        game.home_score = get_int16(in);
+        game.guest_score = get_int16(in + 2);
+        in = take_text(in + 4, game.overtime);
+    }
+}
+
+bool is_expected(const std::vector<std::uint64_t>& bits, std::uint64_t n) {
+    return n / 64 < bits.size() && ((bits[n / 64] >> (n % 64)) & 1u) != 0;
 }
 
 }  // namespace
@@ -152,6 +198,9 @@ void results_open(ResultsFile& file, const std::filesystem::path& path) {
     file.next_record_ = 0;
     file.buffer_records_ = 0;
     file.buffer_first_record_ = 0;
+    file.expected_.clear();
+    file.kept_.clear();
+    file.kept_bytes_ = 0;
 }
 
 bool results_at_end(const ResultsFile& file) { return file.fd_ < 0 || file.next_record_ >= file.record_count_; }
@@ -190,8 +239,38 @@ void results_read_next(ResultsFile& file, DayRecord& record) {
     decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
 }
 
+void results_expect(ResultsFile& file, std::span<const std::uint64_t> records) {
+    file.expected_.resize(static_cast<std::size_t>((file.record_count_ + 63) / 64), 0);
+    for (const std::uint64_t n : records)
+        if (n < file.record_count_) file.expected_[n / 64] |= std::uint64_t{1} << (n % 64);
+}
+
 void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record) {
     if (n >= file.record_count_) throw FileError(file.file_name(), "read", EIO);
+    if (is_expected(file.expected_, n)) {
+        file.expected_[n / 64] &= ~(std::uint64_t{1} << (n % 64));
+        const auto kept = file.kept_.find(n);
+        if (kept != file.kept_.end()) {
+            decode_compact(kept->second, record);
+            file.kept_bytes_ -= kept->second.size();
+            file.kept_.erase(kept);
+            file.next_record_ = n + 1;
+            return;
+        }
+        const bool buffered = n >= file.buffer_first_record_ && n < file.buffer_first_record_ + file.buffer_records_;
+        if (!buffered && file.kept_bytes_ < KEPT_BUDGET) {
+            // The whole block, keeping the expected records in it for later.
+            file.next_record_ = n;
+            file.fill_buffer(BUFFER_RECORDS);
+            for (std::size_t i = 1; i < file.buffer_records_ && file.kept_bytes_ < KEPT_BUDGET; ++i) {
+                const std::uint64_t m = n + i;
+                if (!is_expected(file.expected_, m) || file.kept_.count(m) != 0) continue;
+                std::string& compact = file.kept_[m];
+                append_compact(file.buffer_.data() + i * RECORD_SIZE, compact);
+                file.kept_bytes_ += compact.size();
+            }
+        }
+    }
     // A jump away from the buffered block reads that one record only: lookups that hop
     // through the file would otherwise pull in a whole block for every record they want.
     // Going on with the record after the last one read keeps reading in blocks.
@@ -294,6 +373,9 @@ void results_close(ResultsFile& file) {
     file.fd_ = -1;
     file.writing_ = false;
     file.buffer_records_ = 0;
+    file.expected_.clear();
+    file.kept_.clear();
+    file.kept_bytes_ = 0;
     if (::close(fd) != 0 && was_writing) throw FileError(file.file_name(), "write", errno);
 }
 

@@ -137,6 +137,9 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     open_results_for_listing(session, file);
     DateIndex index;
     index.build(file);
+    // The walk reads each walked date's records once: told so, the file reads a block at a
+    // time and keeps the neighbours that later dates will ask for.
+    walk_period(period, [&](int day, int month) { results_expect(file, index.records_of(day, month)); });
     const bool over = period.over_new_year();
     const TeamName team(session.chosen_team);
     DayRecord record;
