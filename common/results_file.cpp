@@ -62,19 +62,31 @@ void write_all(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
 // A record's significant bytes: the three first bytes, then for each slot the names and the
 // overtime mark as length and characters, and the four score bytes. Some hundred bytes for
 // a day of short names.
-void append_compact(const std::uint8_t* record, std::string& out) {
-    out.append(reinterpret_cast<const char*>(record), 3);
+void compact_record(const std::uint8_t* record, std::string& out) {
+    // The size first, so the text is allocated once and exactly.
+    std::size_t size = 3;
     for (int i = 0; i < GAMES_PER_DAY; ++i) {
         const std::uint8_t* slot = record + 3 + SLOT_SIZE * static_cast<std::size_t>(i);
-        for (const std::size_t field : {std::size_t{0}, std::size_t{256}}) {
-            const std::size_t length = std::min<std::size_t>(slot[field], NAME_ROOM);
-            out.push_back(static_cast<char>(length));
-            out.append(reinterpret_cast<const char*>(slot + field + 1), length);
-        }
-        out.append(reinterpret_cast<const char*>(slot + 512), 4);
-        const std::size_t length = std::min<std::size_t>(slot[516], OVERTIME_ROOM);
-        out.push_back(static_cast<char>(length));
-        out.append(reinterpret_cast<const char*>(slot + 517), length);
+        size += 3 + std::min<std::size_t>(slot[0], NAME_ROOM) + std::min<std::size_t>(slot[256], NAME_ROOM) + 4 +
+                std::min<std::size_t>(slot[516], OVERTIME_ROOM);
+    }
+    out.resize(size);
+    auto* to = reinterpret_cast<std::uint8_t*>(out.data());
+    std::memcpy(to, record, 3);
+    to += 3;
+    auto copy_text = [&to](const std::uint8_t* field, std::size_t room) {
+        const std::size_t length = std::min<std::size_t>(field[0], room);
+        *to++ = static_cast<std::uint8_t>(length);
+        std::memcpy(to, field + 1, length);
+        to += length;
+    };
+    for (int i = 0; i < GAMES_PER_DAY; ++i) {
+        const std::uint8_t* slot = record + 3 + SLOT_SIZE * static_cast<std::size_t>(i);
+        copy_text(slot, NAME_ROOM);
+        copy_text(slot + 256, NAME_ROOM);
+        std::memcpy(to, slot + 512, 4);
+        to += 4;
+        copy_text(slot + 516, OVERTIME_ROOM);
     }
 }
 
@@ -266,7 +278,7 @@ void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record) {
                 const std::uint64_t m = n + i;
                 if (!is_expected(file.expected_, m) || file.kept_.count(m) != 0) continue;
                 std::string& compact = file.kept_[m];
-                append_compact(file.buffer_.data() + i * RECORD_SIZE, compact);
+                compact_record(file.buffer_.data() + i * RECORD_SIZE, compact);
                 file.kept_bytes_ += compact.size();
             }
         }
