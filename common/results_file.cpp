@@ -59,6 +59,8 @@ void write_all(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
     }
 }
 
+constexpr std::size_t COMPACT_SLACK = 32;
+
 // A record's significant bytes: the three first bytes, then for each slot the names and the
 // overtime mark as length and characters, and the four score bytes. Some hundred bytes for
 // a day of short names.
@@ -70,14 +72,16 @@ void compact_record(const std::uint8_t* record, std::string& out) {
         size += 3 + std::min<std::size_t>(slot[0], NAME_ROOM) + std::min<std::size_t>(slot[256], NAME_ROOM) + 4 +
                 std::min<std::size_t>(slot[516], OVERTIME_ROOM);
     }
-    out.resize(size);
+    // COMPACT_SLACK bytes more, so that short texts go in and out by fixed-size copies.
+    out.resize(size + COMPACT_SLACK);
     auto* to = reinterpret_cast<std::uint8_t*>(out.data());
     std::memcpy(to, record, 3);
     to += 3;
     auto copy_text = [&to](const std::uint8_t* field, std::size_t room) {
         const std::size_t length = std::min<std::size_t>(field[0], room);
         *to++ = static_cast<std::uint8_t>(length);
-        std::memcpy(to, field + 1, length);
+        if (room >= COMPACT_SLACK && length <= COMPACT_SLACK) std::memcpy(to, field + 1, COMPACT_SLACK);
+        else std::memcpy(to, field + 1, length);
         to += length;
     };
     for (int i = 0; i < GAMES_PER_DAY; ++i) {
@@ -93,6 +97,12 @@ void compact_record(const std::uint8_t* record, std::string& out) {
 template <std::size_t Room>
 const std::uint8_t* take_text(const std::uint8_t* in, FixedText<Room>& text) {
     text.length = in[0];
+    if constexpr (Room >= COMPACT_SLACK) {
+        if (text.length <= COMPACT_SLACK) {
+            std::memcpy(text.chars.data(), in + 1, COMPACT_SLACK);
+            return in + 1 + text.length;
+        }
+    }
     std::memcpy(text.chars.data(), in + 1, text.length);
     return in + 1 + text.length;
 }
