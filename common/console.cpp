@@ -55,11 +55,19 @@ Console::Console(std::istream& in, std::ostream& out, Options options) : in_(in)
 
 Console::~Console() { hand_over(); }
 
+// Straight into the stream's buffer: the stream's own write would set up a sentry for
+// every line. A buffer that takes less than it is given marks the stream bad, as a write
+// would.
+void Console::write_out() {
+    const auto size = static_cast<std::streamsize>(pending_.size());
+    if (size > 0 && out_.rdbuf()->sputn(pending_.data(), size) != size) out_.setstate(std::ios::badbit);
+    pending_.clear();
+}
+
 void Console::hand_over() {
     if (pending_.empty()) return;
     carry_.append(pending_, line_begin_);
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+    write_out();
     line_begin_ = 0;
 }
 
@@ -125,8 +133,7 @@ void Console::end_line() {
     check_interrupt();
     current_line(previous_line_);
     put('\n');
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+    write_out();
     start_line();
 }
 

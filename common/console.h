@@ -86,6 +86,7 @@ private:
     // when it was handed over before its end.
     void put(std::string_view bytes) { pending_.append(bytes); }
     void put(char byte) { pending_.push_back(byte); }
+    void write_out();
     void hand_over();
     void start_line();
     void current_line(Line& line) const;
