@@ -2,7 +2,7 @@
 # Times whole korvel2 processes on generated seasons against one plain read of the file.
 #
 #   bench/run.sh [DAYS...]          (default: 1000 10000 100000)
-#   RUNS=7 bench/run.sh 10000       (runs per operation; default 5, 3 for 100,000 days)
+#   RUNS=7 bench/run.sh 10000       (runs per operation; default 5)
 #   OPS="season period" bench/run.sh (some of the operations only)
 #
 # Builds korvel2 and make_season in Release into bench/work/build, makes the seasons in
@@ -119,7 +119,7 @@ for days in "${sizes[@]}"; do
         echo "$generator_stamp" >"$folder/stamp"
     fi
     write_answers "$folder/answers" "$days"
-    runs=${RUNS:-$([ "$days" -ge 100000 ] && echo 3 || echo 5)}
+    runs=${RUNS:-5}
     rm -f "$folder"/*.times
     (
         cd "$folder"
