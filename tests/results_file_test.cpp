@@ -121,7 +121,7 @@ TEST(ResultsFile, ScatteredReadsThenAPassFindTheRightRecords) {
     test::Scratch folder;
     const auto path = folder / "results.kln";
     std::vector<DayRecord> days;
-    for (int i = 0; i < 300; ++i) days.push_back(day_of(i % 28 + 1, 1, {game("T" + std::to_string(i), "U", i, 1)}));
+    for (int i = 0; i < 300; ++i) days.push_back(day_of(i % 28 + 1, 1, {game(std::to_string(i), "U", i, 1)}));
     test::write_results(path, days);
     ResultsFile file;
     results_open(file, path);
@@ -143,7 +143,8 @@ TEST(ResultsFile, ExpectedRecordsReadOutOfOrderAreTheRecordsAsStored) {
     const auto path = folder / "results.kln";
     std::vector<DayRecord> days;
     for (int i = 0; i < 120; ++i) {
-        DayRecord day = day_of(i % 3 + 1, 1, {game(std::string(static_cast<std::size_t>(i * 2 % 256), 'h'), "G" + std::to_string(i), i, -i, i % 2 ? "OT" : " ")});
+        const std::string home(static_cast<std::size_t>(i * 2 % 256), 'h');
+        DayRecord day = day_of(i % 3 + 1, 1, {game(home, std::to_string(i), i, -i, i % 2 ? "OT" : " ")});
         day.complete = static_cast<std::uint8_t>(i % 2);
         day.games[15] = game(std::string(31 + i % 3, 'x'), "", 33, i);  // an empty slot still holds its bytes
         days.push_back(day);
