@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t BUFFER_RECORDS = 16;  // 130 KB a read: the block stays in the cache while it is decoded
 constexpr std::size_t KEPT_BUDGET = 6u << 20;  // bytes of expected records kept ahead of their reading
+constexpr std::size_t KEPT_ENTRY_COST = 96;     // what keeping one costs besides its bytes (map node, heap)
 
 // Only the characters that the length covers are significant: the rest of a field is
 // written as zero bytes and skipped when reading, so decoding a day copies some hundred
@@ -274,7 +275,7 @@ void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record) {
         const auto kept = file.kept_.find(n);
         if (kept != file.kept_.end()) {
             decode_compact(kept->second, record);
-            file.kept_bytes_ -= kept->second.size();
+            file.kept_bytes_ -= kept->second.capacity() + KEPT_ENTRY_COST;
             file.kept_.erase(kept);
             file.next_record_ = n + 1;
             return;
@@ -289,7 +290,7 @@ void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record) {
                 if (!is_expected(file.expected_, m) || file.kept_.count(m) != 0) continue;
                 std::string& compact = file.kept_[m];
                 compact_record(file.buffer_.data() + i * RECORD_SIZE, compact);
-                file.kept_bytes_ += compact.size();
+                file.kept_bytes_ += compact.capacity() + KEPT_ENTRY_COST;
             }
         }
     }
