@@ -20,17 +20,6 @@ const char* sgr_for(std::optional<Colour> colour) {
     return "\x1b[39m";
 }
 
-// Scans the whole text without stopping early, which the compiler turns into a few wide
-// compares: texts almost never hold a control character.
-bool has_control_character(std::string_view text) {
-    unsigned found = 0;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        found |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == 127);
-    }
-    return found != 0;
-}
-
 // The colour an escape sequence of sgr_for sets, from the number between "[" and "m".
 std::optional<Colour> colour_of_sgr(std::string_view code) {
     if (code == "32") return Colour::green;
@@ -110,22 +99,15 @@ void Console::set_colour(Colour colour) {
 void Console::write_text(std::string_view text) {
     check_interrupt();
     line_written_ = true;
-    if (!has_control_character(text)) {
-        put(text);
-        if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
-        return;
+    const std::size_t start = pending_.size();
+    put(text);
+    // Control characters never reach the terminal as they are: each shows as "?". The
+    // store is unconditional, so the compiler does the whole text in wide steps.
+    char* const end = pending_.data() + pending_.size();
+    for (char* p = pending_.data() + start; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        *p = (c < 32 || c == 127) ? '?' : *p;
     }
-    // Control characters never reach the terminal as they are.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 32 || c == 127) {
-            put(text.substr(start, i - start));
-            put('?');
-            start = i + 1;
-        }
-    }
-    put(text.substr(start));
     if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
 }
 
