@@ -1,5 +1,6 @@
 #include "common/console.h"
 
+#include <charconv>
 #include <istream>
 #include <ostream>
 
@@ -19,6 +20,14 @@ const char* sgr_for(std::optional<Colour> colour) {
     return "\x1b[39m";
 }
 
+// The colour an escape sequence of sgr_for sets, from the number between "[" and "m".
+std::optional<Colour> colour_of_sgr(std::string_view code) {
+    if (code == "32") return Colour::green;
+    if (code == "31") return Colour::red;
+    if (code == "97") return Colour::white;
+    return std::nullopt;
+}
+
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::size_t expected_continuations(unsigned char lead) {
@@ -33,21 +42,53 @@ Console::Console(std::istream& in, std::ostream& out) : Console(in, out, Options
 
 Console::Console(std::istream& in, std::ostream& out, Options options) : in_(in), out_(out), options_(options) {}
 
+Console::~Console() { hand_over(); }
+
+// Straight into the stream's buffer: the stream's own write would set up a sentry for
+// every line. A buffer that takes less than it is given marks the stream bad, as a write
+// would.
+void Console::write_out() {
+    const auto size = static_cast<std::streamsize>(pending_.size());
+    if (size > 0 && out_.rdbuf()->sputn(pending_.data(), size) != size) out_.setstate(std::ios::badbit);
+    pending_.clear();
+}
+
+void Console::hand_over() {
+    if (pending_.empty()) return;
+    carry_.append(pending_, line_begin_);
+    write_out();
+    line_begin_ = 0;
+}
+
+void Console::start_line() {
+    line_begin_ = pending_.size();
+    carry_.clear();
+    line_colour_ = colour_;
+    line_written_ = false;
+}
+
+void Console::current_line(Line& line) const {
+    line.bytes.assign(carry_);
+    line.bytes.append(pending_, line_begin_);
+    line.colour = line_colour_;
+    line.written = line_written_;
+}
+
 void Console::check_interrupt() const {
     if (options_.interrupt_flag != nullptr && *options_.interrupt_flag != 0) throw Interrupted{};
 }
 
 void Console::clear_screen() {
     check_interrupt();
-    if (options_.ansi) out_ << "\x1b[2J\x1b[H";
-    current_line_.clear();
-    previous_line_.clear();
+    if (options_.ansi) put("\x1b[2J\x1b[H");
+    start_line();
+    previous_line_ = Line{};
 }
 
 void Console::emit_colour(std::optional<Colour> colour) {
     if (colour == colour_) return;
     colour_ = colour;
-    if (options_.ansi) out_ << sgr_for(colour);
+    if (options_.ansi) put(sgr_for(colour));
 }
 
 void Console::set_colour(Colour colour) {
@@ -55,45 +96,45 @@ void Console::set_colour(Colour colour) {
     emit_colour(colour);
 }
 
-void Console::remember(std::string_view text) {
-    if (current_line_.empty() || current_line_.back().colour != colour_) current_line_.push_back({colour_, {}});
-    current_line_.back().text.append(text);
-}
-
 void Console::write_text(std::string_view text) {
     check_interrupt();
-    // Control characters never reach the terminal as they are.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 32 || c == 127) {
-            out_.write(text.data() + start, static_cast<std::streamsize>(i - start));
-            remember(text.substr(start, i - start));
-            out_.put('?');
-            remember("?");
-            start = i + 1;
-        }
+    line_written_ = true;
+    const std::size_t start = pending_.size();
+    put(text);
+    // Control characters never reach the terminal as they are: each shows as "?". The
+    // store is unconditional, so the compiler does the whole text in wide steps.
+    char* const end = pending_.data() + pending_.size();
+    for (char* p = pending_.data() + start; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        *p = (c < 32 || c == 127) ? '?' : *p;
     }
-    out_.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
-    remember(text.substr(start));
+    if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
 }
 
 void Console::end_line() {
     check_interrupt();
-    out_.put('\n');
-    previous_line_.swap(current_line_);
-    current_line_.clear();
+    current_line(previous_line_);
+    put('\n');
+    write_out();
+    start_line();
 }
 
-void Console::write_whole_number(long long value) { write_text(std::to_string(value)); }
+void Console::write_whole_number(long long value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    write_text(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
 
 void Console::write_fixed(double value, int width, int decimals) { write_text(format_fixed(value, width, decimals)); }
 
-void Console::flush() { out_.flush(); }
+void Console::flush() {
+    hand_over();
+    out_.flush();
+}
 
 void Console::show_error(std::string_view message) {
     const std::optional<Colour> before = colour_;
-    if (!current_line_.empty()) end_line();
+    if (line_written_) end_line();
     emit_colour(Colour::red);
     write_text(message);
     end_line();
@@ -141,16 +182,18 @@ std::string Console::read_line_from_lines() {
 }
 
 std::string Console::read_line_from_keys() {
+    // The typed line is remembered as typed, without the erased keys' echo.
+    const std::size_t echo_from = carry_.size() + (pending_.size() - line_begin_);
     std::string line;
     std::size_t pending = 0;
     bool ignoring_char = false;
     auto erase_last = [&]() {
         if (line.empty()) return;
         line.resize(utf8_last_char_start(line));
-        out_ << "\b \b";
+        put("\b \b");
     };
     for (;;) {
-        out_.flush();
+        flush();
         const int c = in_.get();
         if (c == std::char_traits<char>::eof()) {
             in_.clear();
@@ -172,7 +215,7 @@ std::string Console::read_line_from_keys() {
             --pending;
             if (!ignoring_char) {
                 line.push_back(static_cast<char>(byte));
-                out_.put(static_cast<char>(byte));
+                put(static_cast<char>(byte));
             }
             continue;
         }
@@ -207,36 +250,54 @@ std::string Console::read_line_from_keys() {
             continue;
         }
         line.push_back(static_cast<char>(byte));
-        out_.put(static_cast<char>(byte));
+        put(static_cast<char>(byte));
     }
-    remember(line);
+    hand_over();
+    carry_.resize(echo_from);
+    carry_.append(line);
+    line_written_ = true;
     end_line();
     return line;
 }
 
 std::string Console::read_line() {
     check_interrupt();
-    if (!current_line_.empty()) {
-        prompt_ = current_line_;
+    if (line_written_) {
+        current_line(prompt_);
         prompt_ended_line_ = false;
     } else {
         prompt_ = previous_line_;
         prompt_ended_line_ = true;
     }
-    out_.flush();
-    std::string line = options_.keys == Keys::raw ? read_line_from_keys() : read_line_from_lines();
-    out_.flush();
+    flush();
+    if (options_.keys == Keys::lines) return read_line_from_lines();  // the echo goes out with what follows
+    std::string line = read_line_from_keys();
+    flush();
     return line;
 }
 
+// The prompt's text in its colours, read back from its bytes: texts never hold an escape
+// character, since write_text shows control characters as "?".
 void Console::reprint_prompt() {
     const std::optional<Colour> before = colour_;
-    const std::vector<Segment> prompt = prompt_;
-    for (const Segment& segment : prompt) {
-        emit_colour(segment.colour);
-        out_ << segment.text;
-        remember(segment.text);
+    const std::string& bytes = prompt_.bytes;
+    std::optional<Colour> colour = prompt_.colour;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] == '\x1b') {
+            const std::size_t end = bytes.find('m', i);
+            if (end == std::string::npos) break;
+            if (end > i + 2) colour = colour_of_sgr(std::string_view(bytes).substr(i + 2, end - i - 2));
+            i = end + 1;
+            continue;
+        }
+        std::size_t end = bytes.find('\x1b', i);
+        if (end == std::string::npos) end = bytes.size();
+        emit_colour(colour);
+        put(std::string_view(bytes).substr(i, end - i));
+        i = end;
     }
+    if (prompt_.written) line_written_ = true;
     emit_colour(before);
     if (prompt_ended_line_) end_line();
 }

@@ -41,6 +41,9 @@ public:
 
     Console(std::istream& in, std::ostream& out);
     Console(std::istream& in, std::ostream& out, Options options);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+    ~Console();
 
     void clear_screen();
     void set_colour(Colour colour);
@@ -59,20 +62,34 @@ public:
 
     // A red line with the message, then the colour in force before.
     void show_error(std::string_view message);
+    // Hands everything written so far to the output stream and flushes it.
     void flush();
     // Throws Interrupted when Ctrl-C has been pressed.
     void check_interrupt() const;
 
 private:
-    struct Segment {
+    // A screen line as it was written: its bytes (colour changes included as the escape
+    // sequences the console writes), the colour in force where it began, and whether any
+    // text went into it. A prompt is shown again from this after a bad answer.
+    struct Line {
+        std::string bytes;
         std::optional<Colour> colour;
-        std::string text;
+        bool written = false;
     };
     std::string read_line();
     std::string read_line_from_lines();
     std::string read_line_from_keys();
     void emit_colour(std::optional<Colour> colour);
-    void remember(std::string_view text);
+    // Output is gathered in pending_ and handed to the stream at each line end, before every
+    // read and at flush(): one stream write a line instead of one a piece. The line being
+    // written is the part of pending_ from line_begin_, after what carry_ holds of it
+    // when it was handed over before its end.
+    void put(std::string_view bytes) { pending_.append(bytes); }
+    void put(char byte) { pending_.push_back(byte); }
+    void write_out();
+    void hand_over();
+    void start_line();
+    void current_line(Line& line) const;
     void reprint_prompt();
     [[noreturn]] void input_ended() const;
 
@@ -80,9 +97,13 @@ private:
     std::ostream& out_;
     Options options_;
     std::optional<Colour> colour_;
-    std::vector<Segment> current_line_;
-    std::vector<Segment> previous_line_;
-    std::vector<Segment> prompt_;
+    std::string pending_;      // bytes not yet handed to out_
+    std::size_t line_begin_ = 0;  // where the current line starts in pending_
+    std::string carry_;        // the current line's bytes already handed over
+    std::optional<Colour> line_colour_;  // the colour in force when the current line began
+    bool line_written_ = false;
+    Line previous_line_;
+    Line prompt_;
     bool prompt_ended_line_ = false;
     bool last_was_cr_ = false;
 };

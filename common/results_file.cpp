@@ -14,18 +14,29 @@ namespace korvel {
 
 namespace {
 
-constexpr std::size_t BUFFER_RECORDS = 64;  // about half a megabyte a read
+constexpr std::size_t BUFFER_RECORDS = 16;  // 130 KB a read: the block stays in the cache while it is decoded
+constexpr std::size_t KEPT_BUDGET = 6u << 20;  // bytes of expected records kept ahead of their reading
+constexpr std::size_t KEPT_ENTRY_COST = 96;     // what keeping one costs besides its bytes (map node, heap)
 
+// Only the characters that the length covers are significant: the rest of a field is
+// written as zero bytes and skipped when reading, so decoding a day copies some hundred
+// bytes instead of eight thousand.
 template <std::size_t Room>
 void put_text(std::uint8_t* out, const FixedText<Room>& text) {
-    out[0] = text.length;
-    std::memcpy(out + 1, text.chars.data(), Room);
+    const std::size_t length = std::min<std::size_t>(text.length, Room);
+    out[0] = static_cast<std::uint8_t>(length);
+    std::memcpy(out + 1, text.chars.data(), length);
+    std::memset(out + 1 + length, 0, Room - length);
 }
 
 template <std::size_t Room>
 void get_text(const std::uint8_t* in, FixedText<Room>& text) {
     text.length = static_cast<std::uint8_t>(std::min<std::size_t>(in[0], Room));
-    std::memcpy(text.chars.data(), in + 1, Room);
+    // Most names are short: a copy of a fixed 32 bytes (within the field's room) is a
+    // couple of moves, where a copy of the exact length is a call.
+    constexpr std::size_t SHORT = Room < 32 ? Room : 32;
+    if (text.length <= SHORT) std::memcpy(text.chars.data(), in + 1, SHORT);
+    else std::memcpy(text.chars.data(), in + 1, text.length);
 }
 
 void put_int16(std::uint8_t* out, std::int16_t value) {
@@ -47,6 +58,73 @@ void write_all(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
         size -= static_cast<std::size_t>(n);
         offset += n;
     }
+}
+
+constexpr std::size_t COMPACT_SLACK = 32;
+
+// A record's significant bytes: the three first bytes, then for each slot the names and the
+// overtime mark as length and characters, and the four score bytes. Some hundred bytes for
+// a day of short names.
+void compact_record(const std::uint8_t* record, std::string& out) {
+    // The size first, so the text is allocated once and exactly.
+    std::size_t size = 3;
+    for (int i = 0; i < GAMES_PER_DAY; ++i) {
+        const std::uint8_t* slot = record + 3 + SLOT_SIZE * static_cast<std::size_t>(i);
+        size += 3 + std::min<std::size_t>(slot[0], NAME_ROOM) + std::min<std::size_t>(slot[256], NAME_ROOM) + 4 +
+                std::min<std::size_t>(slot[516], OVERTIME_ROOM);
+    }
+    // COMPACT_SLACK bytes more, so that short texts go in and out by fixed-size copies.
+    out.resize(size + COMPACT_SLACK);
+    auto* to = reinterpret_cast<std::uint8_t*>(out.data());
+    std::memcpy(to, record, 3);
+    to += 3;
+    auto copy_text = [&to](const std::uint8_t* field, std::size_t room) {
+        const std::size_t length = std::min<std::size_t>(field[0], room);
+        *to++ = static_cast<std::uint8_t>(length);
+        if (room >= COMPACT_SLACK && length <= COMPACT_SLACK) std::memcpy(to, field + 1, COMPACT_SLACK);
+        else std::memcpy(to, field + 1, length);
+        to += length;
+    };
+    for (int i = 0; i < GAMES_PER_DAY; ++i) {
+        const std::uint8_t* slot = record + 3 + SLOT_SIZE * static_cast<std::size_t>(i);
+        copy_text(slot, NAME_ROOM);
+        copy_text(slot + 256, NAME_ROOM);
+        std::memcpy(to, slot + 512, 4);
+        to += 4;
+        copy_text(slot + 516, OVERTIME_ROOM);
+    }
+}
+
+template <std::size_t Room>
+const std::uint8_t* take_text(const std::uint8_t* in, FixedText<Room>& text) {
+    text.length = in[0];
+    if constexpr (Room >= COMPACT_SLACK) {
+        if (text.length <= COMPACT_SLACK) {
+            std::memcpy(text.chars.data(), in + 1, COMPACT_SLACK);
+            return in + 1 + text.length;
+        }
+    }
+    std::memcpy(text.chars.data(), in + 1, text.length);
+    return in + 1 + text.length;
+}
+
+void decode_compact(const std::string& compact, DayRecord& record) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(compact.data());
+    record.complete = in[0];
+    record.day = static_cast<std::int8_t>(in[1]);
+    record.month = static_cast<std::int8_t>(in[2]);
+    in += 3;
+    for (GameSlot& game : record.games) {
+        in = take_text(in, game.home);
+        in = take_text(in, game.guest);
+        game.home_score = get_int16(in);
+        game.guest_score = get_int16(in + 2);
+        in = take_text(in + 4, game.overtime);
+    }
+}
+
+bool is_expected(const std::vector<std::uint64_t>& bits, std::uint64_t n) {
+    return n / 64 < bits.size() && ((bits[n / 64] >> (n % 64)) & 1u) != 0;
 }
 
 }  // namespace
@@ -143,6 +221,9 @@ void results_open(ResultsFile& file, const std::filesystem::path& path) {
     file.next_record_ = 0;
     file.buffer_records_ = 0;
     file.buffer_first_record_ = 0;
+    file.expected_.clear();
+    file.kept_.clear();
+    file.kept_bytes_ = 0;
 }
 
 bool results_at_end(const ResultsFile& file) { return file.fd_ < 0 || file.next_record_ >= file.record_count_; }
@@ -181,8 +262,38 @@ void results_read_next(ResultsFile& file, DayRecord& record) {
     decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
 }
 
+void results_expect(ResultsFile& file, std::span<const std::uint64_t> records) {
+    file.expected_.resize(static_cast<std::size_t>((file.record_count_ + 63) / 64), 0);
+    for (const std::uint64_t n : records)
+        if (n < file.record_count_) file.expected_[n / 64] |= std::uint64_t{1} << (n % 64);
+}
+
 void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record) {
     if (n >= file.record_count_) throw FileError(file.file_name(), "read", EIO);
+    if (is_expected(file.expected_, n)) {
+        file.expected_[n / 64] &= ~(std::uint64_t{1} << (n % 64));
+        const auto kept = file.kept_.find(n);
+        if (kept != file.kept_.end()) {
+            decode_compact(kept->second, record);
+            file.kept_bytes_ -= kept->second.capacity() + KEPT_ENTRY_COST;
+            file.kept_.erase(kept);
+            file.next_record_ = n + 1;
+            return;
+        }
+        const bool buffered = n >= file.buffer_first_record_ && n < file.buffer_first_record_ + file.buffer_records_;
+        if (!buffered && file.kept_bytes_ < KEPT_BUDGET) {
+            // The whole block, keeping the expected records in it for later.
+            file.next_record_ = n;
+            file.fill_buffer(BUFFER_RECORDS);
+            for (std::size_t i = 1; i < file.buffer_records_ && file.kept_bytes_ < KEPT_BUDGET; ++i) {
+                const std::uint64_t m = n + i;
+                if (!is_expected(file.expected_, m) || file.kept_.count(m) != 0) continue;
+                std::string& compact = file.kept_[m];
+                compact_record(file.buffer_.data() + i * RECORD_SIZE, compact);
+                file.kept_bytes_ += compact.capacity() + KEPT_ENTRY_COST;
+            }
+        }
+    }
     // A jump away from the buffered block reads that one record only: lookups that hop
     // through the file would otherwise pull in a whole block for every record they want.
     // Going on with the record after the last one read keeps reading in blocks.
@@ -285,6 +396,9 @@ void results_close(ResultsFile& file) {
     file.fd_ = -1;
     file.writing_ = false;
     file.buffer_records_ = 0;
+    file.expected_.clear();
+    file.kept_.clear();
+    file.kept_bytes_ = 0;
     if (::close(fd) != 0 && was_writing) throw FileError(file.file_name(), "write", errno);
 }
 

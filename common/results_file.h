@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/text.h"
@@ -78,6 +79,7 @@ private:
     friend bool results_at_end(const ResultsFile&);
     friend void results_read_next(ResultsFile&, DayRecord&);
     friend void results_read_at(ResultsFile&, std::uint64_t, DayRecord&);
+    friend void results_expect(ResultsFile&, std::span<const std::uint64_t>);
     friend const std::uint8_t* results_next_bytes(ResultsFile&);
     friend void results_append(ResultsFile&, const DayRecord&);
     friend void results_create(ResultsFile&, const std::filesystem::path&);
@@ -99,6 +101,11 @@ private:
     std::size_t buffer_first_record_ = 0;  // record number of buffer_[0] (reading)
     std::size_t buffer_records_ = 0;       // whole records held in buffer_ (reading)
     std::size_t pending_bytes_ = 0;        // bytes waiting in buffer_ (writing)
+    // Records that results_read_at is still to be asked for (one bit each), and the ones of
+    // them already read with a neighbour, kept in a compact form until they are asked for.
+    std::vector<std::uint64_t> expected_;
+    std::unordered_map<std::uint64_t, std::string> kept_;
+    std::size_t kept_bytes_ = 0;
 };
 
 // Opens an existing file for reading at its first record; opening it again starts again.
@@ -107,6 +114,12 @@ bool results_at_end(const ResultsFile& file);
 void results_read_next(ResultsFile& file, DayRecord& record);
 // Reads record n (counted from 0) and leaves the reading position after it.
 void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record);
+// Adds records that results_read_at will be asked for, each once and in any order (for
+// example the records of the dates of a period, date by date). A read of one of them then
+// reads its whole block and keeps the other expected records of the block, in a compact
+// form and within a fixed budget, until they are asked for: a listing that hops through
+// the file date by date reads each block once instead of each record on its own.
+void results_expect(ResultsFile& file, std::span<const std::uint64_t> records);
 // The raw bytes of the next record (valid until the next call), moving the position on;
 // for passes that look at a date before decoding a record.
 const std::uint8_t* results_next_bytes(ResultsFile& file);

@@ -155,13 +155,16 @@ int run_on_terminal(const char* program_name, const std::function<int(Console&)>
     try {
         code = body(console);
     } catch (const Interrupted&) {
+        console.flush();
         out << "^C\n";
         code = 255;
     } catch (const InputEnded&) {
+        console.flush();
         leave_terminal(out);
         std::fprintf(stderr, "%s: standard input ended; nothing more was saved\n", program_name);
         return 1;
     }
+    console.flush();
     leave_terminal(out);
     return code;
 }

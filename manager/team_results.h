@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +14,31 @@ namespace korvel {
 
 enum class TeamFilter { home_games, away_games, all_games };
 
+// A collected game as the listing keeps it: the scores and the overtime mark of its slot,
+// the two names as numbers in the listing's TeamNames (a season has few names, and a long
+// season has thousands of games), the date, and the team's side.
 struct TeamGame {
-    GameSlot slot;
+    struct Slot {
+        std::uint32_t home = 0;
+        std::uint32_t guest = 0;
+        std::int16_t home_score = EMPTY_SCORE;
+        std::int16_t guest_score = EMPTY_SCORE;
+        FixedText<OVERTIME_ROOM> overtime;
+    } slot;
     std::int8_t day = 0;
     std::int8_t month = 0;
+    bool team_home = true;
+};
+
+// Each different name once, numbered in the order first met.
+class TeamNames {
+public:
+    std::uint32_t number_of(std::string_view name);
+    std::string_view name(std::uint32_t number) const { return names_[number]; }
+
+private:
+    std::vector<std::string> names_;
+    std::map<std::string, std::uint32_t, std::less<>> numbers_;
 };
 
 // The counters are only shown, so they are wide enough never to wrap on any season;

@@ -1,3 +1,6 @@
+#include <string>
+
+#include "common/numbers.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -8,21 +11,26 @@ namespace {
 // at 1, so eleven game lines since the last pause are enough.
 constexpr int LINES_BEFORE_PAUSE = 11;
 
-void write_game_line(Console& c, int slot_number, const GameSlot& game) {
+// The white part and the green part of the line are each built in `line` (kept by the
+// caller, so the listing allocates it once) and written in one piece.
+void write_game_line(Console& c, std::string& line, int slot_number, const GameSlot& game) {
+    line.assign("       ");
+    append_whole_number(line, slot_number);
+    line.push_back('.');
+    line.append(game.home.view());
+    line.push_back('-');
+    line.append(game.guest.view());
+    line.append("  ");
     c.set_colour(Colour::white);
-    c.write_text("       ");
-    c.write_whole_number(slot_number);
-    c.write_text(".");
-    c.write_text(game.home.view());
-    c.write_text("-");
-    c.write_text(game.guest.view());
-    c.write_text("  ");
+    c.write_text(line);
+    line.clear();
+    append_whole_number(line, game.home_score);
+    line.push_back(':');
+    append_whole_number(line, game.guest_score);
+    line.push_back(' ');
+    line.append(game.overtime.view());
     c.set_colour(Colour::green);
-    c.write_whole_number(game.home_score);
-    c.write_text(":");
-    c.write_whole_number(game.guest_score);
-    c.write_text(" ");
-    c.write_text(game.overtime.view());
+    c.write_text(line);
     c.end_line();
     c.set_colour(Colour::white);
 }
@@ -42,6 +50,7 @@ void view_all_results(Session& session) {
     ResultsFile file;
     open_results_for_listing(session, file);
     int line_count = 1;
+    std::string line;
     DayRecord record;
     while (!results_at_end(file)) {
         results_read_next(file, record);
@@ -57,7 +66,7 @@ void view_all_results(Session& session) {
             const GameSlot& game = record.games[static_cast<std::size_t>(i)];
             if (game.is_empty()) continue;
             ++line_count;
-            write_game_line(c, i + 1, game);
+            write_game_line(c, line, i + 1, game);
         }
         if (line_count > LINES_BEFORE_PAUSE) {
             c.set_colour(Colour::white);

@@ -78,21 +78,24 @@ void read_date(Console& c, std::int8_t& day, std::int8_t& month) {
     month = low8(c.read_whole_number());
 }
 
-void write_game_line(Console& c, const DayRecord& record, const GameSlot& game) {
-    c.write_text("        ");
-    c.write_whole_number(record.day);
-    c.write_text(".");
-    c.write_whole_number(record.month);
-    c.write_text(" ");
-    c.write_text(game.home.view());
-    c.write_text("-");
-    c.write_text(game.guest.view());
-    c.write_text("   ");
-    c.write_whole_number(game.home_score);
-    c.write_text(":");
-    c.write_whole_number(game.guest_score);
-    c.write_text(" ");
-    c.write_text(game.overtime.view());
+// The line is built in `line` (kept by the caller, so a listing allocates it once) and
+// written in one piece.
+void write_game_line(Console& c, std::string& line, const DayRecord& record, const GameSlot& game) {
+    line.assign("        ");
+    append_whole_number(line, record.day);
+    line.push_back('.');
+    append_whole_number(line, record.month);
+    line.push_back(' ');
+    line.append(game.home.view());
+    line.push_back('-');
+    line.append(game.guest.view());
+    line.append("   ");
+    append_whole_number(line, game.home_score);
+    line.push_back(':');
+    append_whole_number(line, game.guest_score);
+    line.push_back(' ');
+    line.append(game.overtime.view());
+    c.write_text(line);
     c.end_line();
 }
 
@@ -137,9 +140,13 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     open_results_for_listing(session, file);
     DateIndex index;
     index.build(file);
+    // The walk reads each walked date's records once: told so, the file reads a block at a
+    // time and keeps the neighbours that later dates will ask for.
+    walk_period(period, [&](int day, int month) { results_expect(file, index.records_of(day, month)); });
     const bool over = period.over_new_year();
     const TeamName team(session.chosen_team);
     DayRecord record;
+    std::string line;
     walk_period(period, [&](int day, int month) {
         for (const std::uint64_t n : index.records_of(day, month)) {
             results_read_at(file, n, record);
@@ -147,14 +154,14 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
                 c.end_line();
                 for (const GameSlot& game : record.games) {
                     if (game.is_empty()) continue;
-                    write_game_line(c, record, game);
+                    write_game_line(c, line, record, game);
                     ++line_count;
                 }
             } else {
                 if (over) c.end_line();
                 for (const GameSlot& game : record.games) {
                     if (game.is_empty() || !(game.home == team || game.guest == team)) continue;
-                    write_game_line(c, record, game);
+                    write_game_line(c, line, record, game);
                     ++line_count;
                 }
             }

@@ -39,8 +39,8 @@ bool choose_filter(Session& session, TeamFilter& filter, bool& without_stats) {
     }
 }
 
-void write_game_line(Console& c, std::size_t number, const TeamGame& entry) {
-    const GameSlot& game = entry.slot;
+void write_game_line(Console& c, const TeamNames& names, std::size_t number, const TeamGame& entry) {
+    const TeamGame::Slot& game = entry.slot;
     c.write_text("       ");
     c.write_whole_number(static_cast<long long>(number));
     c.write_text(". ");
@@ -48,9 +48,9 @@ void write_game_line(Console& c, std::size_t number, const TeamGame& entry) {
     c.write_text(".");
     c.write_whole_number(entry.month);
     c.write_text(" ");
-    c.write_text(game.home.view());
+    c.write_text(names.name(game.home));
     c.write_text("-");
-    c.write_text(game.guest.view());
+    c.write_text(names.name(game.guest));
     c.write_text("  ");
     c.write_whole_number(game.home_score);
     c.write_text(":");
@@ -143,6 +143,15 @@ bool team_is_home(const GameSlot& game, TeamFilter filter, std::string_view team
     return filter == TeamFilter::home_games || (filter == TeamFilter::all_games && game.home.view() == team);
 }
 
+std::uint32_t TeamNames::number_of(std::string_view name) {
+    const auto found = numbers_.find(name);
+    if (found != numbers_.end()) return found->second;
+    const auto number = static_cast<std::uint32_t>(names_.size());
+    names_.emplace_back(name);
+    numbers_.emplace(names_.back(), number);
+    return number;
+}
+
 void sort_by_date(std::vector<TeamGame>& games) {
     // Stable: games of one date keep their file and slot order. The year is not part of the
     // date, so January comes before October.
@@ -190,13 +199,24 @@ void view_team_results(Session& session) {
 
     // Every game of the team is kept, however many the season holds.
     std::vector<TeamGame> games;
+    TeamNames names;
     open_results_for_listing(session, file);
     DayRecord record;
     while (!results_at_end(file)) {
         results_read_next(file, record);
         if (record.is_sentinel()) continue;
         for (const GameSlot& game : record.games) {
-            if (takes_game(game, filter, team)) games.push_back(TeamGame{game, record.day, record.month});
+            if (!takes_game(game, filter, team)) continue;
+            TeamGame entry;
+            entry.slot.home = names.number_of(game.home.view());
+            entry.slot.guest = names.number_of(game.guest.view());
+            entry.slot.home_score = game.home_score;
+            entry.slot.guest_score = game.guest_score;
+            entry.slot.overtime = game.overtime;
+            entry.day = record.day;
+            entry.month = record.month;
+            entry.team_home = team_is_home(game, filter, team);
+            games.push_back(entry);
         }
     }
     sort_by_date(games);
@@ -204,8 +224,8 @@ void view_team_results(Session& session) {
     TeamStats stats;
     for (std::size_t i = 0; i < games.size(); ++i) {
         const std::size_t number = i + 1;
-        const GameSlot& game = games[i].slot;
-        const bool home = team_is_home(game, filter, team);
+        const TeamGame::Slot& game = games[i].slot;
+        const bool home = games[i].team_home;
         const std::int16_t own = home ? game.home_score : game.guest_score;
         const std::int16_t other = home ? game.guest_score : game.home_score;
         count_game(stats, own, other);
@@ -217,7 +237,7 @@ void view_team_results(Session& session) {
             c.wait_for_enter();
         }
         c.set_colour(flags.win != 0 ? Colour::green : flags.loss != 0 ? Colour::white : Colour::red);
-        write_game_line(c, number, games[i]);
+        write_game_line(c, names, number, games[i]);
         c.set_colour(Colour::white);
     }
     c.end_line();

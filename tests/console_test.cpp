@@ -70,6 +70,29 @@ TEST(ConsoleLines, BadWordIsNamedInRedAndTheSamePromptComesAgain) {
               "<g>Enter day: 12a\n<r>Not a whole number: 12a\n<g>Enter day: x\n<r>Not a whole number: x\n<g>Enter day: 7\n");
 }
 
+TEST(ConsoleLines, PromptOfSeveralColoursComesAgainInItsColours) {
+    test::ScreenTest t("x\n7\n");
+    Console& c = t.console;
+    c.set_colour(Colour::red);
+    c.write_text("Enter ");
+    c.set_colour(Colour::green);
+    c.set_colour(Colour::red);
+    c.write_text("number 1-");
+    c.set_colour(Colour::white);
+    c.write_text("32: ");
+    EXPECT_EQ(c.read_whole_number(), 7);
+    EXPECT_EQ(t.screen().coloured(),
+              "<r>Enter <g><r>number 1-<w>32: x\n<r>Not a whole number: x\n<w><r>Enter number 1-<w>32: 7\n");
+}
+
+TEST(ConsoleKeys, PromptComesAgainWithTheTypedLineNotItsErasedKeys) {
+    RawConsole raw("1\x7f" "ab\r5\r");
+    Console& c = raw.console;
+    c.write_text("Score: ");
+    EXPECT_EQ(c.read_whole_number(), 5);
+    EXPECT_EQ(Screen{raw.out.str()}.text(), "Score: 1\b \bab\nNot a whole number: ab\nScore: 5\n");
+}
+
 TEST(ConsoleLines, PromptThatEndedItsLineIsRepeatedWhole) {
     test::ScreenTest t("abc\n5\n");
     Console& c = t.console;

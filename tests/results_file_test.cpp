@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "common/file_error.h"
 #include "common/results_file.h"
 #include "support/screen.h"
@@ -113,6 +115,73 @@ TEST(ResultsFile, ReadsEveryRecordInOrderAcrossBufferBoundaries) {
     results_read_at(file, 137, record);
     EXPECT_EQ(record.games[0].home_score, 137);
     EXPECT_EQ(file.position(), 138u);
+}
+
+TEST(ResultsFile, ScatteredReadsThenAPassFindTheRightRecords) {
+    test::Scratch folder;
+    const auto path = folder / "results.kln";
+    std::vector<DayRecord> days;
+    for (int i = 0; i < 300; ++i) days.push_back(day_of(i % 28 + 1, 1, {game(std::to_string(i), "U", i, 1)}));
+    test::write_results(path, days);
+    ResultsFile file;
+    results_open(file, path);
+    DayRecord record;
+    for (int n : {250, 3, 299, 64, 63, 128, 0, 200}) {
+        results_read_at(file, static_cast<std::uint64_t>(n), record);
+        EXPECT_EQ(record.games[0].home_score, n);
+    }
+    // A pass from there on reads every following record in order.
+    for (int n = 201; n < 300; ++n) {
+        results_read_next(file, record);
+        ASSERT_EQ(record.games[0].home_score, n);
+    }
+    EXPECT_TRUE(results_at_end(file));
+}
+
+TEST(ResultsFile, ExpectedRecordsReadOutOfOrderAreTheRecordsAsStored) {
+    test::Scratch folder;
+    const auto path = folder / "results.kln";
+    std::vector<DayRecord> days;
+    for (int i = 0; i < 120; ++i) {
+        const std::string home(static_cast<std::size_t>(i * 2 % 256), 'h');
+        DayRecord day = day_of(i % 3 + 1, 1, {game(home, std::to_string(i), i, -i, i % 2 ? "OT" : " ")});
+        day.complete = static_cast<std::uint8_t>(i % 2);
+        day.games[15] = game(std::string(31 + i % 3, 'x'), "", 33, i);  // an empty slot still holds its bytes
+        days.push_back(day);
+    }
+    test::write_results(path, days);
+    ResultsFile file;
+    results_open(file, path);
+    // Date by date, as a period listing walks: the records of 1.1, then 2.1, then 3.1, all
+    // but a few of them expected.
+    std::vector<std::uint64_t> order;
+    for (int date = 0; date < 3; ++date)
+        for (std::uint64_t n = static_cast<std::uint64_t>(date); n < days.size(); n += 3) order.push_back(n);
+    std::vector<std::uint64_t> expected;
+    for (const std::uint64_t n : order)
+        if (n % 7 != 0) expected.push_back(n);
+    results_expect(file, expected);
+    DayRecord record;
+    for (const std::uint64_t n : order) {
+        results_read_at(file, n, record);
+        EXPECT_EQ(file.position(), n + 1);
+        EXPECT_EQ(encode_record(record), encode_record(days[n])) << n;
+    }
+    // A second reading of any record is an ordinary read.
+    results_read_at(file, 4, record);
+    EXPECT_EQ(encode_record(record), encode_record(days[4]));
+}
+
+TEST(RecordBytes, ADayDecodedOverAnotherEncodesOnlyItsOwnCharacters) {
+    DayRecord record = decode_record(encode_record(day_of(1, 1, {game(std::string(200, 'x'), "Longer guest name", 1, 2)})));
+    decode_record(encode_record(day_of(2, 2, {game("Ab", "C", 3, 4)})), record);
+    EXPECT_EQ(record.games[0].home.view(), "Ab");
+    const RecordBytes bytes = encode_record(record);
+    EXPECT_EQ(bytes[3], 2);
+    EXPECT_EQ(bytes[4], 'A');
+    EXPECT_EQ(bytes[5], 'b');
+    EXPECT_TRUE(std::all_of(bytes.begin() + 6, bytes.begin() + 3 + 256, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(bytes.begin() + 3 + 258, bytes.begin() + 3 + 512, [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(ResultsFile, WritingThenReadingGivesTheSameBytes) {

@@ -39,10 +39,14 @@ public:
     Scratch folder;
     std::istringstream in;
     std::ostringstream out;
-    Console console;
+    mutable Console console;  // reading the screen hands over what it holds
     Session session;
 
-    Screen screen() const { return Screen{out.str()}; }
+    // What the console has written so far, the line being written included.
+    Screen screen() const {
+        console.flush();
+        return Screen{out.str()};
+    }
 };
 
 // Builders for fixture seasons.
