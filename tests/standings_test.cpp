@@ -147,7 +147,11 @@ TEST(OrderStandings, LongTablesEndInOrder) {
     // than the places.
     for (int n : {32, 84, 200}) {
         std::vector<TeamStanding> places;
-        for (int i = 0; i < n; ++i) places.push_back(place("T" + std::to_string(i), i));
+        for (int i = 0; i < n; ++i) {
+            std::string name = "T";
+            name.append(std::to_string(i));
+            places.push_back(place(name, i));
+        }
         order_standings(TableKind::football, places);
         for (int i = 0; i < n; ++i) ASSERT_EQ(places[static_cast<std::size_t>(i)].won, n - 1 - i) << n;
     }
