@@ -192,14 +192,23 @@ std::string Console::read_line_from_keys() {
         line.resize(utf8_last_char_start(line));
         put("\b \b");
     };
-    for (;;) {
-        flush();
+    int held = -1;  // a key read to end an escape sequence, to be taken as typed
+    auto next_key = [&]() {
+        if (held >= 0) {
+            const int c = held;
+            held = -1;
+            return c;
+        }
         const int c = in_.get();
         if (c == std::char_traits<char>::eof()) {
             in_.clear();
             input_ended();
         }
-        const auto byte = static_cast<unsigned char>(c);
+        return c;
+    };
+    for (;;) {
+        flush();
+        const auto byte = static_cast<unsigned char>(next_key());
         const bool after_cr = last_was_cr_;
         last_was_cr_ = false;
         if (byte == 3) throw Interrupted{};
@@ -229,17 +238,24 @@ std::string Console::read_line_from_keys() {
             while (!line.empty()) erase_last();
             continue;
         }
-        if (byte == 27) {  // an arrow or function key: the whole sequence is ignored
-            int next = in_.get();
+        if (byte == 27) {
+            // An arrow, a function key or an Alt key: the whole sequence is ignored. A
+            // control key inside a sequence cuts it short and counts as typed, so a
+            // stray Escape never swallows the Enter after it.
+            const int next = next_key();
             if (next == '[') {
-                do next = in_.get();
-                while (next != std::char_traits<char>::eof() && !(next >= 0x40 && next <= 0x7E));
+                int c = next_key();
+                if (c == '[') {
+                    next_key();  // the console's function keys: ESC [ [ A to ESC [ [ E
+                    continue;
+                }
+                while (c >= 0x20 && c <= 0x3F) c = next_key();
+                if (!(c >= 0x40 && c <= 0x7E)) held = c;
             } else if (next == 'O') {
-                next = in_.get();
-            }
-            if (next == std::char_traits<char>::eof()) {
-                in_.clear();
-                input_ended();
+                const int c = next_key();
+                if (c < 0x20 || c == 127) held = c;
+            } else if (next < 0x20 || next == 127) {
+                held = next;
             }
             continue;
         }

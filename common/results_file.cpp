@@ -205,11 +205,14 @@ std::string ResultsFile::file_name() const { return path_.filename().string(); }
 void results_open(ResultsFile& file, const std::filesystem::path& path) {
     results_close(file);
     file.path_ = path;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a pipe or device under the name must not hold the program; only a
+    // regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileError(file.file_name(), "open", errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const int error = !known ? errno : (S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
         ::close(fd);
         throw FileError(file.file_name(), "open", error);
     }
@@ -308,11 +311,12 @@ void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record) {
 
 void results_append(ResultsFile& file, const DayRecord& record) {
     if (file.fd_ < 0) throw FileError(file.file_name(), "write", EBADF);
-    const int fd = ::open(file.path_.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(file.path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileError(file.file_name(), "open", errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const int error = !known ? errno : EINVAL;
         ::close(fd);
         throw FileError(file.file_name(), "write", error);
     }

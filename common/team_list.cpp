@@ -13,13 +13,17 @@
 namespace korvel {
 
 TextLineReader::TextLineReader(const std::filesystem::path& path) : file_name_(path.filename().string()) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK and the regular-file test: a pipe or a device under the name (which
+    // might never end) is refused instead of holding the program.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw FileError(file_name_, "open", errno);
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(fd_, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const int error = !known ? errno : (S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
         ::close(fd_);
         fd_ = -1;
-        throw FileError(file_name_, "open", EISDIR);
+        throw FileError(file_name_, "open", error);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <streambuf>
 
@@ -162,6 +163,11 @@ int run_on_terminal(const char* program_name, const std::function<int(Console&)>
         console.flush();
         leave_terminal(out);
         std::fprintf(stderr, "%s: standard input ended; nothing more was saved\n", program_name);
+        return 1;
+    } catch (const std::exception& error) {
+        // Nothing else should come this far; if it does, the terminal still comes back.
+        leave_terminal(out);
+        std::fprintf(stderr, "%s: %s\n", program_name, error.what());
         return 1;
     }
     console.flush();

@@ -1,5 +1,6 @@
 // mkresults: starts a new season with a results.kln that holds only the sentinel day.
 #include <filesystem>
+#include <system_error>
 
 #include "common/atomic_file.h"
 #include "common/file_error.h"
@@ -21,7 +22,8 @@ void write_fresh_results(const std::filesystem::path& path) {
         korvel::replace_file(temporary, path);
     } catch (const korvel::FileError& error) {
         korvel::results_close(file);
-        std::filesystem::remove(temporary);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
         throw korvel::FileError(path.filename().string(), error.action, error.error_number);
     }
 }
