@@ -1,0 +1,120 @@
+// The results.kln reader over any bytes: each whole record decodes with its lengths
+// within their rooms and survives a round trip; a file of these bytes opens, reads to its
+// end, reports its stray bytes, and takes one appended day as a whole record.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/file_error.h"
+#include "common/results_file.h"
+
+using namespace korvel;
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+// One scratch file for the whole run, removed at the end.
+struct ScratchFile {
+    ScratchFile() {
+        // In memory when the system has a tmpfs there: the reader's fsync is then cheap.
+        path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        path.append("/korvel-fuzz-results-XXXXXX");
+        const int fd = mkstemp(path.data());
+        if (fd >= 0) ::close(fd);
+    }
+    ~ScratchFile() { ::unlink(path.c_str()); }
+    std::string path;
+};
+
+const std::string& scratch_file() {
+    static const ScratchFile file;
+    return file.path;
+}
+
+void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    check(fd >= 0, "scratch file");
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        check(n > 0, "scratch write");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+void check_record(const DayRecord& record) {
+    for (const GameSlot& slot : record.games) {
+        check(slot.home.length <= NAME_ROOM && slot.guest.length <= NAME_ROOM, "name length within its room");
+        check(slot.overtime.length <= OVERTIME_ROOM, "overtime length within its room");
+    }
+    // What a reader sees survives being written and read again.
+    const RecordBytes again = encode_record(record);
+    const DayRecord back = decode_record(std::span<const std::uint8_t, RECORD_SIZE>(again.data(), RECORD_SIZE));
+    check(back.complete == record.complete && back.day == record.day && back.month == record.month, "date");
+    for (int i = 0; i < GAMES_PER_DAY; ++i) {
+        const GameSlot& a = record.games[static_cast<std::size_t>(i)];
+        const GameSlot& b = back.games[static_cast<std::size_t>(i)];
+        check(a.home == b.home && a.guest == b.guest && a.overtime == b.overtime, "names round trip");
+        check(a.home_score == b.home_score && a.guest_score == b.guest_score, "scores round trip");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The first record of the input, padded with zero bytes when it is short.
+    RecordBytes first{};
+    std::memcpy(first.data(), data, std::min(size, RECORD_SIZE));
+    check_record(decode_record(std::span<const std::uint8_t, RECORD_SIZE>(first.data(), RECORD_SIZE)));
+
+    const std::string& path = scratch_file();
+    write_bytes(path, data, size);
+    ResultsFile file;
+    try {
+        results_open(file, path);
+        check(file.record_count() == size / RECORD_SIZE, "record count");
+        check(file.stray_bytes() == size % RECORD_SIZE, "stray bytes");
+        std::uint64_t read = 0;
+        DayRecord record;
+        while (!results_at_end(file)) {
+            results_read_next(file, record);
+            check_record(record);
+            ++read;
+        }
+        check(read == size / RECORD_SIZE, "every whole record read");
+        if (read > 0) {
+            results_read_at(file, read - 1, record);
+            check(results_at_end(file), "position after the last record");
+            results_open(file, path);  // opening again starts again
+            const std::uint8_t* bytes = results_next_bytes(file);
+            check(std::memcmp(bytes, data, RECORD_SIZE) == 0, "raw bytes of the first record");
+        }
+        // One appended day lands after the last whole record; stray bytes are replaced.
+        DayRecord day = sentinel_record();
+        day.day = 1;
+        day.month = 1;
+        results_append(file, day);
+        results_close(file);
+        results_open(file, path);
+        check(file.record_count() == size / RECORD_SIZE + 1 && file.stray_bytes() == 0, "append makes whole records");
+        results_read_at(file, file.record_count() - 1, record);
+        check(record.day == 1 && record.month == 1, "the appended day");
+        results_close(file);
+    } catch (const FileError&) {
+        check(false, "a regular file of any bytes reads without a file error");
+    }
+    return 0;
+}

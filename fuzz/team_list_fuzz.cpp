@@ -1,0 +1,92 @@
+// The teamlist.lst reader over any bytes: lines end at CR (LF after it skipped), the byte
+// 26 ends the text, every line is cut to its capacity at a character boundary, and the list
+// holds exactly as many names as a positive count announces.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/file_error.h"
+#include "common/team_list.h"
+#include "common/text.h"
+
+using namespace korvel;
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+// One scratch file for the whole run, removed at the end.
+struct ScratchFile {
+    ScratchFile() {
+        // In memory when the system has a tmpfs there: the reader's fsync is then cheap.
+        path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        path.append("/korvel-fuzz-teams-XXXXXX");
+        const int fd = mkstemp(path.data());
+        if (fd >= 0) ::close(fd);
+    }
+    ~ScratchFile() { ::unlink(path.c_str()); }
+    std::string path;
+};
+
+const std::string& scratch_file() {
+    static const ScratchFile file;
+    return file.path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = scratch_file();
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        check(fd >= 0, "scratch file");
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(fd, data + done, size - done);
+            check(n > 0, "scratch write");
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view before_end = text.substr(0, std::min(text.find('\x1a'), text.size()));
+    try {
+        const std::size_t capacity = size == 0 ? 255 : 1 + data[0] % 255;
+        TextLineReader reader(path);
+        std::string line;
+        std::size_t lines = 0;
+        while (reader.next_line(line, capacity)) {
+            check(line.size() <= capacity, "line within its capacity");
+            check(line.find('\r') == std::string::npos && line.find('\x1a') == std::string::npos, "no CR, no 26");
+            check(utf8_prefix_bytes(line, capacity).size() == line.size(), "cut at a character boundary");
+            check(++lines <= before_end.size() + 1, "no more lines than bytes");
+        }
+        check(reader.at_end(), "at end after the last line");
+
+        const TeamList list = read_team_list(path);
+        std::string first_line;
+        {
+            TextLineReader again(path);
+            again.next_line(first_line);
+        }
+        check(list.count == parse_team_count(first_line), "count from line 1");
+        const std::size_t expected = list.count && *list.count > 0 ? static_cast<std::size_t>(*list.count) : 0;
+        check(list.names.size() == expected, "as many names as announced");
+        for (const std::string& name : list.names) check(name.size() <= 255, "names within 255 bytes");
+        (void)format_team_list(list.count.value_or(0), list.names);
+    } catch (const FileError&) {
+        check(false, "a regular file of any bytes reads without a file error");
+    }
+    return 0;
+}
