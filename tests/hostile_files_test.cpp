@@ -1,0 +1,425 @@
+// The built programs against hostile season files, files that vanish, a full disk, and
+// input that ends or is interrupted at any prompt. Whatever comes, a program shows its
+// screens or the clear file-error message, never crashes or hangs, and leaves every day
+// it had stored whole.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/results_file.h"
+#include "support/live_program.h"
+#include "support/run_program.h"
+#include "support/screen.h"
+
+namespace korvel {
+namespace {
+
+using test::ProgramRun;
+
+std::string bytes_of(const DayRecord& record) {
+    const RecordBytes bytes = encode_record(record);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
+
+DayRecord stored_day() { return test::day_of(12, 3, {test::game("Alpha", "Beta", 87, 80, "OT")}); }
+
+// The season most tests start from: the sentinel and one day.
+std::string season_bytes() { return bytes_of(sentinel_record()) + bytes_of(stored_day()); }
+
+void make_season(const std::filesystem::path& folder) {
+    test::write_file(folder / "results.kln", season_bytes());
+    test::write_team_list(folder / "teamlist.lst", TEAMS);
+}
+
+// Ended by itself (no signal, no time-out), no sanitizer report, and an exit code 1 only
+// for the end of input or a file error of mkteams/mkresults.
+void expect_orderly(const ProgramRun& run, const std::string& what) {
+    EXPECT_EQ(run.signal_number, 0) << what << "\n" << run.err;
+    EXPECT_NE(run.exit_code, -1) << what << ": did not end in time";
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << what << "\n" << run.err;
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << what << "\n" << run.err;
+    // Into a pipe nothing but text and line ends: control bytes from files never pass.
+    for (char c : run.out) {
+        if (static_cast<unsigned char>(c) < 32 && c != '\n') {
+            ADD_FAILURE() << what << ": control byte " << int(c) << " written";
+            break;
+        }
+    }
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
+    std::mt19937 random(7);
+    std::string junk(3 * RECORD_SIZE + 17, '\0');
+    for (char& c : junk) c = static_cast<char>(random());
+    std::string long_lengths = bytes_of(stored_day());
+    for (std::size_t slot = 0; slot < 16; ++slot) {
+        const std::size_t at = 3 + slot * SLOT_SIZE;
+        long_lengths[at] = '\xff';          // home: 255, the whole room
+        long_lengths[at + 256] = '\xff';    // guest
+        long_lengths[at + 516] = '\xc8';    // overtime says 200: reads as its room, 2
+        long_lengths[at + 512] = '\x05';    // a used slot
+        long_lengths[at + 513] = '\x00';
+        for (std::size_t i = 1; i < 256; ++i) long_lengths[at + i] = static_cast<char>(i);  // control bytes too
+    }
+    struct Case { const char* what; std::string bytes; const char* expected; };
+    const std::vector<Case> cases = {
+        {"half a record after the season", season_bytes() + std::string(4000, 'x'),
+         "Warning: results.kln ends with 4000 stray bytes that are not a whole record; they are left out"},
+        {"no whole record", std::string(100, '\x07'), "ends with 100 stray bytes"},
+        {"empty", "", "No date found!"},
+        {"length bytes above their rooms", bytes_of(sentinel_record()) + long_lengths, "Date:12.3"},
+        {"random bytes", junk, "ends with 17 stray bytes"},
+    };
+    // 1: one date, 3: the season, 5: two teams' games, 2: a day added, then 1 again.
+    const std::string answers = "1\n12\n3\n\n" "3\n" + std::string(40, '\n') + "5\n1\n2\n\n" +
+                                "2\n1\n1\n1\n10\n2\n20\nn\ny\n" "1\n1\n1\n\n9\n";
+    for (const Case& c : cases) {
+        test::Scratch folder;
+        test::write_team_list(folder / "teamlist.lst", TEAMS);
+        test::write_file(folder / "results.kln", c.bytes);
+        const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), answers);
+        expect_orderly(run, c.what);
+        EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.out;
+        EXPECT_TRUE(contains(run.out, c.expected)) << c.what << "\n" << run.out;
+        // The added day lands after the last whole record; the stray bytes make way.
+        const std::string after = test::read_file(folder / "results.kln");
+        const std::size_t whole = c.bytes.size() / RECORD_SIZE * RECORD_SIZE;
+        ASSERT_EQ(after.size(), whole + RECORD_SIZE) << c.what;
+        EXPECT_EQ(after.substr(0, whole), c.bytes.substr(0, whole)) << c.what;
+        EXPECT_TRUE(contains(run.out, "      Alpha-Beta  10:20  \n")) << c.what << "\n" << run.out;
+    }
+}
+
+TEST(HostileResultsFile, LengthsAboveTheRoomReadAsTheRoom) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", TEAMS);
+    std::string day = bytes_of(test::day_of(1, 1, {test::game(std::string(255, 'h'), "Beta", 1, 2, "OT")}));
+    day[3 + 516] = '\xc8';  // overtime length 200
+    test::write_file(folder / "results.kln", bytes_of(sentinel_record()) + day);
+    const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), "1\n1\n1\n\n9\n");
+    expect_orderly(run, "long lengths");
+    EXPECT_TRUE(contains(run.out, "      " + std::string(255, 'h') + "-Beta  1:2 OT\n")) << run.out;
+}
+
+TEST(HostileResultsFile, NotAFileOrMissingGivesTheMessageAndTheMenu) {
+    struct Case { const char* what; const char* message; };
+    for (const Case& c : {Case{"directory", "Cannot open results.kln: Is a directory."},
+                          Case{"missing", "Cannot open results.kln: No such file or directory. Run mkresults first."},
+                          Case{"pipe", "Cannot open results.kln: Invalid argument."}}) {
+        test::Scratch folder;
+        test::write_team_list(folder / "teamlist.lst", TEAMS);
+        const std::filesystem::path path = folder / "results.kln";
+        if (std::string(c.what) == "directory") std::filesystem::create_directory(path);
+        if (std::string(c.what) == "pipe") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        const ProgramRun run =
+            test::run_program(KORVEL2_PATH, folder.path(), "1\n\n3\n\n5\n\n2\n12\n3\n\n9\n", 20);
+        expect_orderly(run, c.what);
+        EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.out;
+        std::size_t count = 0;
+        for (std::size_t at = run.out.find(c.message); at != std::string::npos; at = run.out.find(c.message, at + 1))
+            ++count;
+        EXPECT_EQ(count, 4u) << c.what << ": once for each of 1, 3, 5 and 2\n" << run.out;
+        EXPECT_TRUE(contains(run.out, "  Choose 0-9   9\n")) << c.what;
+        EXPECT_EQ(std::filesystem::exists(path), std::string(c.what) != "missing") << "never created here";
+    }
+}
+
+TEST(HostileResultsFile, VanishingBetweenAndDuringOperations) {
+    test::Scratch folder;
+    make_season(folder.path());
+    test::LiveProgram korvel2(KORVEL2_PATH, folder.path(), test::LiveProgram::Wiring::pipes);
+    ASSERT_TRUE(korvel2.wait_for("Choose 0-9   "));
+    korvel2.type("1\n12\n3\n");
+    ASSERT_TRUE(korvel2.wait_for("Alpha-Beta  87:80 OT"));
+    korvel2.type("\n");
+    ASSERT_TRUE(korvel2.wait_for("Choose 0-9   "));
+    // Gone between two operations.
+    std::filesystem::rename(folder / "results.kln", folder / "kept.kln");
+    korvel2.type("3\n");
+    ASSERT_TRUE(korvel2.wait_for("Cannot open results.kln: No such file or directory. Run mkresults first."));
+    korvel2.type("\n");
+    ASSERT_TRUE(korvel2.wait_for("Choose 0-9   "));
+    // Back again, then gone while a day is typed: the day cannot be stored, and no
+    // results.kln is made up from it.
+    std::filesystem::rename(folder / "kept.kln", folder / "results.kln");
+    korvel2.type("2\n13\n3\n");
+    ASSERT_TRUE(korvel2.wait_for("Enter number 1-3: "));
+    std::filesystem::remove(folder / "results.kln");
+    korvel2.type("1\n5\n2\n6\nn\ny\n");
+    ASSERT_TRUE(korvel2.wait_for("Cannot open results.kln: No such file or directory. Run mkresults first."))
+        << korvel2.output();
+    korvel2.type("\n");
+    ASSERT_TRUE(korvel2.wait_for("Choose 0-9   "));
+    EXPECT_FALSE(std::filesystem::exists(folder / "results.kln"));
+    // A directory in its place while a day is typed.
+    test::write_file(folder / "results.kln", season_bytes());
+    korvel2.type("2\n14\n3\n");
+    ASSERT_TRUE(korvel2.wait_for("Enter number 1-3: "));
+    std::filesystem::remove(folder / "results.kln");
+    std::filesystem::create_directory(folder / "results.kln");
+    korvel2.type("1\n5\n2\n6\nn\ny\n");
+    ASSERT_TRUE(korvel2.wait_for("Cannot open results.kln: Is a directory.")) << korvel2.output();
+    korvel2.type("\n9\n");
+    const test::ExitStatus status = korvel2.wait_exit();
+    EXPECT_EQ(status.code, 0) << korvel2.errors();
+}
+
+TEST(HostileTeamList, AnyBytesGiveTheChooserOrTheClearMessage) {
+    const std::string long_name(100000, 'L');
+    struct Case { const char* what; std::string bytes; const char* answers; std::vector<std::string> expected; };
+    const std::vector<Case> cases = {
+        {"binary junk", std::string("\x01\xff\x00junk\x1b[31m\x7f\r\n\x02", 14), "5\n\n\n\n9\n",
+         {"Bad file format\n\n", "Bad file format\n\n", "    Games between  and \n"}},
+        {"a count of 32767 and two names", "32767\r\nOne\r\nTwo\r\n", "5\n2\n3\n\n9\n",
+         {"Enter number 1-32767: 2\nYou choose........ Two\n", "1.One", "\n32767.  ", "You choose........ \n"}},
+        {"a name of 100000 characters", "2\r\n" + long_name + "\r\nShort\r\n", "5\n1\n2\n\n9\n",
+         {"You choose........ " + std::string(255, 'L') + "\n"}},
+        {"line 1 of 100000 characters", long_name + "\r\n", "5\n\n\n\n9\n", {"Bad file format"}},
+        {"no line ends at all", "1", "5\n1\n1\n\n9\n", {"Enter number 1-1: 1\nYou choose........ \n"}},
+        {"line feeds alone end no line", "2\nAlpha\nBeta\n", "5\n\n\n\n9\n", {"Bad file format"}},
+        {"a byte 26 in the middle", std::string("3\r\nAlpha\r\nBe\x1a" "ta\r\nGamma\r\n"), "5\n2\n3\n\n9\n",
+         {"2.Be\n3.  ", "You choose........ Be\n"}},
+        {"control bytes in names", std::string("2\r\nA\x1b[2Jb\r\nC\x07\r\n"), "5\n1\n2\n\n9\n",
+         {"1.A?[2Jb", "You choose........ C?\n"}},
+        {"empty", "", "5\n\n\n\n9\n", {"Bad file format"}},
+    };
+    for (const Case& c : cases) {
+        test::Scratch folder;
+        test::write_file(folder / "results.kln", season_bytes());
+        test::write_file(folder / "teamlist.lst", c.bytes);
+        const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), c.answers);
+        expect_orderly(run, c.what);
+        EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.out.substr(0, 4000);
+        for (const std::string& part : c.expected)
+            EXPECT_TRUE(contains(run.out, part)) << c.what << ": " << part << "\n" << run.out.substr(0, 4000);
+        EXPECT_EQ(test::read_file(folder / "teamlist.lst"), c.bytes) << "read, never written";
+    }
+}
+
+TEST(HostileTeamList, NotAFileOrMissingGivesTheMessageAndTheMenu) {
+    struct Case { const char* what; const char* message; };
+    for (const Case& c : {Case{"directory", "Cannot open teamlist.lst: Is a directory."},
+                          Case{"missing", "Cannot open teamlist.lst: No such file or directory. Run mkteams first."},
+                          Case{"pipe", "Cannot open teamlist.lst: Invalid argument."}}) {
+        test::Scratch folder;
+        test::write_file(folder / "results.kln", season_bytes());
+        const std::filesystem::path path = folder / "teamlist.lst";
+        if (std::string(c.what) == "directory") std::filesystem::create_directory(path);
+        if (std::string(c.what) == "pipe") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), "5\n\n2\n12\n3\n\n9\n", 20);
+        expect_orderly(run, c.what);
+        EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.out;
+        EXPECT_TRUE(contains(run.out, c.message)) << c.what << "\n" << run.out;
+        EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << c.what << ": no day added";
+    }
+}
+
+// A small file system of its own (root only), unmounted on every way out.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& where, const char* size) : path_(where) {
+        std::filesystem::create_directory(path_);
+        const std::string options = std::string("size=") + size;
+        mounted_ = ::getuid() == 0 && ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::filesystem::path& path() const { return path_; }
+    // Fills the disk up to about `left` free bytes.
+    void fill_leaving(std::size_t left) const {
+        test::write_file(path_ / "filler", "");
+        const std::uintmax_t free = std::filesystem::space(path_).available;
+        if (free > left) test::write_file(path_ / "filler", std::string(free - left, 'f'));
+    }
+
+private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+};
+
+#define REQUIRE_SMALL_DISK(disk)                                                                     \
+    if (!(disk).mounted())                                                                           \
+    GTEST_SKIP() << "full-disk test skipped: mounting a small tmpfs needs root (and mount rights)"
+
+TEST(FullDisk, AddingADayKeepsEveryStoredDayWhole) {
+    test::Scratch scratch;
+    SmallDisk disk(scratch / "disk", "20k");
+    REQUIRE_SMALL_DISK(disk);
+    // Five pages: the list takes one, the sentinel three; a second record fits only in
+    // part, so the write stops short and then fails.
+    test::write_team_list(disk.path() / "teamlist.lst", TEAMS);
+    test::write_file(disk.path() / "results.kln", bytes_of(sentinel_record()));
+    const std::string before = test::read_file(disk.path() / "results.kln");
+    const ProgramRun run =
+        test::run_program(KORVEL2_PATH, disk.path(), "2\n12\n3\n1\n87\n2\n80\nn\ny\n\n1\n30\n2\n\n9\n");
+    expect_orderly(run, "full disk");
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "Cannot write results.kln: No space left on device.")) << run.out;
+    EXPECT_EQ(test::read_file(disk.path() / "results.kln"), before) << "no half record at the end";
+    EXPECT_FALSE(contains(run.out, "stray bytes")) << "the next listing finds whole records";
+}
+
+TEST(FullDisk, MkresultsAndMkteamsLeaveTheOldFilesWhole) {
+    test::Scratch scratch;
+    SmallDisk disk(scratch / "disk", "64k");
+    REQUIRE_SMALL_DISK(disk);
+    test::write_file(disk.path() / "results.kln", "old season");
+    test::write_file(disk.path() / "teamlist.lst", "1\r\nOld\r\n");
+    disk.fill_leaving(2048);
+
+    const ProgramRun mkresults = test::run_program(MKRESULTS_PATH, disk.path(), "\n");
+    expect_orderly(mkresults, "mkresults");
+    EXPECT_EQ(mkresults.exit_code, 1);
+    EXPECT_TRUE(contains(mkresults.out, "Cannot write results.kln: No space left on device.")) << mkresults.out;
+    EXPECT_EQ(test::read_file(disk.path() / "results.kln"), "old season");
+
+    std::string answers = "40\n";
+    for (int i = 0; i < 40; ++i) answers.append(std::string(200, 'n')).append("\n");
+    const ProgramRun mkteams = test::run_program(MKTEAMS_PATH, disk.path(), answers);
+    expect_orderly(mkteams, "mkteams");
+    EXPECT_EQ(mkteams.exit_code, 1);
+    EXPECT_TRUE(contains(mkteams.out, "Cannot write teamlist.lst: No space left on device.")) << mkteams.out;
+    EXPECT_EQ(test::read_file(disk.path() / "teamlist.lst"), "1\r\nOld\r\n");
+
+    for (const char* left : {"results.kln.tmp", "teamlist.lst.tmp"})
+        EXPECT_FALSE(std::filesystem::exists(disk.path() / left)) << left;
+}
+
+// A walk through the menus: what the program shows before each answer, and the answer.
+struct Step {
+    const char* shown;
+    const char* answer;
+    bool stores_the_day = false;  // the answer that confirms the day
+};
+
+const std::vector<Step>& menu_walk() {
+    static const std::vector<Step> steps = {
+        {"Choose 0-9   ", "2"},
+        {"Enter day: ", "12"},
+        {"Enter month: ", "4"},
+        {"Enter number 1-3: ", "1"},
+        {"Enter score of home team ", "87"},
+        {"Enter number 1-3: ", "2"},
+        {"Enter score of guests team ", "80"},
+        {" Overtime? y/n", "y"},
+        {"That\"s all for this day? y/n", "y", true},
+        {"Choose 0-9   ", "1"},
+        {"Enter day: ", "12"},
+        {"Enter month: ", "4"},
+        {"Alpha-Beta  87:80 OT", ""},
+        {"Choose 0-9   ", "3"},
+        {"Date:12.4", ""},
+        {"Choose 0-9   ", "5"},
+        {"Enter number 1-3: ", "1"},
+        {"Enter number 1-3: ", "2"},
+        {"Press any key to continue", ""},
+        {"Choose 0-9   ", "0"},
+        {"Choose 1-3 ", "3"},
+        {"Choose 0-9   ", "9"},
+    };
+    return steps;
+}
+
+std::string season_after(std::size_t answered) {
+    std::string expected = season_bytes();
+    for (std::size_t i = 0; i < answered; ++i)
+        if (menu_walk()[i].stores_the_day) expected += bytes_of(test::day_of(12, 4, {test::game("Alpha", "Beta", 87, 80, "OT")}));
+    return expected;
+}
+
+void expect_no_leftovers(const std::filesystem::path& folder, const std::string& what) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst") << what << ": left " << name;
+    }
+}
+
+TEST(CutSessions, EndOfInputAtEveryPromptExitsOneWithTheFilesAsBefore) {
+    const std::vector<Step>& steps = menu_walk();
+    for (std::size_t cut = 0; cut <= steps.size(); ++cut) {
+        test::Scratch folder;
+        make_season(folder.path());
+        std::string typed;
+        for (std::size_t i = 0; i < cut; ++i) typed.append(steps[i].answer).append("\n");
+        const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), typed);
+        const std::string what = "input ends before answer " + std::to_string(cut);
+        expect_orderly(run, what);
+        if (cut < steps.size()) {
+            EXPECT_EQ(run.exit_code, 1) << what;
+            EXPECT_TRUE(contains(run.err, "korvel2: standard input ended")) << what << "\n" << run.err;
+        } else {
+            EXPECT_EQ(run.exit_code, 0) << what;
+        }
+        EXPECT_EQ(test::read_file(folder / "results.kln"), season_after(cut)) << what;
+        expect_no_leftovers(folder.path(), what);
+    }
+}
+
+TEST(CutSessions, InterruptAtEveryPromptPrintsCaretCAndExits255) {
+    const std::vector<Step>& steps = menu_walk();
+    for (test::LiveProgram::Wiring wiring : {test::LiveProgram::Wiring::pipes, test::LiveProgram::Wiring::pty}) {
+        const bool pty = wiring == test::LiveProgram::Wiring::pty;
+        for (std::size_t at = 0; at + 1 < steps.size(); ++at) {
+            const std::string what = std::string(pty ? "Ctrl-C" : "SIGINT") + " at answer " + std::to_string(at);
+            test::Scratch folder;
+            make_season(folder.path());
+            test::LiveProgram korvel2(KORVEL2_PATH, folder.path(), wiring);
+            for (std::size_t i = 0; i < at; ++i) {
+                ASSERT_TRUE(korvel2.wait_for(steps[i].shown)) << what << ": " << steps[i].shown << "\n" << korvel2.screen();
+                korvel2.type(std::string(steps[i].answer) + (pty ? "\r" : "\n"));
+            }
+            ASSERT_TRUE(korvel2.wait_for(steps[at].shown)) << what << "\n" << korvel2.screen();
+            if (pty) korvel2.type("1\x03");  // half an answer typed, then Ctrl-C
+            else korvel2.send_signal(SIGINT);
+            const test::ExitStatus status = korvel2.wait_exit();
+            ASSERT_TRUE(status.finished) << what;
+            EXPECT_EQ(status.code, 255) << what << "\n" << korvel2.errors();
+            EXPECT_TRUE(contains(korvel2.screen(), "^C\n")) << what;
+            EXPECT_EQ(test::read_file(folder / "results.kln"), season_after(at)) << what;
+            expect_no_leftovers(folder.path(), what);
+            if (pty) {
+                EXPECT_TRUE(test::same_mode(korvel2.terminal_mode(), korvel2.mode_at_start())) << what;
+            }
+        }
+    }
+}
+
+TEST(CutSessions, MkteamsAndMkresultsCutAnywhereLeaveTheOldFile) {
+    struct Case { const char* program; const char* file; std::vector<std::string> answers; };
+    for (const Case& c : {Case{MKTEAMS_PATH, "teamlist.lst", {"3", "One", "Two", "Three"}},
+                          Case{MKRESULTS_PATH, "results.kln", {""}}}) {
+        for (std::size_t cut = 0; cut < c.answers.size(); ++cut) {
+            test::Scratch folder;
+            test::write_file(folder / c.file, "old file");
+            std::string typed;
+            for (std::size_t i = 0; i < cut; ++i) typed.append(c.answers[i]).append("\n");
+            const ProgramRun run = test::run_program(c.program, folder.path(), typed);
+            const std::string what = std::string(c.program) + " cut before answer " + std::to_string(cut);
+            expect_orderly(run, what);
+            EXPECT_EQ(run.exit_code, 1) << what;
+            EXPECT_EQ(test::read_file(folder / c.file), "old file") << what;
+            EXPECT_FALSE(std::filesystem::exists(folder.path() / (std::string(c.file) + ".tmp"))) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvel
