@@ -1,6 +1,7 @@
 #include "common/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace {
 // static storage, so this is the one place that holds state outside a session.
 struct TerminalState {
     volatile std::sig_atomic_t interrupted = 0;
+    int wake_read = -1;   // a pipe the SIGINT handler writes to, so a waiting read wakes
+    int wake_write = -1;
     volatile std::sig_atomic_t raw_active = 0;
     volatile std::sig_atomic_t colours_used = 0;
     termios saved{};
@@ -36,7 +39,16 @@ void restore_terminal_from_handler() {
     }
 }
 
-extern "C" void on_interrupt(int) { terminal_state.interrupted = 1; }
+extern "C" void on_interrupt(int) {
+    terminal_state.interrupted = 1;
+    if (terminal_state.wake_write >= 0) {
+        const int saved_errno = errno;
+        const char byte = 1;
+        ssize_t ignored = write(terminal_state.wake_write, &byte, 1);
+        (void)ignored;
+        errno = saved_errno;
+    }
+}
 
 extern "C" void on_terminate(int signal_number) {
     restore_terminal_from_handler();
@@ -52,6 +64,15 @@ protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
         for (;;) {
+            // Waits for a key or for Ctrl-C, whichever comes first: a signal that arrives
+            // just before the read would otherwise be seen only after the next key.
+            if (terminal_state.interrupted) return traits_type::eof();
+            if (terminal_state.wake_read >= 0) {
+                pollfd fds[2] = {{fd_, POLLIN, 0}, {terminal_state.wake_read, POLLIN, 0}};
+                if (::poll(fds, 2, -1) < 0 && errno != EINTR) return traits_type::eof();
+                if (terminal_state.interrupted) return traits_type::eof();
+                if (fds[0].revents == 0) continue;
+            }
             const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
             if (n > 0) {
                 setg(buffer_, buffer_, buffer_ + n);
@@ -119,6 +140,11 @@ void leave_terminal(std::ostream& out) {
 }
 
 void install_handlers() {
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+        terminal_state.wake_read = wake[0];
+        terminal_state.wake_write = wake[1];
+    }
     struct sigaction action {};
     action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);
