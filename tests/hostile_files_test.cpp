@@ -277,6 +277,24 @@ TEST(FullDisk, AddingADayKeepsEveryStoredDayWhole) {
     EXPECT_FALSE(contains(run.out, "stray bytes")) << "the next listing finds whole records";
 }
 
+TEST(FullDisk, ScheduleAndEditScratchFailWithTheMessageAndTheSeasonStays) {
+    test::Scratch scratch;
+    SmallDisk disk(scratch / "disk", "64k");
+    REQUIRE_SMALL_DISK(disk);
+    make_season(disk.path());
+    test::write_file(disk.path() / "schedule.tbl", "old table");
+    disk.fill_leaving(0);
+    // An NHL table for all teams, then an edit pass over 12.3 that passes the day on ("3").
+    const ProgramRun run = test::run_program(KORVEL2_PATH, disk.path(), "8\n1\n2\n\n\n6\n12\n3\n3\n\n\n9\n");
+    expect_orderly(run, "full disk");
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "Cannot write schedule.tbl: No space left on device.")) << run.out;
+    EXPECT_TRUE(contains(run.out, "Cannot write kalen1.kln: No space left on device.")) << run.out;
+    EXPECT_EQ(test::read_file(disk.path() / "schedule.tbl"), "old table");
+    EXPECT_EQ(test::read_file(disk.path() / "results.kln"), season_bytes());
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "schedule.tbl.tmp"));
+}
+
 TEST(FullDisk, MkresultsAndMkteamsLeaveTheOldFilesWhole) {
     test::Scratch scratch;
     SmallDisk disk(scratch / "disk", "64k");
@@ -303,11 +321,14 @@ TEST(FullDisk, MkresultsAndMkteamsLeaveTheOldFilesWhole) {
         EXPECT_FALSE(std::filesystem::exists(disk.path() / left)) << left;
 }
 
-// A walk through the menus: what the program shows before each answer, and the answer.
+// A walk through every menu: what the program shows before each answer, the answer, and
+// what the answer does to the files.
+enum class Effect { none, stores_the_day, writes_the_schedule, starts_an_edit, ends_the_edit };
+
 struct Step {
     const char* shown;
     const char* answer;
-    bool stores_the_day = false;  // the answer that confirms the day
+    Effect effect = Effect::none;
 };
 
 const std::vector<Step>& menu_walk() {
@@ -320,17 +341,42 @@ const std::vector<Step>& menu_walk() {
         {"Enter number 1-3: ", "2"},
         {"Enter score of guests team ", "80"},
         {" Overtime? y/n", "y"},
-        {"That\"s all for this day? y/n", "y", true},
+        {"That\"s all for this day? y/n", "y", Effect::stores_the_day},
         {"Choose 0-9   ", "1"},
         {"Enter day: ", "12"},
         {"Enter month: ", "4"},
         {"Alpha-Beta  87:80 OT", ""},
         {"Choose 0-9   ", "3"},
         {"Date:12.4", ""},
+        {"Choose 0-9   ", "4"},
+        {"Type 1-4: ", "3"},
+        {"Enter number 1-3: ", "1"},
+        {"Thats\"s all for Alpha", ""},
         {"Choose 0-9   ", "5"},
         {"Enter number 1-3: ", "1"},
         {"Enter number 1-3: ", "2"},
         {"Press any key to continue", ""},
+        {"Choose 0-9   ", "7"},
+        {"Choose 1-3:  ", "1"},
+        {"Enter day: ", "12"},
+        {"Enter month: ", "4"},
+        {"Enter day: ", "13"},
+        {"Enter month: ", "4"},
+        {"Results from 12.4 to 13.4", ""},
+        {"Choose 0-9   ", "8"},
+        {"Choose 1-3 ", "1"},
+        {"Choose 1-4 ", "2", Effect::writes_the_schedule},
+        {"Points", ""},
+        {"Choose 0-9   ", "6", Effect::starts_an_edit},
+        {"Enter day: ", "12"},
+        {"Enter month: ", "4"},
+        {"Choose 1-4 ", "2"},
+        {"Enter number of match you want to edit: ", "1"},
+        {"Enter number 1-3: ", "1"},
+        {"Enter score of home team ", "90"},
+        {"Enter number 1-3: ", "3"},
+        {"Enter score of guests team ", "91"},
+        {" Overtime? y/n", "n", Effect::ends_the_edit},
         {"Choose 0-9   ", "0"},
         {"Choose 1-3 ", "3"},
         {"Choose 0-9   ", "9"},
@@ -338,17 +384,38 @@ const std::vector<Step>& menu_walk() {
     return steps;
 }
 
+// The season after the first `answered` answers of the walk.
 std::string season_after(std::size_t answered) {
     std::string expected = season_bytes();
-    for (std::size_t i = 0; i < answered; ++i)
-        if (menu_walk()[i].stores_the_day) expected += bytes_of(test::day_of(12, 4, {test::game("Alpha", "Beta", 87, 80, "OT")}));
+    DayRecord day = test::day_of(12, 4, {test::game("Alpha", "Beta", 87, 80, "OT")});
+    bool stored = false;
+    for (std::size_t i = 0; i < answered; ++i) {
+        if (menu_walk()[i].effect == Effect::stores_the_day) stored = true;
+        if (menu_walk()[i].effect == Effect::ends_the_edit) day.games[0] = test::game("Alpha", "Gamma", 90, 91, " ");
+    }
+    if (stored) expected += bytes_of(day);
     return expected;
 }
 
-void expect_no_leftovers(const std::filesystem::path& folder, const std::string& what) {
+// Only the season's files, and those the answers so far have made: schedule.tbl once a
+// table was shown, kalen1.kln while an edit pass is unfinished (it stays by design when a
+// pass is left).
+void expect_no_leftovers(const std::filesystem::path& folder, std::size_t answered, const std::string& what) {
+    bool schedule = false, scratch = false;
+    for (std::size_t i = 0; i < answered; ++i) {
+        const Effect effect = menu_walk()[i].effect;
+        if (effect == Effect::writes_the_schedule) schedule = true;
+        if (effect == Effect::starts_an_edit) scratch = true;
+        if (effect == Effect::ends_the_edit) scratch = false;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst") << what << ": left " << name;
+        EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst" || (schedule && name == "schedule.tbl") ||
+                    (scratch && name == "kalen1.kln"))
+            << what << ": left " << name;
+    }
+    if (schedule) {
+        EXPECT_TRUE(std::filesystem::exists(folder / "schedule.tbl")) << what;
     }
 }
 
@@ -369,7 +436,7 @@ TEST(CutSessions, EndOfInputAtEveryPromptExitsOneWithTheFilesAsBefore) {
             EXPECT_EQ(run.exit_code, 0) << what;
         }
         EXPECT_EQ(test::read_file(folder / "results.kln"), season_after(cut)) << what;
-        expect_no_leftovers(folder.path(), what);
+        expect_no_leftovers(folder.path(), cut, what);
     }
 }
 
@@ -394,7 +461,7 @@ TEST(CutSessions, InterruptAtEveryPromptPrintsCaretCAndExits255) {
             EXPECT_EQ(status.code, 255) << what << "\n" << korvel2.errors();
             EXPECT_TRUE(contains(korvel2.screen(), "^C\n")) << what;
             EXPECT_EQ(test::read_file(folder / "results.kln"), season_after(at)) << what;
-            expect_no_leftovers(folder.path(), what);
+            expect_no_leftovers(folder.path(), at, what);
             if (pty) {
                 EXPECT_TRUE(test::same_mode(korvel2.terminal_mode(), korvel2.mode_at_start())) << what;
             }
