@@ -81,16 +81,26 @@ void order_standings(TableKind kind, std::vector<TeamStanding>& places) {
     std::vector<double> keys(n);
     for (std::size_t i = 0; i < n; ++i) keys[i] = standing_key(kind, places[i]);
     // Ties move too, because a pair swaps unless its first key is strictly greater; the
-    // order among equal keys is what these passes leave, and is kept on purpose.
+    // order among equal keys is what these passes leave, and is kept on purpose. The
+    // passes move keys and place numbers only; the places are put in order once at the
+    // end, so that a list of thousands of teams is ordered in seconds, not minutes.
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
     const std::size_t passes = std::max(static_cast<std::size_t>(TABLE_SORT_PASSES), n - 1);
+    double* key = keys.data();
+    std::uint32_t* place = order.data();
     for (std::size_t pass = 0; pass < passes; ++pass) {
         for (std::size_t i = 0; i + 1 < n; ++i) {
-            if (!(keys[i] > keys[i + 1])) {
-                std::swap(keys[i], keys[i + 1]);
-                std::swap(places[i], places[i + 1]);
+            if (!(key[i] > key[i + 1])) {
+                std::swap(key[i], key[i + 1]);
+                std::swap(place[i], place[i + 1]);
             }
         }
     }
+    std::vector<TeamStanding> ordered;
+    ordered.reserve(n);
+    for (std::uint32_t i : order) ordered.push_back(std::move(places[i]));
+    places = std::move(ordered);
 }
 
 std::string format_hundredths(std::int64_t n, std::int64_t d) {

@@ -80,9 +80,13 @@ TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
         {"length bytes above their rooms", bytes_of(sentinel_record()) + long_lengths, "Date:12.3"},
         {"random bytes", junk, "ends with 17 stray bytes"},
     };
-    // 1: one date, 3: the season, 5: two teams' games, 2: a day added, then 1 again.
-    const std::string answers = "1\n12\n3\n\n" "3\n" + std::string(40, '\n') + "5\n1\n2\n\n" +
-                                "2\n1\n1\n1\n10\n2\n20\nn\ny\n" "1\n1\n1\n\n9\n";
+    // Every menu over the file: one date, the season, one team, two teams, a period, a
+    // table, an edit pass that passes the day on, then a day added and listed. Enough
+    // empty lines after each for its pauses; at the main menu they only show it again.
+    const std::string pauses(60, '\n');
+    const std::string answers = "1\n12\n3\n" + pauses + "3\n" + pauses + "4\n3\n1\n" + pauses + "5\n1\n2\n" +
+                                pauses + "7\n1\n1\n1\n31\n12\n" + std::string(400, '\n') + "8\n1\n2\n" + pauses +
+                                "6\n12\n3\n3\n" + pauses + "2\n1\n1\n1\n10\n2\n20\nn\ny\n" "1\n1\n1\n\n9\n";
     for (const Case& c : cases) {
         test::Scratch folder;
         test::write_team_list(folder / "teamlist.lst", TEAMS);
@@ -205,6 +209,15 @@ TEST(HostileTeamList, AnyBytesGiveTheChooserOrTheClearMessage) {
         for (const std::string& part : c.expected)
             EXPECT_TRUE(contains(run.out, part)) << c.what << ": " << part << "\n" << run.out.substr(0, 4000);
         EXPECT_EQ(test::read_file(folder / "teamlist.lst"), c.bytes) << "read, never written";
+
+        // The tables read the list by their own rules: an NHL table for all teams, with an
+        // Enter for every page however many teams line 1 announces. (A table of 32767
+        // places takes its time in an unoptimised build: 3000 stand for them here.)
+        if (c.bytes.rfind("32767", 0) == 0) test::write_file(folder / "teamlist.lst", "3000\r\nOne\r\nTwo\r\n");
+        const ProgramRun table = test::run_program(KORVEL2_PATH, folder.path(), "8\n1\n2\n" + std::string(2000, '\n') + "9\n");
+        expect_orderly(table, std::string(c.what) + " (table)");
+        EXPECT_EQ(table.exit_code, 0) << c.what << "\n" << table.out.substr(0, 4000);
+        EXPECT_TRUE(contains(table.out, "    TEAM      W   D   OL  L   F    A   Points\n")) << c.what;
     }
 }
 
