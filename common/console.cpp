@@ -147,11 +147,13 @@ void Console::input_ended() const {
 }
 
 std::string Console::read_line_from_lines() {
+    // Enough bytes for the line's limit in characters however they are written; the
+    // rest of a longer line is read and dropped.
+    constexpr std::size_t KEEP_BYTES = 4 * LINE_MAX_CHARS + 1;
     std::string line;
     bool got_any = false;
-    std::size_t chars = 0;
-    std::size_t pending = 0;  // continuation bytes still due for the character being kept
-    bool dropping = false;    // past the line's limit: the rest is ignored
+    bool ends_with_cr = false;
+    std::size_t length = 0;
     for (;;) {
         const int c = in_.get();
         if (c == std::char_traits<char>::eof()) {
@@ -161,20 +163,14 @@ std::string Console::read_line_from_lines() {
         }
         got_any = true;
         if (c == '\n') break;
-        const auto byte = static_cast<unsigned char>(c);
-        if (pending > 0 && is_continuation(byte)) {
-            --pending;
-            if (!dropping) line.push_back(static_cast<char>(byte));
-            continue;
-        }
-        pending = 0;
-        if (chars >= LINE_MAX_CHARS) dropping = true;
-        if (dropping) continue;
-        line.push_back(static_cast<char>(byte));
-        ++chars;
-        pending = expected_continuations(byte);
+        ++length;
+        ends_with_cr = c == '\r';
+        if (line.size() < KEEP_BYTES) line.push_back(static_cast<char>(c));
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (ends_with_cr && line.size() == length) line.pop_back();
+    // Cut where the screen would: characters as they are counted everywhere, a byte
+    // that is not part of valid UTF-8 counting as one.
+    line.resize(utf8_prefix_chars(line, LINE_MAX_CHARS).size());
     // Echo what was kept, so the output reads as the screen would.
     write_text(line);
     end_line();
@@ -268,6 +264,9 @@ std::string Console::read_line_from_keys() {
         line.push_back(static_cast<char>(byte));
         put(static_cast<char>(byte));
     }
+    // Bytes that looked like one character while typed but are not valid UTF-8 count one
+    // each: the line never holds more than its limit.
+    line.resize(utf8_prefix_chars(line, LINE_MAX_CHARS).size());
     hand_over();
     carry_.resize(echo_from);
     carry_.append(line);

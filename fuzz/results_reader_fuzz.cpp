@@ -102,6 +102,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint8_t* bytes = results_next_bytes(file);
             check(std::memcmp(bytes, data, RECORD_SIZE) == 0, "raw bytes of the first record");
         }
+        // Jumps about the file, as the one-team listing makes them: each gives the record
+        // at that place, byte for byte.
+        for (std::size_t i = 0; read > 0 && i + 1 < size && i < 64; i += 2) {
+            const std::uint64_t n = (static_cast<std::uint64_t>(data[i]) << 8 | data[i + 1]) % read;
+            results_read_at(file, n, record);
+            const RecordBytes expected = encode_record(decode_record(
+                std::span<const std::uint8_t, RECORD_SIZE>(data + n * RECORD_SIZE, RECORD_SIZE)));
+            check(encode_record(record) == expected, "the record read at a place");
+            if (!results_at_end(file)) {
+                results_read_next(file, record);  // and the one after it
+                check(encode_record(record) == encode_record(decode_record(std::span<const std::uint8_t, RECORD_SIZE>(
+                                                   data + (n + 1) * RECORD_SIZE, RECORD_SIZE))),
+                      "the record after it");
+            }
+        }
+        // A copy record by record, as an edit pass makes it: the whole records, byte for byte.
+        {
+            const std::string copy_path = path + ".copy";
+            ResultsFile copy;
+            results_open(file, path);
+            results_create(copy, copy_path);
+            while (!results_at_end(file)) results_write_next_bytes(copy, results_next_bytes(file));
+            results_commit(copy);
+            results_close(copy);
+            ResultsFile check_copy;
+            results_open(check_copy, copy_path);
+            check(check_copy.record_count() == read && check_copy.stray_bytes() == 0, "the copy holds whole records");
+            for (std::uint64_t n = 0; n < read; ++n)
+                check(std::memcmp(results_next_bytes(check_copy), data + n * RECORD_SIZE, RECORD_SIZE) == 0,
+                      "the copy keeps every byte");
+            results_close(check_copy);
+            ::unlink(copy_path.c_str());
+        }
         // One appended day lands after the last whole record; stray bytes are replaced.
         DayRecord day = sentinel_record();
         day.day = 1;
