@@ -77,9 +77,15 @@ names=()
 for target in "${targets[@]}"; do
   name=$(basename "$target" _fuzz.cpp)
   work="$out/corpus/$name"   # new finds go here, the seeds in the repository stay as they are
-  mkdir -p "$work" "fuzz/corpus/$name"
+  mkdir -p "$work"
+  # The seeds: fuzz/corpus/<name>/, or fuzz/corpus/<name less its last word>/ (csv_reader: csv).
+  seeds=()
+  for dir in "fuzz/corpus/$name" "fuzz/corpus/${name%_*}"; do
+    if [[ -d $dir ]]; then seeds=("$dir"); break; fi
+  done
+  ((${#seeds[@]})) || echo "fuzz: $name has no seed corpus; starting from nothing"
   "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$out/crashes/$name-" "$work" "fuzz/corpus/$name" >"$out/$name.log" 2>&1 &
+    -artifact_prefix="$out/crashes/$name-" "$work" "${seeds[@]}" >"$out/$name.log" 2>&1 &
   pids+=($!)
   names+=("$name")
 done
