@@ -1,6 +1,7 @@
 #include "common/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,8 +34,18 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
 }
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)), temporary_(temporary_name(target_)) {
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // As for any file renamed into place: only a regular file under the temporary name,
+    // never a pipe that would hold the program or a device that would swallow the text.
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0) throw FileError(target_.filename().string(), "create", errno);
+    struct stat info {};
+    const bool known = ::fstat(fd_, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const int error = !known ? errno : EINVAL;
+        ::close(fd_);
+        fd_ = -1;
+        throw FileError(target_.filename().string(), "create", error);
+    }
 }
 
 AtomicFile::~AtomicFile() {

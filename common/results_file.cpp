@@ -341,8 +341,18 @@ void results_append(ResultsFile& file, const DayRecord& record) {
 void results_create(ResultsFile& file, const std::filesystem::path& path) {
     results_close(file);
     file.path_ = path;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NONBLOCK and the regular-file test: a pipe under the name must not hold the
+    // program, and a device (a link to /dev/null, say) must not swallow a season that is
+    // then renamed into place.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) throw FileError(file.file_name(), "create", errno);
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const int error = !known ? errno : EINVAL;
+        ::close(fd);
+        throw FileError(file.file_name(), "create", error);
+    }
     file.fd_ = fd;
     file.writing_ = true;
     file.record_count_ = 0;

@@ -241,6 +241,60 @@ TEST(HostileTeamList, NotAFileOrMissingGivesTheMessageAndTheMenu) {
     }
 }
 
+// What stands under the name of a file that is written and renamed into place.
+enum class InTheWay { directory, pipe, link_to_null, junk };
+
+void put_in_the_way(const std::filesystem::path& path, InTheWay what) {
+    switch (what) {
+        case InTheWay::directory: std::filesystem::create_directory(path); break;
+        case InTheWay::pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+        case InTheWay::link_to_null: std::filesystem::create_symlink("/dev/null", path); break;
+        case InTheWay::junk: test::write_file(path, std::string(5000, '\x9c')); break;
+    }
+}
+
+TEST(HostileScratchFiles, WhatStandsInTheWayIsRefusedOrReplacedNeverWaitedOn) {
+    struct Case { InTheWay what; const char* edit_answers; const char* message; };
+    for (const Case& c : {Case{InTheWay::directory, "6\n\n9\n", "Cannot create kalen1.kln: Is a directory."},
+                          Case{InTheWay::pipe, "6\n\n9\n", "Cannot create kalen1.kln: No such device or address."},
+                          Case{InTheWay::link_to_null, "6\n\n9\n", "Cannot create kalen1.kln: Invalid argument."},
+                          Case{InTheWay::junk, "6\n12\n3\n3\n9\n", "  Choose 0-9   9"}}) {
+        const std::string what = "kalen1.kln " + std::to_string(static_cast<int>(c.what));
+        test::Scratch folder;
+        make_season(folder.path());
+        put_in_the_way(folder / "kalen1.kln", c.what);
+        const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), c.edit_answers, 20);
+        expect_orderly(run, what);
+        EXPECT_EQ(run.exit_code, 0) << what << "\n" << run.out;
+        EXPECT_TRUE(contains(run.out, c.message)) << what << "\n" << run.out;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "results.kln"))) << what;
+        EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << what;
+    }
+    for (InTheWay in_the_way : {InTheWay::directory, InTheWay::pipe, InTheWay::link_to_null}) {
+        const std::string what = "temporary files " + std::to_string(static_cast<int>(in_the_way));
+        test::Scratch folder;
+        make_season(folder.path());
+        test::write_file(folder / "schedule.tbl", "old table");
+        for (const char* name : {"schedule.tbl.tmp", "results.kln.tmp", "teamlist.lst.tmp"})
+            put_in_the_way(folder / name, in_the_way);
+        const ProgramRun table = test::run_program(KORVEL2_PATH, folder.path(), "8\n1\n2\n\n\n\n\n9\n", 20);
+        expect_orderly(table, what);
+        EXPECT_EQ(table.exit_code, 0) << what;
+        EXPECT_TRUE(contains(table.out, "Cannot create schedule.tbl: ")) << what << "\n" << table.out;
+        EXPECT_EQ(test::read_file(folder / "schedule.tbl"), "old table") << what;
+        const ProgramRun mkresults = test::run_program(MKRESULTS_PATH, folder.path(), "\n", 20);
+        expect_orderly(mkresults, what);
+        EXPECT_EQ(mkresults.exit_code, 1) << what;
+        EXPECT_TRUE(contains(mkresults.out, "Cannot create results.kln: ")) << what << "\n" << mkresults.out;
+        const ProgramRun mkteams = test::run_program(MKTEAMS_PATH, folder.path(), "1\nNew\n", 20);
+        expect_orderly(mkteams, what);
+        EXPECT_EQ(mkteams.exit_code, 1) << what;
+        EXPECT_TRUE(contains(mkteams.out, "Cannot create teamlist.lst: ")) << what << "\n" << mkteams.out;
+        EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << what;
+        EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "3\r\nAlpha\r\nBeta\r\nGamma\r\n") << what;
+    }
+}
+
 // A small file system of its own (root only), unmounted on every way out.
 class SmallDisk {
 public:
