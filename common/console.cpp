@@ -285,6 +285,8 @@ std::string Console::read_line() {
         prompt_ended_line_ = true;
     }
     flush();
+    // Output that could not be written ends the program before another answer is taken.
+    if (out_.bad()) throw OutputLost{};
     if (options_.keys == Keys::lines) return read_line_from_lines();  // the echo goes out with what follows
     std::string line = read_line_from_keys();
     flush();

@@ -21,6 +21,11 @@ enum class Colour : int { green = 2, red = 4, white = 15 };
 struct InputEnded : std::exception {
     const char* what() const noexcept override { return "end of input"; }
 };
+// The screen cannot be written any more (its pipe or terminal is gone): going on would
+// act on answers nobody sees, so the program ends, exit code 1.
+struct OutputLost : std::exception {
+    const char* what() const noexcept override { return "standard output cannot be written"; }
+};
 // Ctrl-C (or SIGINT): "^C", then exit code 255.
 struct Interrupted : std::exception {
     const char* what() const noexcept override { return "interrupted"; }

@@ -95,23 +95,34 @@ public:
 
 protected:
     int_type overflow(int_type c) override {
-        sync();
+        if (sync() != 0) return traits_type::eof();
         if (!traits_type::eq_int_type(c, traits_type::eof())) {
             *pptr() = traits_type::to_char_type(c);
             pbump(1);
         }
         return traits_type::not_eof(c);
     }
+    // Output that cannot be written is dropped and reported (-1), so the stream goes bad
+    // and the console ends the program at its next read.
     int sync() override {
         const char* p = pbase();
+        bool written = true;
         while (p < pptr()) {
             const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;  // output that cannot be written is dropped; input goes on
+            if (n < 0 && errno == EAGAIN) {  // a non-blocking screen: wait until it takes more
+                pollfd ready{fd_, POLLOUT, 0};
+                ::poll(&ready, 1, -1);
+                continue;
+            }
+            if (n <= 0) {
+                written = false;
+                break;
+            }
             p += n;
         }
         setp(buffer_, buffer_ + sizeof buffer_);
-        return 0;
+        return written ? 0 : -1;
     }
 
 private:
@@ -189,6 +200,10 @@ int run_on_terminal(const char* program_name, const std::function<int(Console&)>
         console.flush();
         leave_terminal(out);
         std::fprintf(stderr, "%s: standard input ended; nothing more was saved\n", program_name);
+        return 1;
+    } catch (const OutputLost&) {
+        leave_terminal(out);
+        std::fprintf(stderr, "%s: standard output cannot be written; nothing more was saved\n", program_name);
         return 1;
     } catch (const std::exception& error) {
         // Nothing else should come this far; if it does, the terminal still comes back.

@@ -241,6 +241,44 @@ TEST(HostileTeamList, NotAFileOrMissingGivesTheMessageAndTheMenu) {
     }
 }
 
+// korvel2 with its standard output gone (a pipe nobody reads): it must not go on acting
+// on the answers it is given without showing anything.
+TEST(OutputGone, TheProgramEndsBeforeTakingAnAnswer) {
+    test::Scratch folder;
+    make_season(folder.path());
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    ASSERT_EQ(::pipe(in_pipe), 0);
+    ASSERT_EQ(::pipe(out_pipe), 0);
+    ASSERT_EQ(::pipe(err_pipe), 0);
+    const std::string answers = "2\n12\n3\n1\n5\n2\n6\nn\ny\n9\n";
+    ASSERT_EQ(::write(in_pipe[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+    ::close(in_pipe[1]);
+    ::close(out_pipe[0]);  // nobody will read the screen
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(in_pipe[0], 0);
+        ::dup2(out_pipe[1], 1);
+        ::dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (::chdir(folder.path().c_str()) != 0) _exit(126);
+        ::execl(KORVEL2_PATH, KORVEL2_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int fd : {in_pipe[0], out_pipe[1], err_pipe[1]}) ::close(fd);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+    ::close(err_pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(contains(err, "korvel2: standard output cannot be written")) << err;
+    EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << "no day stored unseen";
+}
+
 // What stands under the name of a file that is written and renamed into place.
 enum class InTheWay { directory, pipe, link_to_null, junk };
 
