@@ -270,6 +270,64 @@ TEST_P(RandomSession, EndsCleanlyAndKeepsEveryConfirmedDay) {
     }
 }
 
+// The same in a pseudo-terminal, key by key: the line editor gets arrows, function keys,
+// Backspace, Ctrl-U, stray escapes, UTF-8 and bytes that are not, and the session ends
+// with Ctrl-C or a hang-up. The program ends by itself or by that signal, the terminal's
+// mode comes back, and the results file stays whole records.
+std::string random_keys(Generator& g, const std::string& line) {
+    static const char* const specials[] = {"\x1b[A", "\x1b[B", "\x1b[15~", "\x1bOP", "\x1b[[A", "\x1b[1;5D", "\x7f",
+                                           "\b", "\x15", "\x1b", "\x01", "\x04", "\x1a", "\xc3\xa9", "\xe0\x80",
+                                           "\xff", "\t", "\x1b\x1b"};
+    std::string keys;
+    for (char c : line) {
+        if (g.chance(8)) keys.append(specials[g.below(static_cast<int>(std::size(specials)))]);
+        if (c != '\x03') keys.push_back(c);  // Ctrl-C comes only at the end
+    }
+    keys.push_back(g.chance(10) ? '\n' : '\r');
+    return keys;
+}
+
+class RandomKeys : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomKeys, InATerminalEndCleanlyWithTheModeBack) {
+    const unsigned seed = GetParam();
+    Generator g(seed + 100000);
+    test::Scratch folder;
+    const std::vector<std::string> teams = team_names(g);
+    test::write_team_list(folder / "teamlist.lst", teams);
+    test::write_results(folder / "results.kln", {sentinel_record()});
+    const std::vector<std::string> lines = g.session(static_cast<int>(teams.size()));
+    const std::size_t stop = static_cast<std::size_t>(g.below(static_cast<int>(lines.size()) + 1));
+    const bool hang_up = g.chance(30);
+    const std::string seed_note = "seed " + std::to_string(seed) + " (KORVEL_SESSION_SEEDS=" + std::to_string(seed) + ")";
+
+    test::LiveProgram korvel2(KORVEL2_PATH, folder.path());
+    ASSERT_TRUE(korvel2.wait_for("Choose 0-9   ")) << seed_note;
+    for (std::size_t i = 0; i < stop; ++i) {
+        korvel2.type(random_keys(g, lines[i]));
+        if (g.chance(3)) std::this_thread::sleep_for(std::chrono::milliseconds(1 + g.below(3)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(g.below(20)));
+    if (hang_up) korvel2.send_signal(SIGHUP);
+    else korvel2.type("\x03");
+    const test::ExitStatus status = korvel2.wait_exit(60);
+    ASSERT_TRUE(status.finished) << seed_note << ": hung";
+    EXPECT_TRUE(status.code == 0 || status.code == 255 || (hang_up && status.signal_number == SIGHUP))
+        << seed_note << ": code " << status.code << ", signal " << status.signal_number;
+    EXPECT_TRUE(test::same_mode(korvel2.terminal_mode(), korvel2.mode_at_start())) << seed_note;
+    const std::string screen = korvel2.screen();
+    EXPECT_EQ(screen.find("Sanitizer"), std::string::npos) << seed_note;
+    EXPECT_EQ(screen.find("runtime error"), std::string::npos) << seed_note;
+    EXPECT_EQ(test::read_file(folder / "results.kln").size() % RECORD_SIZE, 0u) << seed_note;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::ValuesIn([] {
+                             std::vector<unsigned> seeds = session_seeds();
+                             if (std::getenv("KORVEL_SESSION_SEEDS") == nullptr && seeds.size() > 12) seeds.resize(12);
+                             return seeds;
+                         }()),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return "seed_" + std::to_string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::ValuesIn(session_seeds()),
                          [](const ::testing::TestParamInfo<unsigned>& info) { return "seed_" + std::to_string(info.param); });
 
