@@ -503,7 +503,7 @@ std::string season_after(std::size_t answered) {
 }
 
 // Only the season's files, and those the answers so far have made: schedule.tbl once a
-// table was shown, kalen1.kln while an edit pass is unfinished (it stays by design when a
+// table was shown, kalen1.kln while an edit pass is unfinished (it is kept on purpose when a
 // pass is left).
 void expect_no_leftovers(const std::filesystem::path& folder, std::size_t answered, const std::string& what) {
     bool schedule = false, scratch = false;

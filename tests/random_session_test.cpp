@@ -261,7 +261,7 @@ TEST_P(RandomSession, EndsCleanlyAndKeepsEveryConfirmedDay) {
         EXPECT_EQ(stored[i].day, confirmed[i].day) << seed_note << " day " << i;
         EXPECT_EQ(stored[i].month, confirmed[i].month) << seed_note << " day " << i;
     }
-    // kalen1.kln stays behind by design after an edit pass that was left or found nothing.
+    // kalen1.kln is kept on purpose after an edit pass that was left or found nothing.
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst" || name == "schedule.tbl" ||
