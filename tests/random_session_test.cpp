@@ -276,12 +276,15 @@ TEST_P(RandomSession, EndsCleanlyAndKeepsEveryConfirmedDay) {
 // mode comes back, and the results file stays whole records.
 std::string random_keys(Generator& g, const std::string& line) {
     static const char* const specials[] = {"\x1b[A", "\x1b[B", "\x1b[15~", "\x1bOP", "\x1b[[A", "\x1b[1;5D", "\x7f",
-                                           "\b", "\x15", "\x1b", "\x01", "\x04", "\x1a", "\xc3\xa9", "\xe0\x80",
+                                           "\b", "\x15", "\x1b", "\x01", "\x04", "\xc3\xa9", "\xe0\x80",
                                            "\xff", "\t", "\x1b\x1b"};
     std::string keys;
     for (char c : line) {
         if (g.chance(8)) keys.append(specials[g.below(static_cast<int>(std::size(specials)))]);
-        if (c != '\x03') keys.push_back(c);  // Ctrl-C comes only at the end
+        // Ctrl-C comes only at the end. Ctrl-Z and Ctrl-\\ are left out too: once the
+        // program has put the terminal back on its way out after "9", the terminal itself
+        // would turn them into signals for it.
+        if (c != '\x03' && c != '\x1a' && c != '\x1c') keys.push_back(c);
     }
     keys.push_back(g.chance(10) ? '\n' : '\r');
     return keys;
@@ -312,10 +315,14 @@ TEST_P(RandomKeys, InATerminalEndCleanlyWithTheModeBack) {
     else korvel2.type("\x03");
     const test::ExitStatus status = korvel2.wait_exit(60);
     ASSERT_TRUE(status.finished) << seed_note << ": hung";
-    EXPECT_TRUE(status.code == 0 || status.code == 255 || (hang_up && status.signal_number == SIGHUP))
+    const std::string screen = korvel2.screen();
+    // The closing Ctrl-C may come while the program, left with "9", has already put the
+    // terminal back: the terminal then sends it SIGINT.
+    const bool left = screen.find("  Choose 0-9   9") != std::string::npos;
+    EXPECT_TRUE(status.code == 0 || status.code == 255 || (hang_up && status.signal_number == SIGHUP) ||
+                (left && status.signal_number == SIGINT))
         << seed_note << ": code " << status.code << ", signal " << status.signal_number;
     EXPECT_TRUE(test::same_mode(korvel2.terminal_mode(), korvel2.mode_at_start())) << seed_note;
-    const std::string screen = korvel2.screen();
     EXPECT_EQ(screen.find("Sanitizer"), std::string::npos) << seed_note;
     EXPECT_EQ(screen.find("runtime error"), std::string::npos) << seed_note;
     EXPECT_EQ(test::read_file(folder / "results.kln").size() % RECORD_SIZE, 0u) << seed_note;
