@@ -281,7 +281,7 @@ std::string random_keys(Generator& g, const std::string& line) {
     std::string keys;
     for (char c : line) {
         if (g.chance(8)) keys.append(specials[g.below(static_cast<int>(std::size(specials)))]);
-        // Ctrl-C comes only at the end. Ctrl-Z and Ctrl-\\ are left out too: once the
+        // Ctrl-C comes only at the end. Ctrl-Z and Ctrl-\ (byte 28) are left out too: once the
         // program has put the terminal back on its way out after "9", the terminal itself
         // would turn them into signals for it.
         if (c != '\x03' && c != '\x1a' && c != '\x1c') keys.push_back(c);
