@@ -133,7 +133,13 @@ private:
 void enter_raw_mode() {
     if (tcgetattr(STDIN_FILENO, &terminal_state.saved) != 0) return;
     termios raw = terminal_state.saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    // The terminal keeps turning Ctrl-C into SIGINT, so that it ends a long listing at its
+    // next line of output and not only at the next read; NOFLSH keeps typed-ahead answers.
+    // The other signal keys are plain keys here.
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    raw.c_lflag |= ISIG | NOFLSH;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;

@@ -130,7 +130,9 @@ TEST(TerminalEndToEnd, MkresultsIsRedAndCtrlCLeavesTheOldSeason) {
         TerminalRun run(MKRESULTS_PATH, folder.path());
         if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
         ASSERT_TRUE(run.wait_for("Press any key\n")) << run.screen();
-        run.type("x\x03");
+        run.type("x");
+        ASSERT_TRUE(run.wait_for("Press any key\nx")) << run.screen();
+        run.type("\x03");
         EXPECT_EQ(run.finish(), 255) << run.screen();
         EXPECT_EQ(run.screen(), CLEAR + RED + "KORVEL 2\nNo web site yet: read README.md that came with the program\n"
                                               "Program for making new results file\nPress any key\nx^C\n\x1b[0m");
@@ -160,6 +162,35 @@ TEST(TerminalEndToEnd, Korvel2MenuColoursAndNineEnds) {
     const std::string screen = run.screen();
     EXPECT_EQ(screen.find(CLEAR + WHITE + "      WELCOME TO KORVEL2 !!!\n"), 0u) << screen;
     EXPECT_TRUE(screen.ends_with("  0. Options\n" + GREEN + "  Choose 0-9   9\n" + WHITE + "\x1b[0m")) << screen;
+}
+
+TEST(TerminalEndToEnd, CtrlCEndsALongListingAtItsNextLineOfOutput) {
+    // 4000 games between two teams scroll past without a pause; the test stops reading, so
+    // the program blocks on its output, and presses Ctrl-C. The listing must end there,
+    // not run on to its final pause.
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"Alpha", "Beta"});
+    std::vector<DayRecord> days{sentinel_record()};
+    for (int i = 0; i < 250; ++i) {
+        std::vector<GameSlot> games(16, test::game("Alpha", "Beta", 3, 2));
+        days.push_back(test::day_of(i % 28 + 1, i % 12 + 1, games));
+    }
+    test::write_results(folder / "results.kln", days);
+    TerminalRun run(KORVEL2_PATH, folder.path());
+    if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(run.wait_for("Choose 0-9   ")) << run.screen();
+    run.type("5\r");
+    ASSERT_TRUE(run.wait_for("Enter number 1-2: ")) << run.screen();
+    run.type("1\r");
+    ASSERT_TRUE(run.wait_for("Enter number 1-2: ", 20)) << run.screen();
+    run.type("2\r");
+    ASSERT_TRUE(run.wait_for("Alpha-Beta   3:2")) << run.screen();
+    usleep(200000);  // the program fills the terminal's buffer and waits on it
+    run.type("\x03");
+    EXPECT_EQ(run.finish(), 255);
+    const std::string screen = run.screen();
+    EXPECT_NE(screen.find("^C"), std::string::npos);
+    EXPECT_EQ(screen.find("      Press any key to continue"), std::string::npos) << "the listing ran to its end";
 }
 
 }  // namespace
