@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/numbers.h"
 #include "manager/classify.h"
@@ -28,7 +34,11 @@ void DateIndex::build(ResultsFile& file) {
         const std::uint8_t* bytes = results_next_bytes(file);
         keys.push_back(key(bytes[DAY_OFFSET], bytes[MONTH_OFFSET]));
     }
-    // Counting sort by date: record numbers stay in file order within each date.
+    build(keys);
+}
+
+void DateIndex::build(std::span<const std::uint16_t> keys) {
+    // Counting sort by date: positions stay in their order within each date.
     starts_.assign(65536 + 1, 0);
     for (const std::uint16_t k : keys) ++starts_[k + 1u];
     for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
@@ -78,26 +88,171 @@ void read_date(Console& c, std::int8_t& day, std::int8_t& month) {
     month = low8(c.read_whole_number());
 }
 
-// The line is built in `line` (kept by the caller, so a listing allocates it once) and
-// written in one piece.
-void write_game_line(Console& c, std::string& line, const DayRecord& record, const GameSlot& game) {
-    line.assign("        ");
-    append_whole_number(line, record.day);
-    line.push_back('.');
-    append_whole_number(line, record.month);
-    line.push_back(' ');
-    line.append(game.home.view());
-    line.push_back('-');
-    line.append(game.guest.view());
-    line.append("   ");
-    append_whole_number(line, game.home_score);
-    line.push_back(':');
-    append_whole_number(line, game.guest_score);
-    line.push_back(' ');
-    line.append(game.overtime.view());
-    c.write_text(line);
-    c.end_line();
+// A game line is built in one buffer, long enough for two names of NAME_ROOM bytes, and
+// written in one piece; the date at its start is made once for all games of a record.
+class GameLine {
+public:
+    void start_record(int day, int month) {
+        char* at = chars_;
+        at = std::copy_n("        ", 8, at);
+        at = std::to_chars(at, chars_ + sizeof chars_, day).ptr;
+        *at++ = '.';
+        at = std::to_chars(at, chars_ + sizeof chars_, month).ptr;
+        *at++ = ' ';
+        date_end_ = at;
+    }
+
+    void write(Console& c, std::string_view home, std::string_view guest, std::int16_t home_score,
+               std::int16_t guest_score, std::string_view overtime) {
+        char* const end = chars_ + sizeof chars_;
+        char* at = std::copy(home.begin(), home.end(), date_end_);
+        *at++ = '-';
+        at = std::copy(guest.begin(), guest.end(), at);
+        at = std::copy_n("   ", 3, at);
+        at = std::to_chars(at, end, home_score).ptr;
+        *at++ = ':';
+        at = std::to_chars(at, end, guest_score).ptr;
+        *at++ = ' ';
+        at = std::copy(overtime.begin(), overtime.end(), at);
+        c.write_text(std::string_view(chars_, static_cast<std::size_t>(at - chars_)));
+        c.end_line();
+    }
+
+private:
+    // "        -128.-128 " + name + "-" + name + "   -32768:-32768 " + two bytes of overtime
+    char chars_[18 + 2 * NAME_ROOM + 1 + 3 + 14 + OVERTIME_ROOM];
+    char* date_end_ = chars_;
+};
+
+// A hash of a text eight bytes at a step: a team's name is a word or two.
+std::size_t hash_of(std::string_view text) {
+    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
+    std::uint64_t hash = text.size();
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        hash = (hash ^ word) * MIX;
+    }
+    if (at < text.size()) {
+        std::uint64_t word = 0;
+        for (std::size_t i = at; i < text.size(); ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
+        hash = (hash ^ word) * MIX;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
+
+// Distinct texts by number, up to a fixed count: a listing keeps the number of a team's
+// name in place of the name, and a season has few names.
+class TextTable {
+public:
+    // Slots for twice the texts it takes, so that a probe ends soon.
+    explicit TextTable(std::size_t max_texts) : max_texts_(max_texts) {
+        std::size_t slots = 1;
+        while (slots < 2 * max_texts) slots *= 2;
+        slots_.assign(slots, 0);
+    }
+
+    // The number of the text, added if new; nothing when the table is full.
+    std::optional<std::uint16_t> number_of(std::string_view text) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = hash_of(text) & mask;
+        for (; slots_[at] != 0; at = (at + 1) & mask)
+            if (texts_[slots_[at] - 1u] == text) return static_cast<std::uint16_t>(slots_[at] - 1u);
+        if (texts_.size() >= max_texts_) return std::nullopt;
+        texts_.emplace_back(text);
+        bytes_ += text.size() + TEXT_COST;
+        slots_[at] = static_cast<std::uint16_t>(texts_.size());
+        return static_cast<std::uint16_t>(texts_.size() - 1);
+    }
+    std::string_view text(std::uint16_t number) const { return texts_[number]; }
+    // What the table holds, its slots and each text's string and heap block counted.
+    std::size_t bytes() const { return bytes_ + slots_.size() * sizeof(std::uint16_t); }
+
+private:
+    static constexpr std::size_t TEXT_COST = 64;
+    std::size_t max_texts_;
+    std::vector<std::string> texts_;
+    std::vector<std::uint16_t> slots_;  // a text's number + 1; 0 for a free slot
+    std::size_t bytes_ = 0;
+};
+
+// A shown game of a walked record, its texts by number: the home and guest names' numbers
+// in the low 12 bits each, the overtime mark's in the high 8.
+struct KeptGame {
+    std::uint32_t texts;
+    std::int16_t home_score;
+    std::int16_t guest_score;
+};
+constexpr std::size_t MAX_NAMES = 4096;
+constexpr std::size_t MAX_MARKS = 256;
+
+// A record whose date the walk comes to, in file order: its shown games kept in memory, or
+// where to read it again when they did not fit.
+struct WalkedRecord {
+    std::uint64_t where;  // the first of its games when kept, else its record number
+    std::int8_t day;
+    std::int8_t month;
+    std::uint8_t games;   // shown games kept
+    bool kept;
+};
+
+// The games of the walked records, from one pass over the file. Within the budget every
+// byte held counts: the games, the tables of names and marks.
+class PeriodGames {
+public:
+    PeriodGames(std::size_t budget, std::uint64_t record_count)
+        : budget_(budget), names_(MAX_NAMES), marks_(MAX_MARKS) {
+        // Room for every game that may come, reserved once: a reserved page costs no
+        // memory until a game is written in it.
+        games_.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(budget / sizeof(KeptGame), record_count * GAMES_PER_DAY)));
+    }
+
+    // Keeps the shown games of the record; false (nothing kept) when they do not fit.
+    template <typename Shown>
+    bool keep(const DayRecord& record, const Shown& shown, WalkedRecord& walked) {
+        const std::size_t first = games_.size();
+        for (const GameSlot& game : record.games) {
+            if (!shown(game)) continue;
+            if (bytes() + sizeof(KeptGame) > budget_ || games_.size() == games_.capacity()) {
+                games_.resize(first);
+                return false;
+            }
+            const auto home = names_.number_of(game.home.view());
+            const auto guest = home ? names_.number_of(game.guest.view()) : std::nullopt;
+            const auto mark = guest ? marks_.number_of(game.overtime.view()) : std::nullopt;
+            if (!mark) {
+                games_.resize(first);
+                return false;
+            }
+            games_.push_back(KeptGame{static_cast<std::uint32_t>(*home | (*guest << 12) | (*mark << 24)),
+                                      game.home_score, game.guest_score});
+        }
+        walked.where = first;
+        walked.games = static_cast<std::uint8_t>(games_.size() - first);
+        walked.kept = true;
+        return true;
+    }
+
+    std::span<const KeptGame> games_of(const WalkedRecord& walked) const {
+        return std::span<const KeptGame>(games_.data() + walked.where, walked.games);
+    }
+    std::string_view home(const KeptGame& game) const { return names_.text(game.texts & 0xFFFu); }
+    std::string_view guest(const KeptGame& game) const { return names_.text((game.texts >> 12) & 0xFFFu); }
+    std::string_view overtime(const KeptGame& game) const {
+        return marks_.text(static_cast<std::uint16_t>(game.texts >> 24));
+    }
+
+private:
+    std::size_t bytes() const { return games_.size() * sizeof(KeptGame) + names_.bytes() + marks_.bytes(); }
+
+    std::size_t budget_;
+    TextTable names_;
+    TextTable marks_;
+    std::vector<KeptGame> games_;
+};
 
 // The line count holds whole values only; it is even when half of it has no fraction.
 bool is_even(double line_count) {
@@ -118,7 +273,8 @@ void page_check(Console& c, double& line_count) {
     c.set_colour(is_even(line_count) ? Colour::green : Colour::white);
 }
 
-void list_period(Session& session, ResultsFile& file, const Period& period, Listing listing) {
+void list_period(Session& session, ResultsFile& file, const Period& period, Listing listing,
+                 std::size_t memory_budget) {
     Console& c = session.console;
     double line_count = 1;
     show_welcome(session);
@@ -134,34 +290,60 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     c.end_line();
     c.set_colour(Colour::white);
 
-    // One pass finds every date's records; the walk then reads only the records of each
-    // walked day, in file order, one at a time. Records of other dates would add no line
-    // and leave the colour as the page check set it, so skipping them changes nothing.
-    open_results_for_listing(session, file);
-    DateIndex index;
-    index.build(file);
-    // The walk reads each walked date's records once: told so, the file reads a block at a
-    // time and keeps the neighbours that later dates will ask for.
-    walk_period(period, [&](int day, int month) { results_expect(file, index.records_of(day, month)); });
     const bool over = period.over_new_year();
     const TeamName team(session.chosen_team);
-    DayRecord record;
-    std::string line;
+    auto shown = [&](const GameSlot& game) {
+        return !game.is_empty() && (listing == Listing::all_games || game.home == team || game.guest == team);
+    };
+
+    // One pass over the file keeps the shown games of every record of a walked date, in
+    // file order, as far as the budget goes; the records past it are read again below.
+    // Records of other dates would add no line and leave the colour as the page check set
+    // it, so skipping them changes nothing.
+    std::vector<bool> walked_date(65536, false);
     walk_period(period, [&](int day, int month) {
-        for (const std::uint64_t n : index.records_of(day, month)) {
-            results_read_at(file, n, record);
-            if (listing == Listing::all_games) {
-                c.end_line();
-                for (const GameSlot& game : record.games) {
-                    if (game.is_empty()) continue;
-                    write_game_line(c, line, record, game);
+        walked_date[DateIndex::key(static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month))] = true;
+    });
+    open_results_for_listing(session, file);
+    PeriodGames games(memory_budget, file.record_count());
+    std::vector<WalkedRecord> walked;
+    std::vector<std::uint16_t> dates;
+    std::vector<std::uint64_t> read_again;
+    DayRecord record;
+    while (!results_at_end(file)) {
+        const std::uint64_t n = file.position();
+        const std::uint8_t* bytes = results_next_bytes(file);
+        const std::uint16_t date = DateIndex::key(bytes[DAY_OFFSET], bytes[MONTH_OFFSET]);
+        if (!walked_date[date]) continue;
+        decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
+        WalkedRecord r{n, record.day, record.month, 0, false};
+        if (!games.keep(record, shown, r)) read_again.push_back(n);
+        walked.push_back(r);
+        dates.push_back(date);
+    }
+    DateIndex index;
+    index.build(dates);
+    // Told which records the walk reads again, the file reads them a block at a time.
+    results_expect(file, read_again);
+
+    GameLine line;
+    walk_period(period, [&](int day, int month) {
+        for (const std::uint64_t i : index.records_of(day, month)) {
+            const WalkedRecord& r = walked[i];
+            if (listing == Listing::all_games || over) c.end_line();
+            line.start_record(r.day, r.month);
+            if (r.kept) {
+                for (const KeptGame& game : games.games_of(r)) {
+                    line.write(c, games.home(game), games.guest(game), game.home_score, game.guest_score,
+                               games.overtime(game));
                     ++line_count;
                 }
             } else {
-                if (over) c.end_line();
+                results_read_at(file, r.where, record);
                 for (const GameSlot& game : record.games) {
-                    if (game.is_empty() || !(game.home == team || game.guest == team)) continue;
-                    write_game_line(c, line, record, game);
+                    if (!shown(game)) continue;
+                    line.write(c, game.home.view(), game.guest.view(), game.home_score, game.guest_score,
+                               game.overtime.view());
                     ++line_count;
                 }
             }
@@ -173,7 +355,9 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
 
 }  // namespace
 
-void view_period_results(Session& session) {
+void view_period_results(Session& session) { view_period_results(session, PERIOD_MEMORY_BUDGET); }
+
+void view_period_results(Session& session, std::size_t memory_budget) {
     Console& c = session.console;
     ResultsFile file;
     results_open(file, session.results_path());
@@ -195,7 +379,7 @@ void view_period_results(Session& session) {
             choose_team(session, session.chosen_team);
         }
         if (period.refused()) continue;
-        list_period(session, file, period, *listing);
+        list_period(session, file, period, *listing, memory_budget);
         break;
     }
     results_close(file);
