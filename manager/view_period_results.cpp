@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -124,57 +125,77 @@ private:
     char* date_end_ = chars_;
 };
 
-// A hash of a text eight bytes at a step: a team's name is a word or two.
-std::size_t hash_of(std::string_view text) {
-    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
-    std::uint64_t hash = text.size();
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, 8);
-        hash = (hash ^ word) * MIX;
-    }
-    if (at < text.size()) {
-        std::uint64_t word = 0;
-        for (std::size_t i = at; i < text.size(); ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
-        hash = (hash ^ word) * MIX;
-    }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
-
 // Distinct texts by number, up to a fixed count: a listing keeps the number of a team's
-// name in place of the name, and a season has few names.
+// name in place of the name, and a season has few names. A text is looked up by its first
+// 32 bytes as four words (the bytes past its length cleared) and its length, compared a
+// word at a time; only a longer text's rest is compared byte by byte.
 class TextTable {
 public:
     // Slots for twice the texts it takes, so that a probe ends soon.
     explicit TextTable(std::size_t max_texts) : max_texts_(max_texts) {
         std::size_t slots = 1;
         while (slots < 2 * max_texts) slots *= 2;
-        slots_.assign(slots, 0);
+        slots_.assign(slots, Slot{});
+        for (std::size_t length = 0; length <= HEAD; ++length) {
+            unsigned char bytes[HEAD] = {};
+            std::fill_n(bytes, length, static_cast<unsigned char>(0xFF));
+            std::memcpy(head_masks_[length].data(), bytes, HEAD);
+        }
     }
 
-    // The number of the text, added if new; nothing when the table is full.
-    std::optional<std::uint16_t> number_of(std::string_view text) {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = hash_of(text) & mask;
-        for (; slots_[at] != 0; at = (at + 1) & mask)
-            if (texts_[slots_[at] - 1u] == text) return static_cast<std::uint16_t>(slots_[at] - 1u);
-        if (texts_.size() >= max_texts_) return std::nullopt;
-        texts_.emplace_back(text);
-        bytes_ += text.size() + TEXT_COST;
-        slots_[at] = static_cast<std::uint16_t>(texts_.size());
+    static constexpr std::uint16_t FULL = 0xFFFF;
+
+    // The number of the text, added if new; FULL when the table is full.
+    template <std::size_t Room>
+    std::uint16_t number_of(const FixedText<Room>& text) {
+        const std::size_t length = std::min<std::size_t>(text.length, Room);
+        Words head{};
+        std::memcpy(head.data(), text.chars.data(), std::min(Room, HEAD));
+        const Words& mask = head_masks_[std::min(length, HEAD)];
+        std::uint64_t hash = length;
+        for (std::size_t i = 0; i < WORDS; ++i) {
+            head[i] &= mask[i];
+            hash = (hash ^ head[i]) * 0x9E3779B97F4A7C15u;
+        }
+        const std::string_view rest = length > HEAD ? text.view().substr(HEAD) : std::string_view();
+        for (const char c : rest) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        const std::size_t mask_of_slots = slots_.size() - 1;
+        std::size_t at = static_cast<std::size_t>(hash ^ (hash >> 31)) & mask_of_slots;
+        for (; slots_[at].number != 0; at = (at + 1) & mask_of_slots) {
+            const Slot& slot = slots_[at];
+            if (same(slot.head, head) && slot.length == length &&
+                (rest.empty() || std::string_view(texts_[slot.number - 1u]).substr(HEAD) == rest))
+                return static_cast<std::uint16_t>(slot.number - 1u);
+        }
+        if (texts_.size() >= max_texts_) return FULL;
+        texts_.emplace_back(text.view());
+        bytes_ += length + TEXT_COST;
+        slots_[at] = Slot{head, static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(texts_.size())};
         return static_cast<std::uint16_t>(texts_.size() - 1);
     }
     std::string_view text(std::uint16_t number) const { return texts_[number]; }
     // What the table holds, its slots and each text's string and heap block counted.
-    std::size_t bytes() const { return bytes_ + slots_.size() * sizeof(std::uint16_t); }
+    std::size_t bytes() const { return bytes_ + slots_.size() * sizeof(Slot); }
 
 private:
+    static constexpr std::size_t HEAD = 32;
+    static constexpr std::size_t WORDS = HEAD / 8;
     static constexpr std::size_t TEXT_COST = 64;
+    using Words = std::array<std::uint64_t, WORDS>;
+    static bool same(const Words& a, const Words& b) {
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < WORDS; ++i) differ |= a[i] ^ b[i];
+        return differ == 0;
+    }
+    struct Slot {
+        Words head{};
+        std::uint16_t length = 0;
+        std::uint16_t number = 0;  // the text's number + 1; 0 for a free slot
+    };
     std::size_t max_texts_;
     std::vector<std::string> texts_;
-    std::vector<std::uint16_t> slots_;  // a text's number + 1; 0 for a free slot
+    std::vector<Slot> slots_;
+    std::array<Words, HEAD + 1> head_masks_{};  // the first n bytes set
     std::size_t bytes_ = 0;
 };
 
@@ -220,14 +241,14 @@ public:
                 games_.resize(first);
                 return false;
             }
-            const auto home = names_.number_of(game.home.view());
-            const auto guest = home ? names_.number_of(game.guest.view()) : std::nullopt;
-            const auto mark = guest ? marks_.number_of(game.overtime.view()) : std::nullopt;
-            if (!mark) {
+            const std::uint32_t home = names_.number_of(game.home);
+            const std::uint32_t guest = names_.number_of(game.guest);
+            const std::uint32_t mark = marks_.number_of(game.overtime);
+            if (home == TextTable::FULL || guest == TextTable::FULL || mark == TextTable::FULL) {
                 games_.resize(first);
                 return false;
             }
-            games_.push_back(KeptGame{static_cast<std::uint32_t>(*home | (*guest << 12) | (*mark << 24)),
+            games_.push_back(KeptGame{home | (guest << 12) | (mark << 24),
                                       game.home_score, game.guest_score});
         }
         walked.where = first;
