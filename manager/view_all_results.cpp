@@ -1,6 +1,7 @@
-#include <string>
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 
-#include "common/numbers.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -11,26 +12,31 @@ namespace {
 // at 1, so eleven game lines since the last pause are enough.
 constexpr int LINES_BEFORE_PAUSE = 11;
 
-// The white part and the green part of the line are each built in `line` (kept by the
-// caller, so the listing allocates it once) and written in one piece.
-void write_game_line(Console& c, std::string& line, int slot_number, const GameSlot& game) {
-    line.assign("       ");
-    append_whole_number(line, slot_number);
-    line.push_back('.');
-    line.append(game.home.view());
-    line.push_back('-');
-    line.append(game.guest.view());
-    line.append("  ");
+// The white part and the green part of the line are each built in one buffer, long enough
+// for two names of NAME_ROOM bytes, and written in one piece.
+void write_game_line(Console& c, int slot_number, const GameSlot& game) {
+    char chars[7 + 2 + 1 + 2 * NAME_ROOM + 1 + 2];
+    char* const end = chars + sizeof chars;
+    char* at = std::copy_n("       ", 7, chars);
+    at = std::to_chars(at, end, slot_number).ptr;
+    *at++ = '.';
+    const std::string_view home = game.home.view();
+    const std::string_view guest = game.guest.view();
+    at = std::copy(home.begin(), home.end(), at);
+    *at++ = '-';
+    at = std::copy(guest.begin(), guest.end(), at);
+    at = std::copy_n("  ", 2, at);
     c.set_colour(Colour::white);
-    c.write_text(line);
-    line.clear();
-    append_whole_number(line, game.home_score);
-    line.push_back(':');
-    append_whole_number(line, game.guest_score);
-    line.push_back(' ');
-    line.append(game.overtime.view());
+    c.write_text(std::string_view(chars, static_cast<std::size_t>(at - chars)));
+    // "-32768:-32768 " and two bytes of overtime
+    at = std::to_chars(chars, end, game.home_score).ptr;
+    *at++ = ':';
+    at = std::to_chars(at, end, game.guest_score).ptr;
+    *at++ = ' ';
+    const std::string_view overtime = game.overtime.view();
+    at = std::copy(overtime.begin(), overtime.end(), at);
     c.set_colour(Colour::green);
-    c.write_text(line);
+    c.write_text(std::string_view(chars, static_cast<std::size_t>(at - chars)));
     c.end_line();
     c.set_colour(Colour::white);
 }
@@ -50,7 +56,6 @@ void view_all_results(Session& session) {
     ResultsFile file;
     open_results_for_listing(session, file);
     int line_count = 1;
-    std::string line;
     DayRecord record;
     while (!results_at_end(file)) {
         results_read_next(file, record);
@@ -66,7 +71,7 @@ void view_all_results(Session& session) {
             const GameSlot& game = record.games[static_cast<std::size_t>(i)];
             if (game.is_empty()) continue;
             ++line_count;
-            write_game_line(c, line, i + 1, game);
+            write_game_line(c, i + 1, game);
         }
         if (line_count > LINES_BEFORE_PAUSE) {
             c.set_colour(Colour::white);
