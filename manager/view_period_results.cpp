@@ -167,11 +167,7 @@ public:
                 (rest.empty() || std::string_view(texts_[slot.number - 1u]).substr(HEAD) == rest))
                 return static_cast<std::uint16_t>(slot.number - 1u);
         }
-        if (texts_.size() >= max_texts_) return FULL;
-        texts_.emplace_back(text.view());
-        bytes_ += length + TEXT_COST;
-        slots_[at] = Slot{head, static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(texts_.size())};
-        return static_cast<std::uint16_t>(texts_.size() - 1);
+        return add(text.view(), head, at);
     }
     std::string_view text(std::uint16_t number) const { return texts_[number]; }
     // What the table holds, its slots and each text's string and heap block counted.
@@ -182,6 +178,7 @@ private:
     static constexpr std::size_t WORDS = HEAD / 8;
     static constexpr std::size_t TEXT_COST = 64;
     using Words = std::array<std::uint64_t, WORDS>;
+    std::uint16_t add(std::string_view text, const Words& head, std::size_t at);
     static bool same(const Words& a, const Words& b) {
         std::uint64_t differ = 0;
         for (std::size_t i = 0; i < WORDS; ++i) differ |= a[i] ^ b[i];
@@ -198,6 +195,15 @@ private:
     std::array<Words, HEAD + 1> head_masks_{};  // the first n bytes set
     std::size_t bytes_ = 0;
 };
+
+// Adds a text that number_of did not find, at the free slot it stopped at.
+std::uint16_t TextTable::add(std::string_view text, const Words& head, std::size_t at) {
+    if (texts_.size() >= max_texts_) return FULL;
+    texts_.emplace_back(text);
+    bytes_ += text.size() + TEXT_COST;
+    slots_[at] = Slot{head, static_cast<std::uint16_t>(text.size()), static_cast<std::uint16_t>(texts_.size())};
+    return static_cast<std::uint16_t>(texts_.size() - 1);
+}
 
 // A shown game of a walked record, its texts by number: the home and guest names' numbers
 // in the low 12 bits each, the overtime mark's in the high 8.
