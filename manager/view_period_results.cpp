@@ -40,12 +40,15 @@ void DateIndex::build(ResultsFile& file) {
 
 void DateIndex::build(std::span<const std::uint16_t> keys) {
     // Counting sort by date: positions stay in their order within each date.
+    // Each date's count goes in starts_[k + 1]; after the sums starts_[k + 1] is where the
+    // date's positions end, and filling them from the last one down leaves starts_[k] where
+    // they begin.
     starts_.assign(65536 + 1, 0);
     for (const std::uint16_t k : keys) ++starts_[k + 1u];
     for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
-    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+    for (std::size_t k = 0; k + 1 < starts_.size(); ++k) starts_[k] = starts_[k + 1];
     records_.assign(keys.size(), 0);
-    for (std::size_t n = 0; n < keys.size(); ++n) records_[next[keys[n]]++] = n;
+    for (std::size_t n = keys.size(); n-- > 0;) records_[--starts_[keys[n]]] = n;
 }
 
 std::span<const std::uint64_t> DateIndex::records_of(int day, int month) const {
@@ -135,7 +138,7 @@ public:
     explicit TextTable(std::size_t max_texts) : max_texts_(max_texts) {
         std::size_t slots = 1;
         while (slots < 2 * max_texts) slots *= 2;
-        slots_.assign(slots, Slot{});
+        slots_.assign(slots, 0);
         for (std::size_t length = 0; length <= HEAD; ++length) {
             unsigned char bytes[HEAD] = {};
             std::fill_n(bytes, length, static_cast<unsigned char>(0xFF));
@@ -161,22 +164,23 @@ public:
         for (const char c : rest) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
         const std::size_t mask_of_slots = slots_.size() - 1;
         std::size_t at = static_cast<std::size_t>(hash ^ (hash >> 31)) & mask_of_slots;
-        for (; slots_[at].number != 0; at = (at + 1) & mask_of_slots) {
-            const Slot& slot = slots_[at];
-            if (same(slot.head, head) && slot.length == length &&
-                (rest.empty() || std::string_view(texts_[slot.number - 1u]).substr(HEAD) == rest))
-                return static_cast<std::uint16_t>(slot.number - 1u);
+        for (; slots_[at] != 0; at = (at + 1) & mask_of_slots) {
+            const std::uint16_t number = static_cast<std::uint16_t>(slots_[at] - 1u);
+            const Key& key = keys_[number];
+            if (same(key.head, head) && key.length == length &&
+                (rest.empty() || std::string_view(texts_[number]).substr(HEAD) == rest))
+                return number;
         }
         return add(text.view(), head, at);
     }
     std::string_view text(std::uint16_t number) const { return texts_[number]; }
-    // What the table holds, its slots and each text's string and heap block counted.
-    std::size_t bytes() const { return bytes_ + slots_.size() * sizeof(Slot); }
+    // What the table holds, its slots and each text's string, heap block and key counted.
+    std::size_t bytes() const { return bytes_ + slots_.size() * sizeof(std::uint16_t); }
 
 private:
     static constexpr std::size_t HEAD = 32;
     static constexpr std::size_t WORDS = HEAD / 8;
-    static constexpr std::size_t TEXT_COST = 64;
+    static constexpr std::size_t TEXT_COST = 96;
     using Words = std::array<std::uint64_t, WORDS>;
     std::uint16_t add(std::string_view text, const Words& head, std::size_t at);
     static bool same(const Words& a, const Words& b) {
@@ -184,14 +188,14 @@ private:
         for (std::size_t i = 0; i < WORDS; ++i) differ |= a[i] ^ b[i];
         return differ == 0;
     }
-    struct Slot {
-        Words head{};
-        std::uint16_t length = 0;
-        std::uint16_t number = 0;  // the text's number + 1; 0 for a free slot
+    struct Key {
+        Words head;
+        std::size_t length;
     };
     std::size_t max_texts_;
     std::vector<std::string> texts_;
-    std::vector<Slot> slots_;
+    std::vector<Key> keys_;               // by number, as texts_
+    std::vector<std::uint16_t> slots_;    // a text's number + 1; 0 for a free slot
     std::array<Words, HEAD + 1> head_masks_{};  // the first n bytes set
     std::size_t bytes_ = 0;
 };
@@ -200,8 +204,9 @@ private:
 std::uint16_t TextTable::add(std::string_view text, const Words& head, std::size_t at) {
     if (texts_.size() >= max_texts_) return FULL;
     texts_.emplace_back(text);
+    keys_.push_back(Key{head, text.size()});
     bytes_ += text.size() + TEXT_COST;
-    slots_[at] = Slot{head, static_cast<std::uint16_t>(text.size()), static_cast<std::uint16_t>(texts_.size())};
+    slots_[at] = static_cast<std::uint16_t>(texts_.size());
     return static_cast<std::uint16_t>(texts_.size() - 1);
 }
 
