@@ -6,6 +6,7 @@
 
 #include "common/atomic_file.h"
 #include "common/numbers.h"
+#include "manager/game_line.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -24,14 +25,8 @@ void show_day(Console& c, const DayRecord& record) {
         c.write_text("     ");
         c.write_whole_number(i + 1);
         c.write_text(".");
-        c.write_text(slot.home.view());
-        c.write_text("-");
-        c.write_text(slot.guest.view());
-        c.write_text("  ");
-        c.write_whole_number(slot.home_score);
-        c.write_text(":");
-        c.write_whole_number(slot.guest_score);
-        c.end_line();
+        write_teams_and_score(c, slot.home.view(), slot.guest.view(), "  ", slot.home_score, slot.guest_score);
+        c.end_line();  // the overtime mark is not shown here
     }
     c.end_line();
 }

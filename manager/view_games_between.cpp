@@ -1,3 +1,4 @@
+#include "manager/game_line.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -6,20 +7,10 @@ namespace {
 
 void write_game_line(Console& c, const DayRecord& record, const GameSlot& game) {
     c.write_text("        ");
-    c.write_whole_number(record.day);
-    c.write_text(".");
-    c.write_whole_number(record.month);
+    write_date(c, record.day, record.month);
     c.write_text(" ");
-    c.write_text(game.home.view());
-    c.write_text("-");
-    c.write_text(game.guest.view());
-    c.write_text("   ");
-    c.write_whole_number(game.home_score);
-    c.write_text(":");
-    c.write_whole_number(game.guest_score);
-    c.write_text(" ");
-    c.write_text(game.overtime.view());
-    c.end_line();
+    write_game_result(c, game.home.view(), game.guest.view(), "   ", game.home_score, game.guest_score,
+                      game.overtime.view());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "common/numbers.h"
+#include "manager/game_line.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -7,16 +8,8 @@ namespace {
 
 void write_game_line(Console& c, const GameSlot& game) {
     c.write_text("      ");
-    c.write_text(game.home.view());
-    c.write_text("-");
-    c.write_text(game.guest.view());
-    c.write_text("  ");
-    c.write_whole_number(game.home_score);
-    c.write_text(":");
-    c.write_whole_number(game.guest_score);
-    c.write_text(" ");
-    c.write_text(game.overtime.view());
-    c.end_line();
+    write_game_result(c, game.home.view(), game.guest.view(), "  ", game.home_score, game.guest_score,
+                      game.overtime.view());
 }
 
 }  // namespace

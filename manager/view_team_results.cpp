@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "manager/classify.h"
+#include "manager/game_line.h"
 #include "manager/operations.h"
 #include "manager/team_results.h"
 
@@ -44,20 +45,10 @@ void write_game_line(Console& c, const TeamNames& names, std::size_t number, con
     c.write_text("       ");
     c.write_whole_number(static_cast<long long>(number));
     c.write_text(". ");
-    c.write_whole_number(entry.day);
-    c.write_text(".");
-    c.write_whole_number(entry.month);
+    write_date(c, entry.day, entry.month);
     c.write_text(" ");
-    c.write_text(names.name(game.home));
-    c.write_text("-");
-    c.write_text(names.name(game.guest));
-    c.write_text("  ");
-    c.write_whole_number(game.home_score);
-    c.write_text(":");
-    c.write_whole_number(game.guest_score);
-    c.write_text(" ");
-    c.write_text(game.overtime.view());
-    c.end_line();
+    write_game_result(c, names.name(game.home), names.name(game.guest), "  ", game.home_score, game.guest_score,
+                      game.overtime.view());
 }
 
 void write_counter_line(Console& c, Colour colour, const char* text, long long value) {
