@@ -86,6 +86,16 @@ TEST(CsvReader, MalformedRowsSayWhyAndReadingGoesOn) {
     EXPECT_EQ(row.line, 3u);
     EXPECT_EQ(row.problem, "a quoted field is not closed before the end of the file");
     EXPECT_FALSE(reader.next(row));
+
+    // A line of a million commas keeps a bounded number of fields; the next row is found.
+    const std::string commas = std::string(1'000'000, ',') + "\"a\r\nb\",\r\nnext\r\n";
+    CsvReader wide(commas);
+    ASSERT_TRUE(wide.next(row));
+    EXPECT_EQ(row.problem, "more than 1024 fields in one row");
+    EXPECT_EQ(row.fields.size(), 1024u);
+    ASSERT_TRUE(wide.next(row));
+    EXPECT_EQ(row.line, 3u);
+    EXPECT_EQ(row.fields, std::vector<std::string>{"next"});
 }
 
 TEST(CsvReader, ReadsBackWhatTheWriterWrote) {

@@ -4,6 +4,7 @@ namespace korvel {
 
 namespace {
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::size_t MAX_FIELDS = 1024;  // fields kept of one row
 
 bool ends_line(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
@@ -98,7 +99,10 @@ bool CsvReader::next(CsvRow& row) {
             while (pos_ < size && text_[pos_] != ',' && !ends_line(text_[pos_])) ++pos_;
             field.assign(text_.substr(start, pos_ - start));
         }
-        row.fields.push_back(std::move(field));
+        // A row of millions of commas must not cost a string each: past the limit the
+        // fields are read over, to find where the row ends, and dropped.
+        if (row.fields.size() < MAX_FIELDS) row.fields.push_back(std::move(field));
+        else if (!row.problem) row.problem = std::string("more than ").append(std::to_string(MAX_FIELDS)).append(" fields in one row");
         if (pos_ < size && text_[pos_] == ',') {
             ++pos_;
             continue;

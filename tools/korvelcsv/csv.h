@@ -23,9 +23,10 @@ struct CsvRow {
 };
 
 // Reads the rows of a CSV text one after another. A UTF-8 byte order mark at the start is
-// skipped. A malformed row (text after a closing quote) comes back with its problem and
-// reading goes on at the next line; a quoted field still open at the end of the text
-// comes back as the last row, with its problem. A last row needs no line end.
+// skipped. A malformed row (text after a closing quote; more than 1024 fields, of which
+// only the first 1024 are kept) comes back with its problem and reading goes on at the
+// next line; a quoted field still open at the end of the text comes back as the last row,
+// with its problem. A last row needs no line end.
 class CsvReader {
 public:
     explicit CsvReader(std::string_view text);
