@@ -304,6 +304,7 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
          "line 3: guest '" + std::string(60, 'N') + "...' is 256 bytes long, at most 255 fit"},
         {"3,2,10,1,Harbour Hawks,Pine Lynx,1,0,\r\n", "line 3: 9 fields, expected 10"},
         {"3,2,10,1,Harbour Hawks,Pine Lynx,1,0,,1,extra\r\n", "line 3: 11 fields, expected 10"},
+        {"Totals: 1 game\r\n", "line 3: 1 field, expected 10"},
         {"2,1,10,1,Pine Lynx,Harbour Hawks,2,2,,1\r\n", "line 3: slot 1 is taken twice in one day (first on line 2)"},
         {"2,2,10,2,Pine Lynx,Harbour Hawks,2,2,,1\r\n", "line 3: record 2 is dated 1.10 on line 2, not 2.10"},
         {"2,1,10,2,Pine Lynx,Harbour Hawks,2,2,,0\r\n", "line 3: complete is 1 for this day on line 2, not 0"},

@@ -157,7 +157,8 @@ private:
         for (const std::string& field : row.fields) blank = blank && field.empty();
         if (blank) return;  // an empty line, or a row of commas only, holds nothing
         if (row.fields.size() != COLUMNS.size()) {
-            problem(line, number_text(static_cast<long long>(row.fields.size())) + " fields, expected " +
+            problem(line, number_text(static_cast<long long>(row.fields.size())) +
+                              (row.fields.size() == 1 ? " field, expected " : " fields, expected ") +
                               number_text(COLUMNS.size()));
             close_day();
             return;
