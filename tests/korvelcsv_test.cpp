@@ -2,7 +2,9 @@
 // one run of the built program.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,6 +331,28 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
         EXPECT_EQ(test::read_file(folder / "results.kln"), old_bytes) << c.rows;
         EXPECT_FALSE(std::filesystem::exists(folder / "results.kln.tmp"));
     }
+}
+
+// Ctrl-C while a file is written: the old one stays, the new one is not put in place.
+TEST(SeasonCsv, CtrlCBeforeTheRenameLeavesTheOldFiles) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"A"});
+    const std::string old_bytes = record_bytes(sentinel_record());
+    const std::string csv = HEADER + "2,1,10,1,A,A,1,0,,1\r\n";
+    test::write_file(folder / "results.kln", old_bytes);
+    test::write_file(folder / "results.csv", csv);
+    volatile std::sig_atomic_t pressed = 1;
+    std::istringstream in;
+    std::ostringstream out;
+    Console::Options options;
+    options.interrupt_flag = &pressed;
+    const Console console(in, out, options);
+    EXPECT_THROW(import_season(folder.path(), &console), Interrupted);
+    EXPECT_THROW(export_season(folder.path(), &console), Interrupted);
+    EXPECT_EQ(test::read_file(folder / "results.kln"), old_bytes);
+    EXPECT_EQ(test::read_file(folder / "results.csv"), csv);
+    EXPECT_FALSE(std::filesystem::exists(folder / "results.kln.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "results.csv.tmp"));
 }
 
 TEST(SeasonCsv, ImportRefusesAWrongHeaderAndAnEmptyFile) {

@@ -66,7 +66,7 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
         }
     }
     try {
-        const ExportSummary summary = export_season(folder);
+        const ExportSummary summary = export_season(folder, &c);
         if (summary.stray_bytes != 0)
             line(c, Colour::red, "results.kln ends in a cut record (" + count_of(summary.stray_bytes, "byte", "bytes") +
                                      "); it is left out");
@@ -87,7 +87,7 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
 void add_csv_screen(Console& c, const std::filesystem::path& folder) {
     heading(c, "      Adding days from results.csv to results.kln");
     try {
-        const ImportResult result = import_season(folder);
+        const ImportResult result = import_season(folder, &c);
         switch (result.outcome) {
             case ImportResult::Outcome::added:
                 line(c, Colour::green, "Added " + count_of(result.plan.days.size(), "day", "days") + ", " +

@@ -356,7 +356,7 @@ int append_day_rows(std::string& out, std::uint64_t record_number, const DayReco
     return rows;
 }
 
-ExportSummary export_season(const std::filesystem::path& folder) {
+ExportSummary export_season(const std::filesystem::path& folder, const Console* console) {
     ExportSummary summary;
     ResultsFile file;
     results_open(file, folder / "results.kln");
@@ -386,6 +386,7 @@ ExportSummary export_season(const std::filesystem::path& folder) {
     }
     results_close(file);
     csv.write(text);
+    if (console) console->check_interrupt();  // the temporary file goes with csv
     csv.commit();
     return summary;
 }
@@ -411,7 +412,7 @@ ImportPlan plan_import(std::string_view csv_text, const std::vector<std::string>
     return Planner(team_names).run(csv_text);
 }
 
-ImportResult import_season(const std::filesystem::path& folder) {
+ImportResult import_season(const std::filesystem::path& folder, const Console* console) {
     ImportResult result;
     const std::filesystem::path results_path = folder / "results.kln";
     ResultsFile old_file;
@@ -447,7 +448,14 @@ ImportResult import_season(const std::filesystem::path& folder) {
         results_commit(new_file);
         results_close(new_file);
         results_close(old_file);
+        // Ctrl-C during a long copy means "do not add": an import that went on to the end
+        // unseen would be made twice by a user who thought it stopped.
+        if (console) console->check_interrupt();
         replace_file(temporary, results_path);
+    } catch (const Interrupted&) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
     } catch (const FileError& error) {
         try {
             results_close(new_file);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "common/results_file.h"
 
 namespace korvel {
@@ -32,8 +33,10 @@ struct ExportSummary {
     std::uint64_t stray_bytes = 0;     // bytes of a cut last record, left out
 };
 
-// Writes folder/results.csv from folder/results.kln. Throws FileError.
-ExportSummary export_season(const std::filesystem::path& folder);
+// Writes folder/results.csv from folder/results.kln. Throws FileError. When Ctrl-C was
+// pressed on `console` while the file was written, the old results.csv stays and
+// Interrupted passes on.
+ExportSummary export_season(const std::filesystem::path& folder, const Console* console = nullptr);
 
 struct ImportedGame {
     std::size_t line = 0;
@@ -81,7 +84,8 @@ struct ImportResult {
 
 // Adds the days of folder/results.csv to folder/results.kln: the new file (the old records
 // byte for byte, then the new days) is written under a temporary name, flushed and renamed
-// into place. Throws FileError; results.kln is then as it was.
-ImportResult import_season(const std::filesystem::path& folder);
+// into place. Throws FileError; results.kln is then as it was. So it is when Ctrl-C was
+// pressed on `console` before the rename: nothing is added and Interrupted passes on.
+ImportResult import_season(const std::filesystem::path& folder, const Console* console = nullptr);
 
 }  // namespace korvel
