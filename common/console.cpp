@@ -275,12 +275,14 @@ std::string Console::read_line_from_keys() {
     return line;
 }
 
-std::string Console::read_line() {
+std::string Console::read_line(bool keep_prompt) {
     check_interrupt();
-    if (line_written_) {
+    // After an empty line the prompt stays the one before it: the empty line's echo is
+    // no prompt to show again after a bad word.
+    if (!keep_prompt && line_written_) {
         current_line(prompt_);
         prompt_ended_line_ = false;
-    } else {
+    } else if (!keep_prompt) {
         prompt_ = previous_line_;
         prompt_ended_line_ = true;
     }
@@ -325,11 +327,16 @@ char Console::read_key() {
 }
 
 std::int32_t Console::read_whole_number() {
+    bool keep_prompt = false;
     for (;;) {
-        const std::string line = read_line();
+        const std::string line = read_line(keep_prompt);
+        keep_prompt = false;
         std::size_t start = 0;
         while (start < line.size() && static_cast<unsigned char>(line[start]) <= 32) ++start;
-        if (start == line.size()) continue;  // nothing typed yet: keep waiting
+        if (start == line.size()) {  // nothing typed yet: keep waiting
+            keep_prompt = true;
+            continue;
+        }
         std::size_t end = start;
         while (end < line.size() && static_cast<unsigned char>(line[end]) > 32) ++end;
         const std::string_view word = std::string_view(line).substr(start, end - start);

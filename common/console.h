@@ -81,7 +81,8 @@ private:
         std::optional<Colour> colour;
         bool written = false;
     };
-    std::string read_line();
+    // keep_prompt: a read again after an empty line; the prompt is still the one before it.
+    std::string read_line(bool keep_prompt = false);
     std::string read_line_from_lines();
     std::string read_line_from_keys();
     void emit_colour(std::optional<Colour> colour);

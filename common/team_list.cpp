@@ -76,12 +76,14 @@ bool TextLineReader::next_line(std::string& line, std::size_t capacity) {
         }
         if (full) continue;
         line.push_back(static_cast<char>(c));
-        if (line.size() > capacity) {
+        // Three bytes past the capacity: a character that starts before the cut is then
+        // seen whole, so it is kept or left out whole, never split.
+        if (line.size() == capacity + 3) {
             line.resize(utf8_prefix_bytes(line, capacity).size());
             full = true;
         }
     }
-    if (!full && line.size() == capacity) line.resize(utf8_prefix_bytes(line, capacity).size());
+    if (line.size() > capacity) line.resize(utf8_prefix_bytes(line, capacity).size());
     return true;
 }
 

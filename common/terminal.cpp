@@ -212,7 +212,9 @@ int run_on_terminal(const char* program_name, const std::function<int(Console&)>
         std::fprintf(stderr, "%s: standard output cannot be written; nothing more was saved\n", program_name);
         return 1;
     } catch (const std::exception& error) {
-        // Nothing else should come this far; if it does, the terminal still comes back.
+        // Nothing else should come this far; if it does, the terminal still comes back,
+        // after what was written (a colour in it would otherwise outlast the reset).
+        console.flush();
         leave_terminal(out);
         std::fprintf(stderr, "%s: %s\n", program_name, error.what());
         return 1;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,10 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TextLineReader reader(path);
         std::string line;
         std::size_t lines = 0;
+        std::size_t from = 0;  // where the line being read starts in the text
         while (reader.next_line(line, capacity)) {
             check(line.size() <= capacity, "line within its capacity");
             check(line.find('\r') == std::string::npos && line.find('\x1a') == std::string::npos, "no CR, no 26");
-            check(utf8_prefix_bytes(line, capacity).size() == line.size(), "cut at a character boundary");
+            // The line as a whole is cut where the text of the whole line would be.
+            const std::size_t cr = std::min(before_end.find('\r', from), before_end.size());
+            check(line == utf8_prefix_bytes(before_end.substr(from, cr - from), capacity), "cut at a character boundary");
+            from = cr + 1;
+            if (from < before_end.size() && before_end[from] == '\n') ++from;
             check(++lines <= before_end.size() + 1, "no more lines than bytes");
         }
         check(reader.at_end(), "at end after the last line");

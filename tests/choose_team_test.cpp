@@ -162,5 +162,19 @@ TEST(TeamListFile, LongLinesKeepTheirFirst255Bytes) {
     EXPECT_EQ(list.names[1], "Short");
 }
 
+TEST(TeamListFile, ACharacterAcrossTheCapacityIsLeftOutWhole) {
+    test::Scratch folder;
+    const auto path = folder / "teamlist.lst";
+    const std::string euro = "\xe2\x82\xac", smile = "\xf0\x9f\x98\x80";
+    test::write_file(path, "4\r\n" + std::string(254, 'a') + euro + "\r\n" + std::string(253, 'b') + smile +
+                               "more\r\n" + std::string(252, 'c') + euro + "\r\n" + std::string(254, 'd') + "\xe2\x82\r\n");
+    const TeamList list = read_team_list(path);
+    ASSERT_EQ(list.names.size(), 4u);
+    EXPECT_EQ(list.names[0], std::string(254, 'a'));
+    EXPECT_EQ(list.names[1], std::string(253, 'b'));
+    EXPECT_EQ(list.names[2], std::string(252, 'c') + euro);  // just fits
+    EXPECT_EQ(list.names[3], std::string(254, 'd') + "\xe2");  // not UTF-8: bytes count one each
+}
+
 }  // namespace
 }  // namespace korvel

@@ -104,6 +104,19 @@ TEST(ConsoleLines, PromptThatEndedItsLineIsRepeatedWhole) {
               "Enter score of home team \nabc\nNot a whole number: abc\nEnter score of home team \n5\n");
 }
 
+TEST(ConsoleLines, PromptComesAgainOnItsOwnLineAfterEmptyLinesInEitherMode) {
+    // Empty lines are no answer; the prompt shown again after a bad word is still the
+    // prompt with the answer typed after it, not the empty line before the word.
+    test::ScreenTest t("\n\nx\n7\n");
+    t.console.write_text("Enter day: ");
+    EXPECT_EQ(t.console.read_whole_number(), 7);
+    EXPECT_EQ(t.screen().text(), "Enter day: \n\nx\nNot a whole number: x\nEnter day: 7\n");
+    RawConsole raw("\r\rx\r7\r");
+    raw.console.write_text("Enter day: ");
+    EXPECT_EQ(raw.console.read_whole_number(), 7);
+    EXPECT_EQ(Screen{raw.out.str()}.text(), "Enter day: \n\nx\nNot a whole number: x\nEnter day: 7\n");
+}
+
 TEST(ConsoleLines, KeysLinesAndPauses) {
     test::ScreenTest t("12\n\n yes\nsome text\nlast");
     Console& c = t.console;

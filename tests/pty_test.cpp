@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <string>
 
+#include "common/terminal.h"
 #include "support/live_program.h"
 #include "support/screen.h"
 
@@ -136,6 +138,37 @@ TEST(Terminal, TerminationSignalsPutTheModeAndColoursBack) {
             << "colours put back";
         expect_mode_restored(korvel2);
     }
+}
+
+TEST(Terminal, AnErrorNobodyCaughtStillLeavesTheColoursPutBack) {
+    // The terminal layer itself in a child on a pseudo-terminal: a body that fails halfway
+    // through a red line. What it wrote goes out before the colours are put back.
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        _exit(run_on_terminal("test", [](Console& c) -> int {
+            c.set_colour(Colour::red);
+            c.write_text("half a line");
+            throw std::runtime_error("no memory left");
+        }));
+    }
+    std::string out;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // EIO once the child is gone
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::size_t reset = out.rfind("\x1b[0m");
+    ASSERT_NE(reset, std::string::npos) << out;
+    EXPECT_LT(out.find("\x1b[31mhalf a line"), reset) << out;
+    EXPECT_NE(out.find("test: no memory left", reset), std::string::npos) << out;
 }
 
 }  // namespace
