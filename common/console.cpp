@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <charconv>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -107,6 +108,22 @@ void Console::write_text(std::string_view text) {
     for (char* p = pending_.data() + start; p != end; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         *p = (c < 32 || c == 127) ? '?' : *p;
+    }
+    // The C1 controls (U+0080 to U+009F, bytes C2 80 to C2 9F) can act as escapes on some
+    // terminals too; they are rare, so they get a pass of their own.
+    if (std::memchr(pending_.data() + start, 0xC2, pending_.size() - start) != nullptr) {
+        std::size_t out = start;
+        for (std::size_t in = start; in < pending_.size(); ++in) {
+            const auto c = static_cast<unsigned char>(pending_[in]);
+            const auto next = in + 1 < pending_.size() ? static_cast<unsigned char>(pending_[in + 1]) : 0;
+            if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+                pending_[out++] = '?';
+                ++in;
+            } else {
+                pending_[out++] = pending_[in];
+            }
+        }
+        pending_.resize(out);
     }
     if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
 }

@@ -134,13 +134,14 @@ TEST(ConsoleOutput, ColoursByNameClearsAndControlCharacters) {
     c.clear_screen();
     c.set_colour(Colour::white);
     c.write_text("a\tb\x7f");
+    c.write_text("\xc2\x9b" "2J\xc2\xa0\xc2");  // a C1 control shows as "?"; other characters stay
     c.set_colour(Colour::white);
     c.set_colour(Colour::green);
     c.write_whole_number(-12);
     c.set_colour(Colour::red);
     c.write_fixed(2.0 / 3.0, 6, 2);
     c.end_line();
-    EXPECT_EQ(t.out.str(), "\x1b[2J\x1b[H\x1b[97ma?b?\x1b[32m-12\x1b[31m  0.67\n");
+    EXPECT_EQ(t.out.str(), "\x1b[2J\x1b[H\x1b[97ma?b??2J\xc2\xa0\xc2\x1b[32m-12\x1b[31m  0.67\n");
 }
 
 TEST(ConsoleLines, LongLinesAreCutAt126Characters) {
