@@ -232,7 +232,7 @@ TEST(TeamResults, PointSumsDoNotWrap) {
 // The neighbour-swap sort the order is defined by: 82 passes, a pair swapped only when the
 // later entry has the strictly earlier date.
 void neighbour_swap_sort(std::vector<TeamGame>& games) {
-    for (int pass = 0; pass < 82; ++pass) {
+    for (std::size_t pass = 0; pass < TEAM_GAMES_MAX; ++pass) {
         for (std::size_t i = 0; i + 1 < games.size(); ++i) {
             const TeamGame& a = games[i];
             const TeamGame& b = games[i + 1];
