@@ -34,12 +34,12 @@ Fault& fault() {
     static Fault state;
     if (!state.parsed) {
         state.parsed = true;
-        const char* spec = std::getenv("KORVEL_FAULT");
-        if (spec != nullptr) {
-            const char* first = std::strchr(spec, ':');
-            const char* last = std::strrchr(spec, ':');
+        const char* fault_request = std::getenv("KORVEL_FAULT");
+        if (fault_request != nullptr) {
+            const char* first = std::strchr(fault_request, ':');
+            const char* last = std::strrchr(fault_request, ':');
             if (first != nullptr && last != nullptr && first != last) {
-                std::snprintf(state.call, sizeof state.call, "%.*s", static_cast<int>(first - spec), spec);
+                std::snprintf(state.call, sizeof state.call, "%.*s", static_cast<int>(first - fault_request), fault_request);
                 std::snprintf(state.name, sizeof state.name, "%.*s", static_cast<int>(last - first - 1), first + 1);
                 state.wanted = std::strtol(last + 1, nullptr, 10);
             }
