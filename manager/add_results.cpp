@@ -1,4 +1,4 @@
-#include "common/numbers.h"
+#include "manager/date_entry.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -8,13 +8,7 @@ namespace korvel {
 // a team list that cannot be read) leaves the file exactly as it was.
 void add_results(Session& session) {
     Console& c = session.console;
-    c.end_line();
-    c.write_text("  Enter date of games");
-    c.end_line();
-    c.write_text("Enter day: ");
-    session.entered_day = low8(c.read_whole_number());
-    c.write_text("Enter month: ");
-    session.entered_month = low8(c.read_whole_number());
+    ask_date_of_games(session);
 
     // Opened before the first game, so a missing file is told before a day is typed.
     ResultsFile file;

@@ -7,6 +7,7 @@
 #include "common/atomic_file.h"
 #include "common/numbers.h"
 #include "manager/game_line.h"
+#include "manager/date_entry.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -95,10 +96,7 @@ void edit_results(Session& session) {
         c.set_colour(Colour::white);
         c.write_text("  Enter date you want to edit");
         c.end_line();
-        c.write_text("Enter day: ");
-        session.entered_day = low8(c.read_whole_number());
-        c.write_text("Enter month: ");
-        session.entered_month = low8(c.read_whole_number());
+        read_date(c, "", session.entered_day, session.entered_month);
         const std::int8_t day = session.entered_day;
         const std::int8_t month = session.entered_month;
 

@@ -11,6 +11,7 @@
 
 #include "common/numbers.h"
 #include "manager/classify.h"
+#include "manager/date_entry.h"
 #include "manager/operations.h"
 #include "manager/period_results.h"
 
@@ -83,13 +84,6 @@ std::optional<Listing> period_menu(Session& session) {
         if (key == '2') return Listing::one_team;
         if (key == '3') return std::nullopt;
     }
-}
-
-void read_date(Console& c, std::int8_t& day, std::int8_t& month) {
-    c.write_text("     Enter day: ");
-    day = low8(c.read_whole_number());
-    c.write_text("     Enter month: ");
-    month = low8(c.read_whole_number());
 }
 
 // A game line is built in one buffer, long enough for two names of NAME_ROOM bytes, and
@@ -399,11 +393,11 @@ void view_period_results(Session& session, std::size_t memory_budget) {
         Period period;
         c.write_text("       Enter 1st date of period");
         c.end_line();
-        read_date(c, period.first_day, period.first_month);
+        read_date(c, "     ", period.first_day, period.first_month);
         c.end_line();
         c.write_text("       Enter 2nd date - the end of period");
         c.end_line();
-        read_date(c, period.last_day, period.last_month);
+        read_date(c, "     ", period.last_day, period.last_month);
         if (*listing == Listing::one_team) {
             c.end_line();
             c.write_text("       Choose team for results");

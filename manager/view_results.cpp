@@ -1,5 +1,5 @@
-#include "common/numbers.h"
 #include "manager/game_line.h"
+#include "manager/date_entry.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -19,13 +19,7 @@ void view_results(Session& session) {
     Console& c = session.console;
     ResultsFile file;
     open_results_for_listing(session, file);
-    c.end_line();
-    c.write_text("  Enter date of games");
-    c.end_line();
-    c.write_text("Enter day: ");
-    session.entered_day = low8(c.read_whole_number());
-    c.write_text("Enter month: ");
-    session.entered_month = low8(c.read_whole_number());
+    ask_date_of_games(session);
 
     bool found = false;
     c.end_line();
