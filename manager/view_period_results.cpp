@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/numbers.h"
 #include "manager/classify.h"
 #include "manager/date_entry.h"
 #include "manager/operations.h"
