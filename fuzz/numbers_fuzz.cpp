@@ -14,17 +14,12 @@
 #include "common/console.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 void read_everything(std::string_view typed, Console::Keys keys) {
     std::istringstream in{std::string(typed)};

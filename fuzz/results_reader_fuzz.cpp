@@ -12,48 +12,13 @@
 #include <string>
 
 #include "common/file_error.h"
+#include "fuzz/fuzz_support.h"
 #include "common/results_file.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
-
-// One scratch file for the whole run, removed at the end.
-struct ScratchFile {
-    ScratchFile() {
-        // In memory when the system has a tmpfs there: the reader's fsync is then cheap.
-        path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        path.append("/korvel-fuzz-results-XXXXXX");
-        const int fd = mkstemp(path.data());
-        if (fd >= 0) ::close(fd);
-    }
-    ~ScratchFile() { ::unlink(path.c_str()); }
-    std::string path;
-};
-
-const std::string& scratch_file() {
-    static const ScratchFile file;
-    return file.path;
-}
-
-void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    check(fd >= 0, "scratch file");
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        check(n > 0, "scratch write");
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
 
 void check_record(const DayRecord& record) {
     for (const GameSlot& slot : record.games) {
@@ -80,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(first.data(), data, std::min(size, RECORD_SIZE));
     check_record(decode_record(std::span<const std::uint8_t, RECORD_SIZE>(first.data(), RECORD_SIZE)));
 
-    const std::string& path = scratch_file();
-    write_bytes(path, data, size);
+    static const fuzz::ScratchFile scratch("results");
+    const std::string& path = scratch.path();
+    scratch.write(data, size);
     ResultsFile file;
     try {
         results_open(file, path);

@@ -13,53 +13,21 @@
 #include <string_view>
 
 #include "common/file_error.h"
+#include "fuzz/fuzz_support.h"
 #include "common/team_list.h"
 #include "common/text.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
-
-// One scratch file for the whole run, removed at the end.
-struct ScratchFile {
-    ScratchFile() {
-        // In memory when the system has a tmpfs there: the reader's fsync is then cheap.
-        path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        path.append("/korvel-fuzz-teams-XXXXXX");
-        const int fd = mkstemp(path.data());
-        if (fd >= 0) ::close(fd);
-    }
-    ~ScratchFile() { ::unlink(path.c_str()); }
-    std::string path;
-};
-
-const std::string& scratch_file() {
-    static const ScratchFile file;
-    return file.path;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = scratch_file();
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        check(fd >= 0, "scratch file");
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd, data + done, size - done);
-            check(n > 0, "scratch write");
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-    }
+    static const fuzz::ScratchFile scratch("teams");
+    const std::string& path = scratch.path();
+    scratch.write(data, size);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string_view before_end = text.substr(0, std::min(text.find('\x1a'), text.size()));
     try {
