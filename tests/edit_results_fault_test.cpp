@@ -25,15 +25,6 @@ namespace {
 using test::day_of;
 using test::game;
 
-std::string bytes_of(const std::vector<DayRecord>& records) {
-    std::string bytes;
-    for (const DayRecord& record : records) {
-        const RecordBytes encoded = encode_record(record);
-        bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    }
-    return bytes;
-}
-
 // korvel2 started in a season folder with typed lines on standard input.
 class Program {
 public:
@@ -111,9 +102,9 @@ Seasons hundred_days() {
     for (int n = 0; n < 100; ++n)
         records.push_back(day_of(1 + n % 28, 3 + n / 28, {game("Team" + std::to_string(n), "Other", n, 100 - n)}));
     records[10] = day_of(1, 10, {game("Bulls", "Lakers", 90, 80)});
-    Seasons seasons{bytes_of(records), {}};
+    Seasons seasons{test::season_bytes(records), {}};
     records[10].day = 2;
-    seasons.after = bytes_of(records);
+    seasons.after = test::season_bytes(records);
     return seasons;
 }
 
@@ -195,9 +186,9 @@ TEST(EditResultsKilled, SeasonIsOldOrNewWholeWhereverTheProgramDies) {
                                   game("Second" + std::to_string(n), "Third", 3, 4, "OT")}));
     }
     records[DAYS / 2] = day_of(1, 10, {game("Bulls", "Lakers", 90, 80)});
-    const std::string before = bytes_of(records);
+    const std::string before = test::season_bytes(records);
     records[DAYS / 2].day = 2;
-    const std::string after = bytes_of(records);
+    const std::string after = test::season_bytes(records);
     const char* typed = "6\n1\n10\n1\n2\n10\n9\n";
 
     test::Scratch folder, store;

@@ -15,15 +15,6 @@ namespace {
 using test::day_of;
 using test::game;
 
-std::string bytes_of(const std::vector<DayRecord>& records) {
-    std::string bytes;
-    for (const DayRecord& record : records) {
-        const RecordBytes encoded = encode_record(record);
-        bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    }
-    return bytes;
-}
-
 std::size_t count_of(const std::string& text, const std::string& needle) {
     std::size_t n = 0;
     for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
@@ -83,7 +74,7 @@ TEST_F(EditResults, ShowsEachDayOfTheDateWithItsOwnMenuAndPassingKeepsTheSeason)
     EXPECT_EQ(screen.colour_at("     1.Celtics-Heat"), Colour::white);
     EXPECT_EQ(t.console.colour(), Colour::white);
 
-    EXPECT_EQ(test::read_file(results()), bytes_of(season));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
     EXPECT_FALSE(std::filesystem::exists(scratch()));
 }
 
@@ -96,7 +87,7 @@ TEST_F(EditResults, NewDateKeepsTheDaysPlaceAndLaterDaysStillMatchTheFirstDate) 
     expected[1].month = 11;
     expected[3].day = 1;
     expected[3].month = -1;
-    EXPECT_EQ(test::read_file(results()), bytes_of(expected));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(expected));
     EXPECT_FALSE(std::filesystem::exists(scratch()));
 }
 
@@ -113,18 +104,18 @@ TEST_F(EditResults, ReplacesTheNamedSlotListedOrNotAndAsksAgainOutsideOneToSixte
     std::vector<DayRecord> expected = season;
     expected[1].games[1] = game("Lakers", "Bulls", 95, 94, "OT");
     expected[3].games[3] = game("Celtics", "Heat", 61, 62, " ");
-    EXPECT_EQ(test::read_file(results()), bytes_of(expected));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(expected));
     EXPECT_FALSE(std::filesystem::exists(scratch()));
 }
 
 TEST_F(EditResults, ReturnOnTheSecondDayDropsTheChangeToTheFirst) {
     const test::Screen screen = run("1\n10\n2\n1\n1\n50\n2\n60\nn\n4\n");
     EXPECT_TRUE(screen.text().ends_with("  Choose 1-4 4\n"));
-    EXPECT_EQ(test::read_file(results()), bytes_of(season));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
     // kalen1.kln keeps what it had received: the days before the one on screen.
     std::vector<DayRecord> before(season.begin(), season.begin() + 3);
     before[1].games[0] = game("Lakers", "Celtics", 50, 60, " ");
-    EXPECT_EQ(test::read_file(scratch()), bytes_of(before));
+    EXPECT_EQ(test::read_file(scratch()), test::season_bytes(before));
 }
 
 TEST_F(EditResults, AnyOtherKeyStartsAgainAndDropsTheChangesOfThePass) {
@@ -139,7 +130,7 @@ TEST_F(EditResults, AnyOtherKeyStartsAgainAndDropsTheChangesOfThePass) {
         EXPECT_EQ(count_of(screen.text(), "\f"), 2u);
         EXPECT_EQ(count_of(screen.last_page(), "   Editing results"), 1u);
         EXPECT_EQ(count_of(screen.last_page(), "  Choose 1-4 "), 2u);
-        EXPECT_EQ(test::read_file(results()), bytes_of(season));
+        EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
         EXPECT_FALSE(std::filesystem::exists(scratch()));
     }
 }
@@ -150,8 +141,8 @@ TEST_F(EditResults, DateNotFoundInRedWithoutAPauseLeavesAFullCopy) {
     EXPECT_TRUE(screen.text().ends_with("Enter month: 9\n  Date not found\n"));
     EXPECT_EQ(screen.colour_at("  Date not found"), Colour::red);
     EXPECT_EQ(t.console.colour(), Colour::white);
-    EXPECT_EQ(test::read_file(results()), bytes_of(season));
-    EXPECT_EQ(test::read_file(scratch()), bytes_of(season));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
+    EXPECT_EQ(test::read_file(scratch()), test::season_bytes(season));
 }
 
 TEST_F(EditResults, SentinelDateIsFoundWithNoGamesAndCanBeRedated) {
@@ -160,19 +151,19 @@ TEST_F(EditResults, SentinelDateIsFoundWithNoGamesAndCanBeRedated) {
     std::vector<DayRecord> expected = season;
     expected[4].day = 1;
     expected[4].month = 3;
-    EXPECT_EQ(test::read_file(results()), bytes_of(expected));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(expected));
 }
 
 TEST_F(EditResults, OnlyTheLowEightBitsOfTheSearchDateCount) {
     const test::Screen screen = run("257\n266\n3\n3\n");  // 1.10
     EXPECT_EQ(count_of(screen.text(), "  Choose 1-4 "), 2u);
-    EXPECT_EQ(test::read_file(results()), bytes_of(season));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
 }
 
 TEST_F(EditResults, EndOfInputInThePassLeavesTheSeasonUntouched) {
     t.type("1\n10\n1\n");
     EXPECT_THROW(edit_results(t.session), InputEnded);
-    EXPECT_EQ(test::read_file(results()), bytes_of(season));
+    EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
 }
 
 TEST(EditResultsFiles, MissingSeasonIsReportedAndNothingIsCreated) {
@@ -203,8 +194,8 @@ TEST(EditResultsFiles, WriteBackKeepsEveryOtherRecordByteForByteAndInOrder) {
     }
     const DayRecord first = day_of(1, 10, {game("Bulls", "Lakers", 90, 80)});
     const DayRecord last = day_of(1, 10, {game("Heat", "Nets", 70, 71)});
-    season.replace(0, RECORD_SIZE, bytes_of({first}));
-    season.replace((COUNT - 1) * RECORD_SIZE, RECORD_SIZE, bytes_of({last}));
+    season.replace(0, RECORD_SIZE, test::season_bytes({first}));
+    season.replace((COUNT - 1) * RECORD_SIZE, RECORD_SIZE, test::season_bytes({last}));
     test::write_file(t.session.results_path(), season);
 
     t.type("1\n10\n1\n4\n4\n3\n1\n-100\n12\n");
@@ -216,8 +207,8 @@ TEST(EditResultsFiles, WriteBackKeepsEveryOtherRecordByteForByteAndInOrder) {
     last_after.day = -100;
     last_after.month = 12;
     std::string expected = season;
-    expected.replace(0, RECORD_SIZE, bytes_of({first_after}));
-    expected.replace((COUNT - 1) * RECORD_SIZE, RECORD_SIZE, bytes_of({last_after}));
+    expected.replace(0, RECORD_SIZE, test::season_bytes({first_after}));
+    expected.replace((COUNT - 1) * RECORD_SIZE, RECORD_SIZE, test::season_bytes({last_after}));
     const std::string after = test::read_file(t.session.results_path());
     ASSERT_EQ(after.size(), expected.size());
     for (std::size_t n = 0; n < COUNT; ++n)
@@ -229,7 +220,7 @@ TEST(EditResultsFiles, WriteBackKeepsEveryOtherRecordByteForByteAndInOrder) {
 // appending a day drops them.
 TEST(EditResultsFiles, CutRecordAtTheEndIsWarnedAboutAndDropped) {
     test::ScreenTest t("1\n10\n3\n");
-    const std::string season = bytes_of({day_of(1, 10, {game("Bulls", "Lakers", 90, 80)})});
+    const std::string season = test::season_bytes({day_of(1, 10, {game("Bulls", "Lakers", 90, 80)})});
     test::write_file(t.session.results_path(), season + std::string(100, 'z'));
     edit_results(t.session);
     EXPECT_EQ(t.screen().colour_at("Warning: results.kln ends with 100 stray bytes"), Colour::red);

@@ -22,17 +22,12 @@ namespace {
 
 using test::ProgramRun;
 
-std::string bytes_of(const DayRecord& record) {
-    const RecordBytes bytes = encode_record(record);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
 
 DayRecord stored_day() { return test::day_of(12, 3, {test::game("Alpha", "Beta", 87, 80, "OT")}); }
 
 // The season most tests start from: the sentinel and one day.
-std::string season_bytes() { return bytes_of(sentinel_record()) + bytes_of(stored_day()); }
+std::string season_bytes() { return test::season_bytes({sentinel_record(), stored_day()}); }
 
 void make_season(const std::filesystem::path& folder) {
     test::write_file(folder / "results.kln", season_bytes());
@@ -61,7 +56,7 @@ TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
     std::mt19937 random(7);
     std::string junk(3 * RECORD_SIZE + 17, '\0');
     for (char& c : junk) c = static_cast<char>(random());
-    std::string long_lengths = bytes_of(stored_day());
+    std::string long_lengths = test::season_bytes({stored_day()});
     for (std::size_t slot = 0; slot < 16; ++slot) {
         const std::size_t at = 3 + slot * SLOT_SIZE;
         long_lengths[at] = '\xff';          // home: 255, the whole room
@@ -77,7 +72,7 @@ TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
          "Warning: results.kln ends with 4000 stray bytes that are not a whole record; they are left out"},
         {"no whole record", std::string(100, '\x07'), "ends with 100 stray bytes"},
         {"empty", "", "No date found!"},
-        {"length bytes above their rooms", bytes_of(sentinel_record()) + long_lengths, "Date:12.3"},
+        {"length bytes above their rooms", test::season_bytes({sentinel_record()}) + long_lengths, "Date:12.3"},
         {"random bytes", junk, "ends with 17 stray bytes"},
     };
     // Every menu over the file: one date, the season, one team, two teams, a period, a
@@ -107,9 +102,9 @@ TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
 TEST(HostileResultsFile, LengthsAboveTheRoomReadAsTheRoom) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", TEAMS);
-    std::string day = bytes_of(test::day_of(1, 1, {test::game(std::string(255, 'h'), "Beta", 1, 2, "OT")}));
+    std::string day = test::season_bytes({test::day_of(1, 1, {test::game(std::string(255, 'h'), "Beta", 1, 2, "OT")})});
     day[3 + 516] = '\xc8';  // overtime length 200
-    test::write_file(folder / "results.kln", bytes_of(sentinel_record()) + day);
+    test::write_file(folder / "results.kln", test::season_bytes({sentinel_record()}) + day);
     const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), "1\n1\n1\n\n9\n");
     expect_orderly(run, "long lengths");
     EXPECT_TRUE(contains(run.out, "      " + std::string(255, 'h') + "-Beta  1:2 OT\n")) << run.out;
@@ -371,7 +366,7 @@ TEST(FullDisk, AddingADayKeepsEveryStoredDayWhole) {
     // Five pages: the list takes one, the sentinel three; a second record fits only in
     // part, so the write stops short and then fails.
     test::write_team_list(disk.path() / "teamlist.lst", TEAMS);
-    test::write_file(disk.path() / "results.kln", bytes_of(sentinel_record()));
+    test::write_file(disk.path() / "results.kln", test::season_bytes({sentinel_record()}));
     const std::string before = test::read_file(disk.path() / "results.kln");
     const ProgramRun run =
         test::run_program(KORVEL2_PATH, disk.path(), "2\n12\n3\n1\n87\n2\n80\nn\ny\n\n1\n30\n2\n\n9\n");
@@ -498,7 +493,7 @@ std::string season_after(std::size_t answered) {
         if (menu_walk()[i].effect == Effect::stores_the_day) stored = true;
         if (menu_walk()[i].effect == Effect::ends_the_edit) day.games[0] = test::game("Alpha", "Gamma", 90, 91, " ");
     }
-    if (stored) expected += bytes_of(day);
+    if (stored) expected += test::season_bytes({day});
     return expected;
 }
 

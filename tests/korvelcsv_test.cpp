@@ -179,11 +179,6 @@ std::string games_of(const std::vector<DayRecord>& records) {
     return text;
 }
 
-std::string record_bytes(const DayRecord& record) {
-    const RecordBytes bytes = encode_record(record);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 TEST(SeasonCsv, ExportWritesOneRowPerGameInFileOrder) {
     test::Scratch folder;
     DayRecord first = test::day_of(3, 10, {test::game("Hawks, Harbour", "Pine \"Lynx\"", 101, 99, "OT")}, 1);
@@ -227,7 +222,7 @@ TEST(SeasonCsv, RoundTripOfAGeneratedSeason) {
         const std::vector<DayRecord> records = test::read_results(fresh / "results.kln");
         EXPECT_EQ(records.size(), season.records.size()) << "seed " << seed;
         EXPECT_EQ(games_of(records), games_of(season.records)) << "seed " << seed;
-        EXPECT_EQ(test::read_file(fresh / "results.kln").substr(0, RECORD_SIZE), record_bytes(sentinel_record()));
+        EXPECT_EQ(test::read_file(fresh / "results.kln").substr(0, RECORD_SIZE), test::season_bytes({sentinel_record()}));
         EXPECT_EQ(result.plan.days.size(), season.records.size() - 1);
 
         std::filesystem::remove(fresh / "results.csv");
@@ -242,8 +237,8 @@ TEST(SeasonCsv, RoundTripOfAGeneratedSeason) {
 TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx", "Ashford"});
-    std::string old_bytes = record_bytes(sentinel_record()) +
-                            record_bytes(test::day_of(1, 10, {test::game("Harbour Hawks", "Ashford", 2, 1)}));
+    std::string old_bytes =
+        test::season_bytes({sentinel_record(), test::day_of(1, 10, {test::game("Harbour Hawks", "Ashford", 2, 1)})});
     old_bytes[RECORD_SIZE + 3 + 1 + 20] = 'Z';  // junk after the home name: not significant, yet kept
     old_bytes[RECORD_SIZE + 3 + 516] = 7;        // an overtime length past its room: kept as it is
     test::write_file(folder / "results.kln", old_bytes);
@@ -269,7 +264,7 @@ TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
               "5.11 c1: [1 Ashford|Harbour Hawks 3-3] [2 Harbour Hawks|Pine Lynx 1-2] [3 Pine Lynx|Ashford 0-1 OT]\n"
               "6.11 c0: [1 Ashford|Pine Lynx 4-0]\n"
               "6.11 c1: [1 Harbour Hawks|Ashford 7-8] [16 Pine Lynx|Harbour Hawks -1-2]\n");
-    EXPECT_EQ(record_bytes(records[3]).substr(3 + SLOT_SIZE, SLOT_SIZE), record_bytes(records[3]).substr(3 + 2 * SLOT_SIZE, SLOT_SIZE))
+    EXPECT_EQ(test::season_bytes({records[3]}).substr(3 + SLOT_SIZE, SLOT_SIZE), test::season_bytes({records[3]}).substr(3 + 2 * SLOT_SIZE, SLOT_SIZE))
         << "free slots hold the placeholder of adding results";
     EXPECT_EQ(records[3].games[1].home, "a");
     EXPECT_EQ(records[3].games[1].overtime, " ");
@@ -319,7 +314,7 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
     for (const Case& c : cases) {
         test::Scratch folder;
         test::write_team_list(folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
-        const std::string old_bytes = record_bytes(sentinel_record()) + record_bytes(test::day_of(9, 9, {}));
+        const std::string old_bytes = test::season_bytes({sentinel_record(), test::day_of(9, 9, {})});
         test::write_file(folder / "results.kln", old_bytes);
         test::write_file(folder / "results.csv", HEADER + good + c.rows);
         const ImportResult result = import_season(folder.path());
@@ -337,7 +332,7 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
 TEST(SeasonCsv, CtrlCBeforeTheRenameLeavesTheOldFiles) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", {"A"});
-    const std::string old_bytes = record_bytes(sentinel_record());
+    const std::string old_bytes = test::season_bytes({sentinel_record()});
     const std::string csv = HEADER + "2,1,10,1,A,A,1,0,,1\r\n";
     test::write_file(folder / "results.kln", old_bytes);
     test::write_file(folder / "results.csv", csv);
@@ -472,7 +467,7 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
     const std::string csv = HEADER + "2,1,10,1,A,A,1,0,,1\r\n";
     for (const Case& c : cases) {
         test::ScreenTest t(c.typed);
-        std::string old_bytes = record_bytes(sentinel_record());
+        std::string old_bytes = test::season_bytes({sentinel_record()});
         if (c.cut) old_bytes += "cut";
         if (c.results) test::write_file(t.folder / "results.kln", old_bytes);
         if (c.team_list) test::write_file(t.folder / "teamlist.lst", c.team_list);

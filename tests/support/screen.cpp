@@ -135,13 +135,17 @@ std::string read_file(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void write_results(const std::filesystem::path& path, const std::vector<DayRecord>& records) {
+std::string season_bytes(const std::vector<DayRecord>& records) {
     std::string bytes;
     for (const DayRecord& record : records) {
         const RecordBytes encoded = encode_record(record);
         bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
     }
-    write_file(path, bytes);
+    return bytes;
+}
+
+void write_results(const std::filesystem::path& path, const std::vector<DayRecord>& records) {
+    write_file(path, season_bytes(records));
 }
 
 std::vector<DayRecord> read_results(const std::filesystem::path& path) {

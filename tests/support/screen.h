@@ -54,6 +54,8 @@ GameSlot game(std::string_view home, std::string_view guest, int home_score, int
               std::string_view overtime = " ");
 DayRecord day_of(int day, int month, std::vector<GameSlot> games, int complete = 1);
 
+// The records as results.kln holds them, one after another.
+std::string season_bytes(const std::vector<DayRecord>& records);
 void write_results(const std::filesystem::path& path, const std::vector<DayRecord>& records);
 std::vector<DayRecord> read_results(const std::filesystem::path& path);
 void write_team_list(const std::filesystem::path& path, const std::vector<std::string>& names);
