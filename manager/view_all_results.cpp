@@ -2,6 +2,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "manager/game_line.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -62,9 +63,7 @@ void view_all_results(Session& session) {
         if (record.is_sentinel()) continue;
         c.set_colour(Colour::red);
         c.write_text("       Date:");
-        c.write_whole_number(record.day);
-        c.write_text(".");
-        c.write_whole_number(record.month);
+        write_date(c, record.day, record.month);
         c.end_line();
         c.set_colour(Colour::white);
         for (int i = 0; i < GAMES_PER_DAY; ++i) {

@@ -11,6 +11,7 @@
 
 #include "manager/classify.h"
 #include "manager/date_entry.h"
+#include "manager/game_line.h"
 #include "manager/operations.h"
 #include "manager/period_results.h"
 
@@ -305,13 +306,9 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     show_welcome(session);
     c.set_colour(Colour::red);
     c.write_text("        Results from ");
-    c.write_whole_number(period.first_day);
-    c.write_text(".");
-    c.write_whole_number(period.first_month);
+    write_date(c, period.first_day, period.first_month);
     c.write_text(" to ");
-    c.write_whole_number(period.last_day);
-    c.write_text(".");
-    c.write_whole_number(period.last_month);
+    write_date(c, period.last_day, period.last_month);
     c.end_line();
     c.set_colour(Colour::white);
 
