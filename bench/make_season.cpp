@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/atomic_file.h"
+#include "common/data_file.h"
 #include "common/file_error.h"
 #include "common/results_file.h"
 #include "common/team_list.h"
@@ -163,15 +163,15 @@ void write_season(const Options& options) {
     std::vector<std::string> names;
     for (long long i = 0; i < options.teams; ++i) names.push_back(team_name(static_cast<std::size_t>(i)));
 
-    korvel::AtomicFile team_file(options.folder / "teamlist.lst");
+    korvel::PlainFile team_file(options.folder / "teamlist.lst", "teamlist.lst");
     team_file.write(korvel::format_team_list(static_cast<std::int16_t>(options.teams), names));
-    team_file.commit();
+    team_file.close();
 
     Random random(options.seed);
     const std::filesystem::path path = options.folder / "results.kln";
-    korvel::ResultsFile file;
-    korvel::results_create(file, path);
-    korvel::results_write_next(file, korvel::sentinel_record());
+    korvel::PlainFile file(path, "results.kln");
+    korvel::ResultsWriter records(file);
+    records.write(korvel::sentinel_record());
 
     std::vector<int> order(names.size());
     korvel::DayRecord record;
@@ -195,13 +195,13 @@ void write_season(const Options& options) {
             const std::size_t pair = (2 * static_cast<std::size_t>(g)) % (order.size() & ~std::size_t{1});
             slot = make_game(random, names, order[pair], order[pair + 1]);
         }
-        korvel::results_write_next(file, record);
+        records.write(record);
         if (++day > MONTH_DAYS[month - 1]) {
             day = 1;
             month = month % 12 + 1;
         }
     }
-    korvel::results_close(file);
+    file.close();
 }
 
 }  // namespace

@@ -76,7 +76,19 @@ void Console::current_line(Line& line) const {
 }
 
 void Console::check_interrupt() const {
-    if (options_.interrupt_flag != nullptr && *options_.interrupt_flag != 0) throw Interrupted{};
+    if (!saying_after_interrupt_ && interrupt_pending()) throw Interrupted{};
+}
+
+void Console::say_after_interrupt(Colour colour, std::string_view message) {
+    saying_after_interrupt_ = true;
+    const std::optional<Colour> before = colour_;
+    if (line_written_) end_line();
+    emit_colour(colour);
+    write_text(message);
+    end_line();
+    emit_colour(before);
+    flush();
+    saying_after_interrupt_ = false;
 }
 
 void Console::clear_screen() {

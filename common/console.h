@@ -71,6 +71,10 @@ public:
     void flush();
     // Throws Interrupted when Ctrl-C has been pressed.
     void check_interrupt() const;
+    bool interrupt_pending() const { return options_.interrupt_flag != nullptr && *options_.interrupt_flag != 0; }
+    // A line in `colour` written even after Ctrl-C, then handed to the screen: what a write
+    // that Ctrl-C came to did, before "^C".
+    void say_after_interrupt(Colour colour, std::string_view message);
 
 private:
     // A screen line as it was written: its bytes (colour changes included as the escape
@@ -112,6 +116,7 @@ private:
     Line prompt_;
     bool prompt_ended_line_ = false;
     bool last_was_cr_ = false;
+    bool saying_after_interrupt_ = false;
 };
 
 }  // namespace korvel

@@ -20,6 +20,12 @@ FileError::FileError(std::string file, std::string act, int err)
     : std::runtime_error(what_text(file, act, err)), file_name(std::move(file)), action(std::move(act)), error_number(err) {}
 
 std::string describe_file_error(const FileError& error) {
+    if (error.replaced) {
+        std::string text = error.file_name;
+        text.append(" was replaced, but it may not be on disk yet: ").append(std::strerror(error.error_number));
+        text.push_back('.');
+        return text;
+    }
     std::string text = error.what();
     if (error.error_number == ENOENT) {
         if (error.file_name == "results.kln") text.append(". Run mkresults first");

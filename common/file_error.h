@@ -13,6 +13,7 @@ struct FileError : std::runtime_error {
     std::string file_name;   // the file's name as the user knows it, e.g. "results.kln"
     std::string action;      // "open", "read", "write", "create", "replace", ...
     int error_number;        // errno, 0 when the fault is the file's contents
+    bool replaced = false;   // the file was put in place, but its folder could not be flushed
 };
 
 // The clear message: a red line naming the file and the reason (and, for a missing

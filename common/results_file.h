@@ -1,5 +1,5 @@
 // results.kln: a sequence of 8307-byte day records, written and read field by field,
-// least significant byte first, whatever the host.
+// least significant byte first, whatever the host. Only this file knows the bytes.
 #pragma once
 
 #include <array>
@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "common/data_file.h"
+#include "common/season_lock.h"
 #include "common/text.h"
 
 namespace korvel {
@@ -58,9 +59,29 @@ RecordBytes encode_record(const DayRecord& record);
 void decode_record(std::span<const std::uint8_t, RECORD_SIZE> in, DayRecord& record);
 DayRecord decode_record(std::span<const std::uint8_t, RECORD_SIZE> in);
 
-// An open results file (or kalen1.kln, which has the same layout). Reading is buffered in
-// large blocks; one DayRecord is decoded at a time. Failures throw FileError naming the
-// file by its plain name.
+// Where each field lies in a record and in a game slot (bytes from the start).
+namespace record_layout {
+constexpr std::size_t COMPLETE = 0;
+constexpr std::size_t DAY = 1;
+constexpr std::size_t MONTH = 2;
+constexpr std::size_t FIRST_SLOT = 3;
+constexpr std::size_t HOME_NAME = 0;  // in a slot: length byte, then NAME_ROOM bytes
+constexpr std::size_t GUEST_NAME = 256;
+constexpr std::size_t HOME_SCORE = 512;  // two bytes, least significant first
+constexpr std::size_t GUEST_SCORE = 514;
+constexpr std::size_t OVERTIME = 516;  // length byte, then OVERTIME_ROOM bytes
+}  // namespace record_layout
+
+struct RecordDate {
+    std::int8_t day = 0;
+    std::int8_t month = 0;
+};
+
+// results.kln (or kalen1.kln, which has the same layout) open for reading: buffered
+// sequential reads, or one record at a given place. Failures throw FileError naming the
+// file by its plain name. Readers take no lock: the file only grows by whole records
+// written in one call, or is replaced whole by a rename, so an open file holds whole
+// records of one version.
 class ResultsFile {
 public:
     ResultsFile() = default;
@@ -68,77 +89,65 @@ public:
     ResultsFile& operator=(const ResultsFile&) = delete;
     ~ResultsFile();
 
+    // Opens an existing file at its first record; opening it again starts again.
+    void open(const std::filesystem::path& path);
+    void close();
     bool is_open() const { return fd_ >= 0; }
     std::uint64_t record_count() const { return record_count_; }
     std::uint64_t stray_bytes() const { return stray_bytes_; }  // bytes past the last whole record
     std::uint64_t position() const { return next_record_; }     // number of the next record to read
     const std::filesystem::path& path() const { return path_; }
 
+    bool at_end() const { return fd_ < 0 || next_record_ >= record_count_; }
+    void read_next(DayRecord& record);
+    // Reads record n (counted from 0) and leaves the reading position after it.
+    void read_at(std::uint64_t n, DayRecord& record);
+    // Moves on by one record and tells only its date, for passes that look at the date
+    // before decoding a record; decode_last() then gives the whole record.
+    RecordDate next_date();
+    void decode_last(DayRecord& record) const;
+
 private:
-    friend void results_open(ResultsFile&, const std::filesystem::path&);
-    friend bool results_at_end(const ResultsFile&);
-    friend void results_read_next(ResultsFile&, DayRecord&);
-    friend void results_read_at(ResultsFile&, std::uint64_t, DayRecord&);
-    friend void results_expect(ResultsFile&, std::span<const std::uint64_t>);
-    friend const std::uint8_t* results_next_bytes(ResultsFile&);
-    friend void results_append(ResultsFile&, const DayRecord&);
-    friend void results_create(ResultsFile&, const std::filesystem::path&);
-    friend void results_write_next(ResultsFile&, const DayRecord&);
-    friend void results_write_next_bytes(ResultsFile&, const std::uint8_t*);
-    friend void results_commit(ResultsFile&);
-    friend void results_close(ResultsFile&);
-    void fill_buffer(std::size_t max_records);
-    void flush_writes();
+    friend class ResultsWriter;
+    void fill_buffer(std::uint64_t first, std::size_t max_records);
+    const std::uint8_t* next_bytes();
     std::string file_name() const;
 
     int fd_ = -1;
-    bool writing_ = false;
     std::filesystem::path path_;
     std::uint64_t record_count_ = 0;
     std::uint64_t stray_bytes_ = 0;
     std::uint64_t next_record_ = 0;
     std::vector<std::uint8_t> buffer_;
-    std::size_t buffer_first_record_ = 0;  // record number of buffer_[0] (reading)
-    std::size_t buffer_records_ = 0;       // whole records held in buffer_ (reading)
-    std::size_t pending_bytes_ = 0;        // bytes waiting in buffer_ (writing)
-    // Records that results_read_at is still to be asked for (one bit each), and the ones of
-    // them already read with a neighbour, kept in a compact form until they are asked for.
-    std::vector<std::uint64_t> expected_;
-    std::unordered_map<std::uint64_t, std::string> kept_;
-    std::size_t kept_bytes_ = 0;
+    std::uint64_t buffer_first_record_ = 0;  // record number of buffer_[0]
+    std::size_t buffer_records_ = 0;         // whole records held in buffer_
+    const std::uint8_t* last_ = nullptr;     // the record read last
 };
 
-// Opens an existing file for reading at its first record; opening it again starts again.
-void results_open(ResultsFile& file, const std::filesystem::path& path);
-bool results_at_end(const ResultsFile& file);
-void results_read_next(ResultsFile& file, DayRecord& record);
-// Reads record n (counted from 0) and leaves the reading position after it.
-void results_read_at(ResultsFile& file, std::uint64_t n, DayRecord& record);
-// Adds records that results_read_at will be asked for, each once and in any order (for
-// example the records of the dates of a period, date by date). A read of one of them then
-// reads its whole block and keeps the other expected records of the block, in a compact
-// form and within a fixed budget, until they are asked for: a listing that hops through
-// the file date by date reads each block once instead of each record on its own.
-void results_expect(ResultsFile& file, std::span<const std::uint64_t> records);
-// The raw bytes of the next record (valid until the next call), moving the position on;
-// for passes that look at a date before decoding a record.
-const std::uint8_t* results_next_bytes(ResultsFile& file);
-// Writes one record after the last whole record of the open file, in one write flushed
-// to disk; a failed write leaves the file as it was.
-void results_append(ResultsFile& file, const DayRecord& record);
-// Creates the file empty (or empties it) for writing records one after another.
-void results_create(ResultsFile& file, const std::filesystem::path& path);
-void results_write_next(ResultsFile& file, const DayRecord& record);
-// Writes one record's raw bytes (RECORD_SIZE of them, as results_next_bytes gives them), so
-// a copy keeps every byte of a record it does not change.
-void results_write_next_bytes(ResultsFile& file, const std::uint8_t* bytes);
-// Writes out what is buffered and flushes the file to disk (fsync).
-void results_commit(ResultsFile& file);
-void results_close(ResultsFile& file);
-void results_delete(const std::filesystem::path& path);
+// Records written one after another into a file being made (kalen1.kln, or a file that
+// replaces results.kln).
+class ResultsWriter {
+public:
+    explicit ResultsWriter(ByteSink& sink) : sink_(sink) {}
+    void write(const DayRecord& record);
+    // The record `from` read last, byte for byte, so a copy keeps every byte of a record
+    // it does not change.
+    void copy_last_read(const ResultsFile& from);
+    std::uint64_t written() const { return written_; }
 
-// Byte offsets inside a record, for code that looks at raw bytes.
-constexpr std::size_t DAY_OFFSET = 1;
-constexpr std::size_t MONTH_OFFSET = 2;
+private:
+    ByteSink& sink_;
+    std::uint64_t written_ = 0;
+};
+
+// Appends one record after the last whole record of results.kln in one write flushed to
+// disk; stray bytes of a cut record are written over (dropped). Held under the write
+// lock, so the place is still the end when the record is written. A failed write leaves
+// the file as it was. Gives the number of stray bytes dropped.
+std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held);
+
+// The bytes of a whole results file holding these records (a fresh season, a test's
+// fixture).
+std::string results_bytes(std::span<const DayRecord> records);
 
 }  // namespace korvel

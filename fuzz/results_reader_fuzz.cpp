@@ -9,11 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/file_error.h"
 #include "fuzz/fuzz_support.h"
 #include "common/results_file.h"
+#include "common/season_lock.h"
+#include "common/data_file.h"
 
 using namespace korvel;
 using korvel::fuzz::check;
@@ -50,34 +55,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.write(data, size);
     ResultsFile file;
     try {
-        results_open(file, path);
+        file.open(path);
         check(file.record_count() == size / RECORD_SIZE, "record count");
         check(file.stray_bytes() == size % RECORD_SIZE, "stray bytes");
         std::uint64_t read = 0;
         DayRecord record;
-        while (!results_at_end(file)) {
-            results_read_next(file, record);
+        while (!file.at_end()) {
+            file.read_next(record);
             check_record(record);
             ++read;
         }
         check(read == size / RECORD_SIZE, "every whole record read");
         if (read > 0) {
-            results_read_at(file, read - 1, record);
-            check(results_at_end(file), "position after the last record");
-            results_open(file, path);  // opening again starts again
-            const std::uint8_t* bytes = results_next_bytes(file);
-            check(std::memcmp(bytes, data, RECORD_SIZE) == 0, "raw bytes of the first record");
+            file.read_at(read - 1, record);
+            check(file.at_end(), "position after the last record");
+            file.open(path);  // opening again starts again
+            const RecordDate date = file.next_date();
+            check(date.day == static_cast<std::int8_t>(data[1]) && date.month == static_cast<std::int8_t>(data[2]),
+                  "the date of the first record");
         }
         // Jumps about the file, as the one-team listing makes them: each gives the record
         // at that place, byte for byte.
         for (std::size_t i = 0; read > 0 && i + 1 < size && i < 64; i += 2) {
             const std::uint64_t n = (static_cast<std::uint64_t>(data[i]) << 8 | data[i + 1]) % read;
-            results_read_at(file, n, record);
+            file.read_at(n, record);
             const RecordBytes expected = encode_record(decode_record(
                 std::span<const std::uint8_t, RECORD_SIZE>(data + n * RECORD_SIZE, RECORD_SIZE)));
             check(encode_record(record) == expected, "the record read at a place");
-            if (!results_at_end(file)) {
-                results_read_next(file, record);  // and the one after it
+            if (!file.at_end()) {
+                file.read_next(record);  // and the one after it
                 check(encode_record(record) == encode_record(decode_record(std::span<const std::uint8_t, RECORD_SIZE>(
                                                    data + (n + 1) * RECORD_SIZE, RECORD_SIZE))),
                       "the record after it");
@@ -86,32 +92,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A copy record by record, as an edit pass makes it: the whole records, byte for byte.
         {
             const std::string copy_path = path + ".copy";
-            ResultsFile copy;
-            results_open(file, path);
-            results_create(copy, copy_path);
-            while (!results_at_end(file)) results_write_next_bytes(copy, results_next_bytes(file));
-            results_commit(copy);
-            results_close(copy);
-            ResultsFile check_copy;
-            results_open(check_copy, copy_path);
-            check(check_copy.record_count() == read && check_copy.stray_bytes() == 0, "the copy holds whole records");
-            for (std::uint64_t n = 0; n < read; ++n)
-                check(std::memcmp(results_next_bytes(check_copy), data + n * RECORD_SIZE, RECORD_SIZE) == 0,
-                      "the copy keeps every byte");
-            results_close(check_copy);
+            file.open(path);
+            {
+                PlainFile copy(copy_path, "copy");
+                ResultsWriter records(copy);
+                while (!file.at_end()) {
+                    file.next_date();
+                    records.copy_last_read(file);
+                }
+                copy.commit();
+                copy.close();
+            }
+            std::ifstream copied(copy_path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+            check(bytes.size() == read * RECORD_SIZE && std::memcmp(bytes.data(), data, bytes.size()) == 0,
+                  "the copy keeps every byte of the whole records");
             ::unlink(copy_path.c_str());
         }
         // One appended day lands after the last whole record; stray bytes are replaced.
         DayRecord day = sentinel_record();
         day.day = 1;
         day.month = 1;
-        results_append(file, day);
-        results_close(file);
-        results_open(file, path);
+        file.close();
+        {
+            SeasonLock lock(std::filesystem::path(path).parent_path());
+            const WriteLock held(lock);
+            append_day(path, day, held);
+        }
+        file.open(path);
         check(file.record_count() == size / RECORD_SIZE + 1 && file.stray_bytes() == 0, "append makes whole records");
-        results_read_at(file, file.record_count() - 1, record);
+        file.read_at(file.record_count() - 1, record);
         check(record.day == 1 && record.month == 1, "the appended day");
-        results_close(file);
+        file.close();
     } catch (const FileError&) {
         check(false, "a regular file of any bytes reads without a file error");
     }

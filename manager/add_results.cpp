@@ -8,11 +8,18 @@ namespace korvel {
 // a team list that cannot be read) leaves the file exactly as it was.
 void add_results(Session& session) {
     Console& c = session.console;
+    // Told before a day is typed. An edit that starts while this day is typed keeps it
+    // (common/season_lock.h).
+    if (session.season_lock.edit_elsewhere()) {
+        refuse_while_edited(session);
+        return;
+    }
     ask_date_of_games(session);
 
     // Opened before the first game, so a missing file is told before a day is typed.
     ResultsFile file;
-    open_results_for_listing(session, file);
+    const bool warned = open_results_for_listing(session, file);
+    file.close();
 
     DayRecord record;
     record.complete = 0;
@@ -33,8 +40,13 @@ void add_results(Session& session) {
         c.end_line();
     }
 
-    results_append(file, record);
-    results_close(file);
+    std::uint64_t dropped = 0;
+    {
+        const WriteLock held(session.season_lock);
+        dropped = append_day(session.results_path(), record, held);
+    }
+    // A cut record that another window's crash left while this day was typed.
+    if (dropped != 0 && !warned) warn_stray_bytes(session, dropped);
 }
 
 }  // namespace korvel

@@ -1,11 +1,14 @@
 // Editing stored days. Every pass copies results.kln record by record, with the changes
-// made on the way, into kalen1.kln; a pass that found its date then puts kalen1.kln in
-// place of results.kln by one rename, after flushing it to disk, so at every moment
-// results.kln holds either the season as it was or the whole edited season.
-#include <algorithm>
+// made on the way, into kalen1.kln and into the file that is to replace results.kln; a
+// pass that found its date then adds the days other windows appended meanwhile and puts
+// the new file in place by one rename, after flushing it to disk, so at every moment
+// results.kln holds either the season as it was or the whole edited season. The edit
+// holds the season's edit lock for its whole pass (common/season_lock.h).
+#include <unistd.h>
 
-#include "common/atomic_file.h"
+#include "common/file_error.h"
 #include "common/numbers.h"
+#include "common/replace_file.h"
 #include "manager/game_line.h"
 #include "manager/date_entry.h"
 #include "manager/operations.h"
@@ -77,6 +80,49 @@ Action act_on_day(Session& session, DayRecord& record) {
     }
 }
 
+// kalen1.kln for one pass: removed when the pass leaves it any other way than the two
+// that keep it ("4", and a date that was not found).
+class ScratchCopy {
+public:
+    explicit ScratchCopy(const std::filesystem::path& path) : file(path, SCRATCH_NAME) {}
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+    ~ScratchCopy() {
+        if (!kept_) ::unlink(file.path().c_str());
+    }
+    void keep() {
+        kept_ = true;
+        file.close();
+    }
+    PlainFile file;
+
+private:
+    bool kept_ = false;
+};
+
+// The days appended to results.kln since the pass opened it go after the edited ones,
+// and the new file takes its place. Ctrl-C either cancels before the rename or comes
+// after it; the screen tells which.
+void write_back(Session& session, const ResultsFile& passed, ReplacedFile& edited, ResultsWriter& edited_records) {
+    Console& c = session.console;
+    try {
+        const WriteLock held(session.season_lock);
+        ResultsFile now;
+        now.open(session.results_path());
+        DayRecord record;
+        for (std::uint64_t n = passed.record_count(); n < now.record_count(); ++n) {
+            now.read_at(n, record);
+            edited_records.copy_last_read(now);
+        }
+        now.close();
+        edited.commit(held, [&c] { c.check_interrupt(); });
+    } catch (const Interrupted&) {
+        c.say_after_interrupt(Colour::red, "The edit was cancelled; results.kln was not changed");
+        throw;
+    }
+    if (c.interrupt_pending()) c.say_after_interrupt(Colour::white, "The edit was saved in results.kln");
+}
+
 }  // namespace
 
 void edit_results(Session& session) {
@@ -84,11 +130,27 @@ void edit_results(Session& session) {
     const std::filesystem::path scratch_path = session.file(SCRATCH_NAME);
     for (;;) {
         show_welcome(session);
-        // results.kln first: when it is missing, nothing is created.
+        {
+            // A missing results.kln is told before anything, the lock file included, is made.
+            ResultsFile probe;
+            probe.open(session.results_path());
+        }
+        const EditHold hold(session.season_lock);
+        if (!hold.held()) {
+            refuse_while_edited(session);
+            return;
+        }
+        // results.kln first: when it is missing, nothing is created. Opened under the
+        // write lock, so no append is half-way.
         ResultsFile results;
-        open_results_for_listing(session, results);
-        ResultsFile scratch;
-        results_create(scratch, scratch_path);
+        {
+            const WriteLock held(session.season_lock);
+            open_results_for_listing(session, results);
+        }
+        ReplacedFile edited(session.results_path());  // a file that may not be replaced is told now
+        ResultsWriter edited_records(edited);
+        ScratchCopy scratch(scratch_path);
+        ResultsWriter scratch_records(scratch.file);
 
         c.set_colour(Colour::green);
         c.write_text("   Editing results");
@@ -103,46 +165,45 @@ void edit_results(Session& session) {
         bool found = false;
         Action action = Action::pass;
         DayRecord record;
-        RecordBytes found_bytes{};
-        while (!results_at_end(results)) {
+        while (!results.at_end()) {
             // Days of another date are copied as they stand, byte for byte.
-            const std::uint8_t* bytes = results_next_bytes(results);
+            const RecordDate date = results.next_date();
             // Later days are compared with the date typed above, even after a re-dating.
-            if (static_cast<std::int8_t>(bytes[DAY_OFFSET]) != day ||
-                static_cast<std::int8_t>(bytes[MONTH_OFFSET]) != month) {
-                results_write_next_bytes(scratch, bytes);
+            if (date.day != day || date.month != month) {
+                scratch_records.copy_last_read(results);
+                edited_records.copy_last_read(results);
                 continue;
             }
             found = true;
-            std::copy(bytes, bytes + RECORD_SIZE, found_bytes.begin());
-            decode_record(found_bytes, record);
+            results.decode_last(record);
             action = act_on_day(session, record);
-            if (action == Action::pass) results_write_next_bytes(scratch, found_bytes.data());
-            else if (action == Action::changed) results_write_next(scratch, record);
-            else break;
+            if (action == Action::pass) {
+                scratch_records.copy_last_read(results);
+                edited_records.copy_last_read(results);
+            } else if (action == Action::changed) {
+                scratch_records.write(record);
+                edited_records.write(record);
+            } else {
+                break;
+            }
         }
 
-        if (action == Action::start_again) continue;  // both files close; kalen1.kln is made anew
-        results_close(results);
+        if (action == Action::start_again) continue;  // kalen1.kln is made anew
         if (action == Action::leave) {
             // kalen1.kln stays with the days before the one on screen.
-            results_close(scratch);
+            scratch.keep();
             return;
         }
         if (!found) {
             // kalen1.kln stays as a full copy.
-            results_close(scratch);
+            scratch.keep();
             c.set_colour(Colour::red);
             c.write_text("  Date not found");
             c.end_line();
             c.set_colour(Colour::white);
             return;
         }
-        // Write-back. Until the rename results.kln is the old season whole; a failure on
-        // the way leaves it so and keeps the edited season in kalen1.kln.
-        results_commit(scratch);
-        results_close(scratch);
-        replace_file(scratch_path, session.results_path());
+        write_back(session, results, edited, edited_records);
         return;
     }
 }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "common/file_error.h"
 #include "common/numbers.h"
+#include "common/replace_file.h"
 #include "common/team_list.h"
 #include "manager/operations.h"
 #include "manager/standings.h"
@@ -130,7 +130,7 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
     // schedule.tbl is written beside and renamed into place after the last row, so an
     // interrupted table leaves the older file whole. A file that cannot be written is
     // reported once the rows are on the screen; the table is shown all the same.
-    std::unique_ptr<AtomicFile> schedule;
+    std::unique_ptr<ReplacedFile> schedule;
     std::optional<FileError> schedule_error;
     auto write_schedule = [&](auto&& action) {
         if (!schedule) return;
@@ -143,7 +143,7 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
     };
     if (session.schedule_file_enabled) {
         try {
-            schedule = std::make_unique<AtomicFile>(session.file("schedule.tbl"));
+            schedule = std::make_unique<ReplacedFile>(session.file("schedule.tbl"));
         } catch (const FileError& error) {
             schedule_error = error;
         }
@@ -162,7 +162,8 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
         if (number % TABLE_ROWS_PER_PAGE == 0) c.wait_for_enter();
     }
     write_schedule([&] {
-        schedule->commit();
+        const WriteLock held(session.season_lock);
+        schedule->commit(held);
         schedule.reset();
     });
     if (schedule_error) report_file_error(c, *schedule_error);

@@ -35,7 +35,10 @@ void view_period_results(Session& session);  // key "7", view_period_results.cpp
 void make_tables(Session& session);          // key "8", make_tables.cpp
 
 // Opens results.kln for a listing pass; warns once, in red, when its size is not a whole
-// number of records (season_files.cpp).
-void open_results_for_listing(Session& session, ResultsFile& file);
+// number of records, and tells whether it did (season_files.cpp).
+bool open_results_for_listing(Session& session, ResultsFile& file);
+void warn_stray_bytes(Session& session, std::uint64_t stray_bytes);
+// The red line for a write that waits for another window's edit, then a wait for Enter.
+void refuse_while_edited(Session& session);
 
 }  // namespace korvel

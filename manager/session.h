@@ -8,15 +8,17 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/season_lock.h"
 
 namespace korvel {
 
 struct Session {
     explicit Session(Console& console_, std::filesystem::path folder_ = ".")
-        : console(console_), folder(std::move(folder_)) {}
+        : console(console_), folder(std::move(folder_)), season_lock(folder) {}
 
     Console& console;
     std::filesystem::path folder;  // where results.kln and the other files live
+    SeasonLock season_lock;        // this window's hold on the season (common/season_lock.h)
 
     // Run-time switches: true at every start; the Options menu can only switch them off.
     bool overtimes_enabled = true;

@@ -44,8 +44,8 @@ bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
     open_results_for_listing(session, file);
     const bool stray = file.stray_bytes() != 0;
     DayRecord record;
-    while (!results_at_end(file)) {
-        results_read_next(file, record);
+    while (!file.at_end()) {
+        file.read_next(record);
         if (record.is_sentinel()) continue;
         for (const GameSlot& slot : record.games) {
             if (slot.is_empty()) continue;
@@ -60,7 +60,7 @@ bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
             }
         }
     }
-    results_close(file);
+    file.close();
     return stray;
 }
 

@@ -58,8 +58,8 @@ void view_all_results(Session& session) {
     open_results_for_listing(session, file);
     int line_count = 1;
     DayRecord record;
-    while (!results_at_end(file)) {
-        results_read_next(file, record);
+    while (!file.at_end()) {
+        file.read_next(record);
         if (record.is_sentinel()) continue;
         c.set_colour(Colour::red);
         c.write_text("       Date:");
@@ -81,7 +81,7 @@ void view_all_results(Session& session) {
         }
     }
     c.wait_for_enter();
-    results_close(file);
+    file.close();
 }
 
 }  // namespace korvel

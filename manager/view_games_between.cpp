@@ -51,8 +51,8 @@ void view_games_between(Session& session) {
     const TeamName first(session.chosen_team);
     const TeamName second(session.second_team);
     DayRecord record;
-    while (!results_at_end(file)) {
-        results_read_next(file, record);
+    while (!file.at_end()) {
+        file.read_next(record);
         if (record.is_sentinel()) continue;
         for (const GameSlot& game : record.games) {
             if ((game.home == first && game.guest == second) || (game.home == second && game.guest == first))
@@ -62,7 +62,7 @@ void view_games_between(Session& session) {
     c.write_text("      Press any key to continue");
     c.end_line();
     c.wait_for_enter();
-    results_close(file);
+    file.close();
 }
 
 }  // namespace korvel

@@ -32,9 +32,9 @@ void walk_period(const Period& period, const std::function<void(int day, int mon
 void DateIndex::build(ResultsFile& file) {
     std::vector<std::uint16_t> keys;
     keys.reserve(static_cast<std::size_t>(file.record_count()));
-    while (!results_at_end(file)) {
-        const std::uint8_t* bytes = results_next_bytes(file);
-        keys.push_back(key(bytes[DAY_OFFSET], bytes[MONTH_OFFSET]));
+    while (!file.at_end()) {
+        const RecordDate date = file.next_date();
+        keys.push_back(key(static_cast<std::uint8_t>(date.day), static_cast<std::uint8_t>(date.month)));
     }
     build(keys);
 }
@@ -330,23 +330,21 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     PeriodGames games(memory_budget, file.record_count());
     std::vector<WalkedRecord> walked;
     std::vector<std::uint16_t> dates;
-    std::vector<std::uint64_t> read_again;
     DayRecord record;
-    while (!results_at_end(file)) {
+    while (!file.at_end()) {
         const std::uint64_t n = file.position();
-        const std::uint8_t* bytes = results_next_bytes(file);
-        const std::uint16_t date = DateIndex::key(bytes[DAY_OFFSET], bytes[MONTH_OFFSET]);
+        const RecordDate on = file.next_date();
+        const std::uint16_t date =
+            DateIndex::key(static_cast<std::uint8_t>(on.day), static_cast<std::uint8_t>(on.month));
         if (!walked_date[date]) continue;
-        decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
+        file.decode_last(record);
         WalkedRecord r{n, record.day, record.month, 0, false};
-        if (!games.keep(record, shown, r)) read_again.push_back(n);
+        games.keep(record, shown, r);
         walked.push_back(r);
         dates.push_back(date);
     }
     DateIndex index;
     index.build(dates);
-    // Told which records the walk reads again, the file reads them a block at a time.
-    results_expect(file, read_again);
 
     GameLine line;
     walk_period(period, [&](int day, int month) {
@@ -361,7 +359,7 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
                     ++line_count;
                 }
             } else {
-                results_read_at(file, r.where, record);
+                file.read_at(r.where, record);
                 for (const GameSlot& game : record.games) {
                     if (!shown(game)) continue;
                     line.write(c, game.home.view(), game.guest.view(), game.home_score, game.guest_score,
@@ -382,7 +380,7 @@ void view_period_results(Session& session) { view_period_results(session, PERIOD
 void view_period_results(Session& session, std::size_t memory_budget) {
     Console& c = session.console;
     ResultsFile file;
-    results_open(file, session.results_path());
+    file.open(session.results_path());
     for (;;) {
         const std::optional<Listing> listing = period_menu(session);
         if (!listing) break;
@@ -404,7 +402,7 @@ void view_period_results(Session& session, std::size_t memory_budget) {
         list_period(session, file, period, *listing, memory_budget);
         break;
     }
-    results_close(file);
+    file.close();
 }
 
 }  // namespace korvel

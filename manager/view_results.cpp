@@ -24,13 +24,11 @@ void view_results(Session& session) {
     bool found = false;
     c.end_line();
     DayRecord record;
-    while (!results_at_end(file)) {
+    while (!file.at_end()) {
         // Only records of the date are decoded; the rest are passed over by their date bytes.
-        const std::uint8_t* bytes = results_next_bytes(file);
-        if (static_cast<std::int8_t>(bytes[DAY_OFFSET]) != session.entered_day ||
-            static_cast<std::int8_t>(bytes[MONTH_OFFSET]) != session.entered_month)
-            continue;
-        decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
+        const RecordDate date = file.next_date();
+        if (date.day != session.entered_day || date.month != session.entered_month) continue;
+        file.decode_last(record);
         found = true;
         for (const GameSlot& game : record.games) {
             if (!game.is_empty()) write_game_line(c, game);
@@ -42,7 +40,7 @@ void view_results(Session& session) {
         c.end_line();
         c.set_colour(Colour::white);
     }
-    results_close(file);
+    file.close();
     c.wait_for_enter();
 }
 

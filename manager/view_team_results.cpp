@@ -168,12 +168,12 @@ void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_sco
 void view_team_results(Session& session) {
     Console& c = session.console;
     ResultsFile file;
-    results_open(file, session.results_path());
+    file.open(session.results_path());
 
     TeamFilter filter = TeamFilter::all_games;
     bool without_stats = false;
     if (!choose_filter(session, filter, without_stats)) {
-        results_close(file);
+        file.close();
         return;
     }
     c.end_line();
@@ -193,8 +193,8 @@ void view_team_results(Session& session) {
     TeamNames names;
     open_results_for_listing(session, file);
     DayRecord record;
-    while (!results_at_end(file)) {
-        results_read_next(file, record);
+    while (!file.at_end()) {
+        file.read_next(record);
         if (record.is_sentinel()) continue;
         for (const GameSlot& game : record.games) {
             if (!takes_game(game, filter, team)) continue;
@@ -240,7 +240,7 @@ void view_team_results(Session& session) {
     c.write_text(team);
     c.end_line();
     c.set_colour(Colour::white);
-    results_close(file);
+    file.close();
     c.wait_for_enter();
 }
 

@@ -185,10 +185,10 @@ TEST(EditResultsFiles, WriteBackKeepsEveryOtherRecordByteForByteAndInOrder) {
     for (std::size_t n = 0; n < COUNT; ++n) {
         std::string record(RECORD_SIZE, '\0');
         for (char& byte : record) byte = static_cast<char>(random() & 0xFF);
-        if (record[DAY_OFFSET] == 1) record[DAY_OFFSET] = 2;
+        if (record[record_layout::DAY] == 1) record[record_layout::DAY] = 2;
         if (n == 70) {  // passed over with "3"
-            record[DAY_OFFSET] = 1;
-            record[MONTH_OFFSET] = 10;
+            record[record_layout::DAY] = 1;
+            record[record_layout::MONTH] = 10;
         }
         season.append(record);
     }

@@ -274,7 +274,7 @@ TEST(PeriodResults, MonthsOutsideTheYearAndEveryByteValue) {
     all.push_back(test::day_of(7, 7, {}));
     test::write_results(path, all);
     ResultsFile file;
-    results_open(file, path);
+    file.open(path);
     DateIndex index;
     index.build(file);
     for (int d = -128; d < 128; ++d) {
@@ -369,10 +369,10 @@ void reference_listing(Session& session, std::int8_t d1, std::int8_t m1, std::in
         const std::int16_t to = walked == last_walked ? d2 : days_in_month(real);
         for (std::int16_t day = from; day <= to; ++day) {
             ResultsFile file;
-            results_open(file, session.results_path());
+            file.open(session.results_path());
             DayRecord record;
-            while (!results_at_end(file)) {
-                results_read_next(file, record);
+            while (!file.at_end()) {
+                file.read_next(record);
                 if (record.day == day && record.month == real) {
                     if (team == nullptr) c.end_line();
                     else if (over) c.end_line();
@@ -393,7 +393,7 @@ void reference_listing(Session& session, std::int8_t d1, std::int8_t m1, std::in
                 const bool even = line_count / 2.0 - std::round(line_count / 2.0) == 0.0;
                 c.set_colour(even ? Colour::green : Colour::white);
             }
-            results_close(file);
+            file.close();
         }
     }
     c.wait_for_enter();

@@ -6,6 +6,7 @@
 
 #include "common/file_error.h"
 #include "common/results_file.h"
+#include "common/season_lock.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -79,11 +80,15 @@ TEST(ResultsFile, AppendGoesAfterTheLastWholeRecordAndStrayBytesAreCounted) {
     test::write_file(path, bytes);
 
     ResultsFile file;
-    results_open(file, path);
+    file.open(path);
     EXPECT_EQ(file.record_count(), 1u);
     EXPECT_EQ(file.stray_bytes(), 4u);
-    results_append(file, day_of(1, 10, {game("A", "B", 1, 0)}));
-    results_close(file);
+    file.close();
+    SeasonLock lock(folder.path());
+    {
+        const WriteLock held(lock);
+        EXPECT_EQ(append_day(path, day_of(1, 10, {game("A", "B", 1, 0)}), held), 4u);
+    }
 
     const auto records = test::read_results(path);
     ASSERT_EQ(records.size(), 2u);
@@ -103,16 +108,16 @@ TEST(ResultsFile, ReadsEveryRecordInOrderAcrossBufferBoundaries) {
     for (int i = 0; i < 200; ++i) days.push_back(day_of(i % 28 + 1, i % 12 + 1, {game(name(i), "U", i, 1)}));
     test::write_results(path, days);
     ResultsFile file;
-    results_open(file, path);
+    file.open(path);
     DayRecord record;
     int n = 0;
-    while (!results_at_end(file)) {
-        results_read_next(file, record);
+    while (!file.at_end()) {
+        file.read_next(record);
         EXPECT_EQ(record.games[0].home.view(), name(n));
         ++n;
     }
     EXPECT_EQ(n, 200);
-    results_read_at(file, 137, record);
+    file.read_at(137, record);
     EXPECT_EQ(record.games[0].home_score, 137);
     EXPECT_EQ(file.position(), 138u);
 }
@@ -124,21 +129,21 @@ TEST(ResultsFile, ScatteredReadsThenAPassFindTheRightRecords) {
     for (int i = 0; i < 300; ++i) days.push_back(day_of(i % 28 + 1, 1, {game(std::to_string(i), "U", i, 1)}));
     test::write_results(path, days);
     ResultsFile file;
-    results_open(file, path);
+    file.open(path);
     DayRecord record;
     for (int n : {250, 3, 299, 64, 63, 128, 0, 200}) {
-        results_read_at(file, static_cast<std::uint64_t>(n), record);
+        file.read_at(static_cast<std::uint64_t>(n), record);
         EXPECT_EQ(record.games[0].home_score, n);
     }
     // A pass from there on reads every following record in order.
     for (int n = 201; n < 300; ++n) {
-        results_read_next(file, record);
+        file.read_next(record);
         ASSERT_EQ(record.games[0].home_score, n);
     }
-    EXPECT_TRUE(results_at_end(file));
+    EXPECT_TRUE(file.at_end());
 }
 
-TEST(ResultsFile, ExpectedRecordsReadOutOfOrderAreTheRecordsAsStored) {
+TEST(ResultsFile, RecordsReadOutOfOrderAreTheRecordsAsStored) {
     test::Scratch folder;
     const auto path = folder / "results.kln";
     std::vector<DayRecord> days;
@@ -151,24 +156,19 @@ TEST(ResultsFile, ExpectedRecordsReadOutOfOrderAreTheRecordsAsStored) {
     }
     test::write_results(path, days);
     ResultsFile file;
-    results_open(file, path);
-    // Date by date, as a period listing walks: the records of 1.1, then 2.1, then 3.1, all
-    // but a few of them expected.
+    file.open(path);
+    // Date by date, as a period listing walks: the records of 1.1, then 2.1, then 3.1.
     std::vector<std::uint64_t> order;
     for (int date = 0; date < 3; ++date)
         for (std::uint64_t n = static_cast<std::uint64_t>(date); n < days.size(); n += 3) order.push_back(n);
-    std::vector<std::uint64_t> expected;
-    for (const std::uint64_t n : order)
-        if (n % 7 != 0) expected.push_back(n);
-    results_expect(file, expected);
     DayRecord record;
     for (const std::uint64_t n : order) {
-        results_read_at(file, n, record);
+        file.read_at(n, record);
         EXPECT_EQ(file.position(), n + 1);
         EXPECT_EQ(encode_record(record), encode_record(days[n])) << n;
     }
     // A second reading of any record is an ordinary read.
-    results_read_at(file, 4, record);
+    file.read_at(4, record);
     EXPECT_EQ(encode_record(record), encode_record(days[4]));
 }
 
@@ -187,11 +187,11 @@ TEST(RecordBytes, ADayDecodedOverAnotherEncodesOnlyItsOwnCharacters) {
 TEST(ResultsFile, WritingThenReadingGivesTheSameBytes) {
     test::Scratch folder;
     const auto path = folder / "kalen1.kln";
-    ResultsFile file;
-    results_create(file, path);
-    for (int i = 0; i < 100; ++i) results_write_next(file, day_of(i, 1, {game("A", "B", i, 2)}));
-    results_commit(file);
-    results_close(file);
+    PlainFile file(path, "kalen1.kln");
+    ResultsWriter writer(file);
+    for (int i = 0; i < 100; ++i) writer.write(day_of(i, 1, {game("A", "B", i, 2)}));
+    file.commit();
+    file.close();
     const auto records = test::read_results(path);
     ASSERT_EQ(records.size(), 100u);
     EXPECT_EQ(records[99].games[0].home_score, 99);
@@ -201,13 +201,13 @@ TEST(ResultsFile, MissingFileAndDirectoryAreFileErrors) {
     test::Scratch folder;
     ResultsFile file;
     try {
-        results_open(file, folder / "results.kln");
+        file.open(folder / "results.kln");
         FAIL() << "opened a missing file";
     } catch (const FileError& error) {
         EXPECT_EQ(describe_file_error(error), "Cannot open results.kln: No such file or directory. Run mkresults first.");
     }
     ::mkdir((folder / "kalen1.kln").c_str(), 0755);
-    EXPECT_THROW(results_open(file, folder / "kalen1.kln"), FileError);
+    EXPECT_THROW(file.open(folder / "kalen1.kln"), FileError);
 }
 
 }  // namespace

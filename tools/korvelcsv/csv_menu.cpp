@@ -90,6 +90,9 @@ void add_csv_screen(Console& c, const std::filesystem::path& folder) {
         const ImportResult result = import_season(folder, &c);
         switch (result.outcome) {
             case ImportResult::Outcome::added:
+                if (result.stray_bytes != 0)
+                    line(c, Colour::red, "results.kln ends in a cut record (" +
+                                             count_of(result.stray_bytes, "byte", "bytes") + "); it is left out");
                 line(c, Colour::green, "Added " + count_of(result.plan.days.size(), "day", "days") + ", " +
                                            count_of(result.plan.games, "game", "games") + " from results.csv");
                 break;
@@ -103,10 +106,6 @@ void add_csv_screen(Console& c, const std::filesystem::path& folder) {
             }
             case ImportResult::Outcome::no_games:
                 line(c, Colour::red, "Nothing added: results.csv holds no games");
-                break;
-            case ImportResult::Outcome::cut_results:
-                line(c, Colour::red, "Nothing added: results.kln ends in a cut record (" +
-                                         count_of(result.stray_bytes, "byte", "bytes") + ")");
                 break;
             case ImportResult::Outcome::bad_team_list:
                 line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");

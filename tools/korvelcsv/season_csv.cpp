@@ -9,7 +9,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "common/atomic_file.h"
+#include "common/replace_file.h"
+#include "common/season_lock.h"
 #include "common/file_error.h"
 #include "common/team_list.h"
 #include "common/text.h"
@@ -359,14 +360,14 @@ int append_day_rows(std::string& out, std::uint64_t record_number, const DayReco
 ExportSummary export_season(const std::filesystem::path& folder, const Console* console) {
     ExportSummary summary;
     ResultsFile file;
-    results_open(file, folder / "results.kln");
+    file.open(folder / "results.kln");
     summary.stray_bytes = file.stray_bytes();
-    AtomicFile csv(folder / std::string(CSV_NAME));
+    ReplacedFile csv(folder / std::string(CSV_NAME));
     std::string text = season_csv_header();
     DayRecord record;
-    while (!results_at_end(file)) {
+    while (!file.at_end()) {
         const std::uint64_t number = file.position() + 1;
-        results_read_next(file, record);
+        file.read_next(record);
         if (record.is_sentinel()) {
             // As in every season listing, a record dated 30.2 is not a day of the season.
             if (has_games(record)) ++summary.sentinel_days;
@@ -384,10 +385,13 @@ ExportSummary export_season(const std::filesystem::path& folder, const Console* 
             text.clear();
         }
     }
-    results_close(file);
+    file.close();
     csv.write(text);
-    if (console) console->check_interrupt();  // the temporary file goes with csv
-    csv.commit();
+    SeasonLock lock(folder);
+    const WriteLock held(lock);
+    csv.commit(held, [console] {
+        if (console) console->check_interrupt();  // the temporary file goes with csv
+    });
     return summary;
 }
 
@@ -415,12 +419,10 @@ ImportPlan plan_import(std::string_view csv_text, const std::vector<std::string>
 ImportResult import_season(const std::filesystem::path& folder, const Console* console) {
     ImportResult result;
     const std::filesystem::path results_path = folder / "results.kln";
-    ResultsFile old_file;
-    results_open(old_file, results_path);
-    if (old_file.stray_bytes() != 0) {
-        result.outcome = ImportResult::Outcome::cut_results;
-        result.stray_bytes = old_file.stray_bytes();
-        return result;
+    {
+        // Told first, as before: a missing results.kln is the first thing to mend.
+        ResultsFile probe;
+        probe.open(results_path);
     }
     const TeamList teams = read_team_list(folder / "teamlist.lst");
     if (!teams.count) {
@@ -437,35 +439,27 @@ ImportResult import_season(const std::filesystem::path& folder, const Console* c
         return result;
     }
 
-    const std::filesystem::path temporary = temporary_name(results_path);
-    ResultsFile new_file;
-    bool created = false;
-    try {
-        results_create(new_file, temporary);
-        created = true;
-        while (!results_at_end(old_file)) results_write_next_bytes(new_file, results_next_bytes(old_file));
-        for (const ImportedDay& day : result.plan.days) results_write_next(new_file, day.to_record());
-        results_commit(new_file);
-        results_close(new_file);
-        results_close(old_file);
-        // Ctrl-C during a long copy means "do not add": an import that went on to the end
-        // unseen would be made twice by a user who thought it stopped.
-        if (console) console->check_interrupt();
-        replace_file(temporary, results_path);
-    } catch (const Interrupted&) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    } catch (const FileError& error) {
-        try {
-            results_close(new_file);
-        } catch (const FileError&) {
-            // the first fault is the one to report
-        }
-        std::error_code ignored;
-        if (created) std::filesystem::remove(temporary, ignored);
-        throw FileError("results.kln", error.action, error.error_number);
+    // The stored days are copied and the new ones added under the write lock, so no day
+    // appended meanwhile is lost by the rename; an edit under way copies these days too.
+    SeasonLock lock(folder);
+    const WriteLock held(lock);
+    ResultsFile old_file;
+    old_file.open(results_path);
+    // Bytes of a cut last record are dropped, as every appending window does.
+    result.stray_bytes = old_file.stray_bytes();
+    ReplacedFile new_file(results_path);
+    ResultsWriter records(new_file);
+    while (!old_file.at_end()) {
+        old_file.next_date();
+        records.copy_last_read(old_file);
     }
+    for (const ImportedDay& day : result.plan.days) records.write(day.to_record());
+    old_file.close();
+    // Ctrl-C during a long copy means "do not add": an import that went on to the end
+    // unseen would be made twice by a user who thought it stopped.
+    new_file.commit(held, [console] {
+        if (console) console->check_interrupt();
+    });
     result.outcome = ImportResult::Outcome::added;
     return result;
 }

@@ -74,7 +74,6 @@ struct ImportResult {
         added,          // the days are in results.kln
         bad_rows,       // plan.problems says why; nothing added
         no_games,       // results.csv has no game rows; nothing added
-        cut_results,    // results.kln ends in a cut record; nothing added
         bad_team_list,  // line 1 of teamlist.lst is not a whole number; nothing added
     };
     Outcome outcome = Outcome::added;

@@ -1,31 +1,29 @@
 // mkresults: starts a new season with a results.kln that holds only the sentinel day.
 #include <filesystem>
-#include <system_error>
 
-#include "common/atomic_file.h"
 #include "common/file_error.h"
+#include "common/replace_file.h"
 #include "common/results_file.h"
 #include "common/terminal.h"
 
 namespace {
 
-// The fresh file is written under a temporary name and renamed into place, so an
-// interrupted or failed run leaves the old results.kln whole.
-void write_fresh_results(const std::filesystem::path& path) {
-    const std::filesystem::path temporary = korvel::temporary_name(path);
-    korvel::ResultsFile file;
-    try {
-        korvel::results_create(file, temporary);
-        korvel::results_write_next(file, korvel::sentinel_record());
-        korvel::results_commit(file);
-        korvel::results_close(file);
-        korvel::replace_file(temporary, path);
-    } catch (const korvel::FileError& error) {
-        korvel::results_close(file);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw korvel::FileError(path.filename().string(), error.action, error.error_number);
+// The fresh file is written beside and renamed into place, so an interrupted or failed
+// run leaves the old results.kln whole; the old one stays as results.kln.bak. Not while
+// an edit holds the season: its write-back would bring the old season back.
+bool write_fresh_results(korvel::Console& c, const std::filesystem::path& path) {
+    korvel::SeasonLock lock(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    const korvel::EditHold hold(lock);
+    if (!hold.held()) {
+        c.show_error("results.kln is being edited in another window; try again when that edit is done");
+        return false;
     }
+    korvel::ReplacedFile file(path, korvel::ReplaceOptions{.keep_backup = true});
+    korvel::ResultsWriter records(file);
+    records.write(korvel::sentinel_record());
+    const korvel::WriteLock held(lock);
+    file.commit(held);
+    return true;
 }
 
 int make_results(korvel::Console& c) {
@@ -41,7 +39,7 @@ int make_results(korvel::Console& c) {
     c.end_line();
     c.wait_for_enter();
     try {
-        write_fresh_results("results.kln");
+        if (!write_fresh_results(c, "results.kln")) return 1;
     } catch (const korvel::FileError& error) {
         korvel::report_file_error(c, error);
         return 1;

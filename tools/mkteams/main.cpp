@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "common/file_error.h"
 #include "common/numbers.h"
+#include "common/replace_file.h"
 #include "common/team_list.h"
 #include "common/terminal.h"
 
@@ -19,9 +19,9 @@ int make_teams(korvel::Console& c) {
     c.write_text("Enter number of teams: ");
     const std::int16_t n = korvel::low16(c.read_whole_number());
     try {
-        // The list is written under a temporary name and put in place when it is whole,
-        // so an interrupted run leaves the old teamlist.lst as it was.
-        korvel::AtomicFile file("teamlist.lst");
+        // The list is written beside and put in place when it is whole, so an interrupted
+        // run leaves the old teamlist.lst as it was; the old one stays as teamlist.lst.bak.
+        korvel::ReplacedFile file("teamlist.lst", korvel::ReplaceOptions{.keep_backup = true});
         file.write(korvel::format_team_list(n, {}));
         for (int i = 1; i <= n; ++i) {
             c.write_text("Enter name of team N ");
@@ -31,7 +31,9 @@ int make_teams(korvel::Console& c) {
             name.append("\r\n");
             file.write(name);
         }
-        file.commit();
+        korvel::SeasonLock lock(".");
+        const korvel::WriteLock held(lock);
+        file.commit(held);
     } catch (const korvel::FileError& error) {
         korvel::report_file_error(c, error);
         return 1;

@@ -1,0 +1,183 @@
+#include "common/replace_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "common/file_error.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::size_t FLUSH_AT = 1u << 17;
+constexpr int MAX_LINKS = 40;
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+}
+
+// SIGINT held back for a scope: a Ctrl-C in it is delivered when it ends.
+class HoldInterrupts {
+public:
+    HoldInterrupts() {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, SIGINT);
+        sigprocmask(SIG_BLOCK, &only, &before_);
+    }
+    HoldInterrupts(const HoldInterrupts&) = delete;
+    HoldInterrupts& operator=(const HoldInterrupts&) = delete;
+    ~HoldInterrupts() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_{};
+};
+
+}  // namespace
+
+std::filesystem::path resolve_links(const std::filesystem::path& path, const std::string& file_name) {
+    std::filesystem::path current = path;
+    for (int i = 0; i < MAX_LINKS; ++i) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT) return current;  // a new file (or a dangling link's target)
+            throw FileError(file_name, "replace", errno);
+        }
+        if (!S_ISLNK(info.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) throw FileError(file_name, "replace", errno);
+        target.resize(static_cast<std::size_t>(n));
+        const std::filesystem::path next(target);
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    throw FileError(file_name, "replace", ELOOP);
+}
+
+ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions options)
+    : name_(target.filename().string()), real_(resolve_links(target, name_)), options_(options) {
+    struct stat info {};
+    if (::stat(real_.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) throw FileError(name_, "replace", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        // A file the user may not write is not written by a rename either.
+        if (::faccessat(AT_FDCWD, real_.c_str(), W_OK, AT_EACCESS) != 0) throw FileError(name_, "replace", errno);
+    }
+    const std::filesystem::path folder = folder_of(real_);
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd_ >= 0) {
+        unnamed_ = true;
+        return;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) throw FileError(name_, "create", errno);
+    // A folder that has no unnamed files: a name of this process's own, created
+    // exclusively and never through a symlink.
+    for (int attempt = 0;; ++attempt) {
+        std::string name = real_.filename().string();
+        name.append(".").append(std::to_string(::getpid())).append(".").append(std::to_string(attempt)).append(".tmp");
+        temporary_ = real_.parent_path() / name;
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd_ >= 0) return;
+        if (errno != EEXIST || attempt >= 100) {
+            const int error = errno;
+            temporary_.clear();
+            throw FileError(name_, "create", error);
+        }
+    }
+}
+
+ReplacedFile::~ReplacedFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void ReplacedFile::flush_buffer() {
+    if (fd_ < 0) throw FileError(name_, "write", EBADF);
+    write_all(fd_, reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size(), -1, name_);
+    buffer_.clear();
+}
+
+void ReplacedFile::write(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= FLUSH_AT) flush_buffer();
+}
+
+void ReplacedFile::take_old_attributes() {
+    struct stat info {};
+    if (::stat(real_.c_str(), &info) != 0) return;  // a new file keeps the usual mode
+    if (::fchmod(fd_, info.st_mode & 07777) != 0) throw FileError(name_, "replace", errno);
+    // Owner and group where this process may set them; the group alone where it may
+    // not set the owner (a member of a shared folder's group).
+    const bool owned = ::fchown(fd_, info.st_uid, info.st_gid) == 0;
+    if (!owned && ::fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0) {
+        // the group stays the folder's or this user's
+    }
+    // fchown may clear the setgid bit: set the mode again.
+    if (::fchmod(fd_, info.st_mode & 07777) != 0) throw FileError(name_, "replace", errno);
+}
+
+void ReplacedFile::give_name() {
+    if (!unnamed_) return;
+    const std::string fd_path = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0;; ++attempt) {
+        std::string name = real_.filename().string();
+        name.append(".").append(std::to_string(::getpid())).append(".").append(std::to_string(attempt)).append(".tmp");
+        const std::filesystem::path candidate = real_.parent_path() / name;
+        int result = ::linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+        if (result != 0 && errno == ENOENT) result = ::linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
+        if (result == 0) {
+            temporary_ = candidate;
+            unnamed_ = false;
+            return;
+        }
+        if (errno != EEXIST || attempt >= 100) throw FileError(name_, "replace", errno);
+    }
+}
+
+void ReplacedFile::keep_backup() {
+    std::filesystem::path backup = real_;
+    backup += ".bak";
+    // The old file gets a second name, so the backup is its very bytes and mode.
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) throw FileError(backup.filename().string(), "replace", errno);
+    if (::link(real_.c_str(), backup.c_str()) != 0 && errno != ENOENT)
+        throw FileError(backup.filename().string(), "create", errno);
+}
+
+void ReplacedFile::commit(const WriteLock&, const std::function<void()>& last_check) {
+    flush_buffer();
+    take_old_attributes();
+    if (::fsync(fd_) != 0) throw FileError(name_, "write", errno);
+    give_name();
+    {
+        HoldInterrupts held;
+        if (last_check) last_check();
+        if (options_.keep_backup) keep_backup();
+        if (std::rename(temporary_.c_str(), real_.c_str()) != 0) throw FileError(name_, "replace", errno);
+        temporary_.clear();
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    const int closed = ::close(fd);
+    const int close_error = errno;
+    // Opened by a name ending in "." so the folder is the same file whatever the path.
+    const std::filesystem::path folder = folder_of(real_) / ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = dir < 0 ? errno : 0;
+    if (dir >= 0) {
+        if (::fsync(dir) != 0 && errno != EINVAL) error = errno;
+        ::close(dir);
+    }
+    if (error == 0 && closed != 0) error = close_error;
+    if (error != 0) {
+        FileError replaced(name_, "replace", error);
+        replaced.replaced = true;
+        throw replaced;
+    }
+}
+
+}  // namespace korvel

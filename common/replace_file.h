@@ -1,0 +1,62 @@
+// Replacing a file whole, the one way every program does it: the new bytes go to an
+// exclusive, unnamed (or uniquely named) temporary file in the folder of the file they
+// replace, are flushed to disk, take the old file's mode, owner and group, and are renamed
+// into place under the season's write lock, after which the folder is flushed. A crash, a
+// full disk or an interruption leaves either the old file or the new one, whole.
+//
+// A symlink in the file's place is written through: the new file replaces the link's
+// target, in the target's folder, and the link stays. A file with other hard links is
+// replaced by a new inode under this name only; its other names keep the old bytes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/data_file.h"
+#include "common/season_lock.h"
+
+namespace korvel {
+
+struct ReplaceOptions {
+    // Keep the replaced file as "<name>.bak" (one generation: an older .bak goes).
+    bool keep_backup = false;
+};
+
+class ReplacedFile : public ByteSink {
+public:
+    // Finds the file the name stands for (through symlinks), tells whether it may be
+    // written, and creates the temporary file. Throws FileError naming `target`'s name.
+    explicit ReplacedFile(const std::filesystem::path& target, ReplaceOptions options = {});
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ~ReplacedFile() override;  // an uncommitted temporary file goes
+
+    void write(std::string_view bytes) override;
+    // Flushes the new bytes to disk and puts them in place. `last_check` runs just before
+    // the rename with SIGINT held back, so that a Ctrl-C either comes before it (and
+    // `last_check` may throw to cancel) or after the file is in place. A failure before
+    // the rename leaves the old file; a failed folder flush after it throws a
+    // FileError with `replaced` set.
+    void commit(const WriteLock& held, const std::function<void()>& last_check = {});
+    const std::filesystem::path& real_path() const { return real_; }
+
+private:
+    void flush_buffer();
+    void give_name();
+    void take_old_attributes();
+    void keep_backup();
+    std::string name_;            // the file's name as the user knows it
+    std::filesystem::path real_;  // the file the name stands for
+    ReplaceOptions options_;
+    std::string buffer_;
+    int fd_ = -1;
+    bool unnamed_ = false;        // O_TMPFILE: no name until give_name()
+    std::filesystem::path temporary_;  // its name, once it has one
+};
+
+// Follows symlinks from `path` to the file they stand for (which may not exist yet).
+std::filesystem::path resolve_links(const std::filesystem::path& path, const std::string& file_name);
+
+}  // namespace korvel

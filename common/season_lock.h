@@ -1,0 +1,87 @@
+// The season lock: how windows on one season folder keep out of one another's way.
+//
+// The lock lives in a small file of the season folder, .korvel.lock, that nothing ever
+// replaces or removes (a lock on results.kln itself would be lost with the inode each
+// rename throws away). It holds two kernel locks (open-file-description locks on two of
+// its bytes), so a killed process leaves no lock behind:
+//
+//   the edit lock (byte 0) is held by an edit for its whole pass, from before the date is
+//     asked until the write-back is done, and by mkresults while it starts a season anew.
+//     Others only look at it: adding refuses at its start, before a day is typed, while
+//     an edit holds it. Nobody waits for it: its holder waits for a person.
+//   the write lock (byte 1) is held by every write of results.kln (an append, an import,
+//     an edit's write-back, mkresults) and of the other replaced files, from reading the
+//     file's length to the rename. Its holders only move bytes, so others wait for it.
+//
+// A day being typed while an edit starts therefore meets it in one of two ways: it is
+// appended under the write lock before the edit's write-back, which copies every record
+// appended since its pass began (appends only ever add records at the end, so the records
+// the pass read are the file's first ones), or it is appended after the write-back, to
+// the edited file. Either way it is kept. The edit lock is always taken before the write
+// lock, so no two holders wait for each other.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+
+namespace korvel {
+
+constexpr const char* SEASON_LOCK_NAME = ".korvel.lock";
+
+class SeasonLock {
+public:
+    explicit SeasonLock(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    SeasonLock(const SeasonLock&) = delete;
+    SeasonLock& operator=(const SeasonLock&) = delete;
+    ~SeasonLock();
+
+    // Takes the edit lock if nobody holds it; false when another window does.
+    bool try_hold_edit();
+    void release_edit();
+    bool holds_edit() const { return holds_edit_; }
+    // True while another window holds the edit lock.
+    bool edit_elsewhere();
+
+    // Waits for the write lock (its holders are brief) and takes it.
+    void hold_writes();
+    void release_writes();
+
+private:
+    int fd();  // opens the lock file on first use (throws FileError)
+    bool set_lock(short type, off_t byte, bool wait);
+    void unlock(off_t byte) noexcept;
+    std::filesystem::path folder_;
+    int fd_ = -1;
+    bool holds_edit_ = false;
+};
+
+// The write lock for a scope; a replace operation takes one as proof that it is held.
+class WriteLock {
+public:
+    explicit WriteLock(SeasonLock& lock) : lock_(lock) { lock_.hold_writes(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock() { lock_.release_writes(); }
+
+private:
+    SeasonLock& lock_;
+};
+
+// The edit lock for a scope, taken only if free.
+class EditHold {
+public:
+    explicit EditHold(SeasonLock& lock) : lock_(lock), held_(lock.try_hold_edit()) {}
+    EditHold(const EditHold&) = delete;
+    EditHold& operator=(const EditHold&) = delete;
+    ~EditHold() {
+        if (held_) lock_.release_edit();
+    }
+    bool held() const { return held_; }
+
+private:
+    SeasonLock& lock_;
+    bool held_;
+};
+
+}  // namespace korvel
