@@ -108,24 +108,28 @@ Seasons hundred_days() {
     return seasons;
 }
 
+// The new results.kln is an unnamed file made in the folder ("."), so the folder's calls
+// come in this order: open the new file, write it, fsync it, then after the rename open
+// and fsync the folder itself.
 TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
     struct Case {
         const char* fault;
         const char* typed;
         const char* message;
-        bool replaced;      // the failure came after results.kln was replaced
-        bool copy_is_full;  // kalen1.kln holds the whole edited season
+        bool replaced;  // the failure came after results.kln was replaced
     };
     const char* edit = "6\n1\n10\n1\n2\n10\n\n9\n";
     for (const Case& c : {
-             Case{"open:kalen1.kln:1", "6\n\n9\n", "Cannot create kalen1.kln: No space left on device", false, false},
-             Case{"write:kalen1.kln:1", edit, "Cannot write kalen1.kln: No space left on device", false, false},
-             Case{"write:kalen1.kln:2", edit, "Cannot write kalen1.kln: No space left on device", false, false},
-             Case{"fsync:kalen1.kln:1", edit, "Cannot write kalen1.kln: Input/output error", false, true},
-             Case{"close:kalen1.kln:1", edit, "Cannot write kalen1.kln: Input/output error", false, true},
-             Case{"rename:kalen1.kln:1", edit, "Cannot replace results.kln: Input/output error", false, true},
-             Case{"open:.:1", edit, "Cannot replace results.kln: No space left on device", true, false},
-             Case{"fsync:.:1", edit, "Cannot replace results.kln: Input/output error", true, false},
+             Case{"open:kalen1.kln:1", "6\n\n9\n", "Cannot create kalen1.kln: No space left on device", false},
+             Case{"write:kalen1.kln:1", edit, "Cannot write kalen1.kln: No space left on device", false},
+             Case{"open:.:1", "6\n\n9\n", "Cannot create results.kln: No space left on device", false},
+             Case{"write:.:1", edit, "Cannot write results.kln: No space left on device", false},
+             Case{"write:.:3", edit, "Cannot write results.kln: No space left on device", false},
+             Case{"fsync:.:1", edit, "Cannot write results.kln: Input/output error", false},
+             Case{"rename:results.kln:1", edit, "Cannot replace results.kln: Input/output error", false},
+             Case{"open:.:2", edit, "results.kln was replaced, but it may not be on disk yet: No space left on device",
+                  true},
+             Case{"fsync:.:2", edit, "results.kln was replaced, but it may not be on disk yet: Input/output error", true},
          }) {
         SCOPED_TRACE(c.fault);
         test::Scratch folder;
@@ -136,11 +140,14 @@ TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << program.err();
         EXPECT_NE(program.err().find(std::string("fault: ") + c.fault[0]), std::string::npos) << program.err();
         EXPECT_NE(program.out().find(c.message), std::string::npos) << program.out();
+        EXPECT_EQ(program.out().find("Cannot replace") != std::string::npos, std::string(c.fault).starts_with("rename"))
+            << "a replaced file is never told as not replaced";
         EXPECT_EQ(test::read_file(folder / "results.kln"), c.replaced ? seasons.after : seasons.before);
-        const bool scratch_left = std::filesystem::exists(folder / "kalen1.kln");
-        EXPECT_EQ(scratch_left, !c.replaced && std::string(c.fault) != "open:kalen1.kln:1");
-        if (c.copy_is_full) {
-            EXPECT_EQ(test::read_file(folder / "kalen1.kln"), seasons.after);
+        // A failed pass or write-back takes its partial kalen1.kln away, and leaves no
+        // temporary file.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "results.kln" || name == ".korvel.lock") << name;
         }
     }
 }

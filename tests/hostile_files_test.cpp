@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/results_file.h"
+#include "common/season_lock.h"
 #include "support/live_program.h"
 #include "support/run_program.h"
 #include "support/screen.h"
@@ -290,7 +291,8 @@ TEST(HostileScratchFiles, WhatStandsInTheWayIsRefusedOrReplacedNeverWaitedOn) {
     struct Case { InTheWay what; const char* edit_answers; const char* message; };
     for (const Case& c : {Case{InTheWay::directory, "6\n\n9\n", "Cannot create kalen1.kln: Is a directory."},
                           Case{InTheWay::pipe, "6\n\n9\n", "Cannot create kalen1.kln: No such device or address."},
-                          Case{InTheWay::link_to_null, "6\n\n9\n", "Cannot create kalen1.kln: Invalid argument."},
+                          Case{InTheWay::link_to_null, "6\n\n9\n",
+                               "Cannot create kalen1.kln: Too many levels of symbolic links."},
                           Case{InTheWay::junk, "6\n12\n3\n3\n9\n", "  Choose 0-9   9"}}) {
         const std::string what = "kalen1.kln " + std::to_string(static_cast<int>(c.what));
         test::Scratch folder;
@@ -303,28 +305,35 @@ TEST(HostileScratchFiles, WhatStandsInTheWayIsRefusedOrReplacedNeverWaitedOn) {
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "results.kln"))) << what;
         EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << what;
     }
+    // Nothing under an old temporary name is used any more: the new files are made
+    // unnamed, so whatever stands there is left alone and the files are replaced.
     for (InTheWay in_the_way : {InTheWay::directory, InTheWay::pipe, InTheWay::link_to_null}) {
         const std::string what = "temporary files " + std::to_string(static_cast<int>(in_the_way));
         test::Scratch folder;
         make_season(folder.path());
         test::write_file(folder / "schedule.tbl", "old table");
-        for (const char* name : {"schedule.tbl.tmp", "results.kln.tmp", "teamlist.lst.tmp"})
-            put_in_the_way(folder / name, in_the_way);
+        const std::vector<const char*> names = {"schedule.tbl.tmp", "results.kln.tmp", "teamlist.lst.tmp"};
+        for (const char* name : names) put_in_the_way(folder / name, in_the_way);
         const ProgramRun table = test::run_program(KORVEL2_PATH, folder.path(), "8\n1\n2\n\n\n\n\n9\n", 20);
         expect_orderly(table, what);
         EXPECT_EQ(table.exit_code, 0) << what;
-        EXPECT_TRUE(contains(table.out, "Cannot create schedule.tbl: ")) << what << "\n" << table.out;
-        EXPECT_EQ(test::read_file(folder / "schedule.tbl"), "old table") << what;
+        EXPECT_FALSE(contains(table.out, "Cannot")) << what << "\n" << table.out;
+        EXPECT_TRUE(test::read_file(folder / "schedule.tbl").starts_with("Alpha ")) << what;
         const ProgramRun mkresults = test::run_program(MKRESULTS_PATH, folder.path(), "\n", 20);
         expect_orderly(mkresults, what);
-        EXPECT_EQ(mkresults.exit_code, 1) << what;
-        EXPECT_TRUE(contains(mkresults.out, "Cannot create results.kln: ")) << what << "\n" << mkresults.out;
+        EXPECT_EQ(mkresults.exit_code, 0) << what << "\n" << mkresults.out;
         const ProgramRun mkteams = test::run_program(MKTEAMS_PATH, folder.path(), "1\nNew\n", 20);
         expect_orderly(mkteams, what);
-        EXPECT_EQ(mkteams.exit_code, 1) << what;
-        EXPECT_TRUE(contains(mkteams.out, "Cannot create teamlist.lst: ")) << what << "\n" << mkteams.out;
-        EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << what;
-        EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "3\r\nAlpha\r\nBeta\r\nGamma\r\n") << what;
+        EXPECT_EQ(mkteams.exit_code, 0) << what << "\n" << mkteams.out;
+        EXPECT_EQ(test::read_file(folder / "results.kln"), test::season_bytes({sentinel_record()})) << what;
+        EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "1\r\nNew\r\n") << what;
+        for (const char* name : names) {
+            const auto status = std::filesystem::symlink_status(folder / name);
+            EXPECT_EQ(status.type(), in_the_way == InTheWay::directory ? std::filesystem::file_type::directory
+                                     : in_the_way == InTheWay::pipe    ? std::filesystem::file_type::fifo
+                                                                       : std::filesystem::file_type::symlink)
+                << what << " " << name;
+        }
     }
 }
 
@@ -389,10 +398,16 @@ TEST(FullDisk, ScheduleAndEditScratchFailWithTheMessageAndTheSeasonStays) {
     expect_orderly(run, "full disk");
     EXPECT_EQ(run.exit_code, 0) << run.out;
     EXPECT_TRUE(contains(run.out, "Cannot write schedule.tbl: No space left on device.")) << run.out;
-    EXPECT_TRUE(contains(run.out, "Cannot write kalen1.kln: No space left on device.")) << run.out;
+    EXPECT_TRUE(contains(run.out, "Cannot write results.kln: No space left on device.")) << run.out;
     EXPECT_EQ(test::read_file(disk.path() / "schedule.tbl"), "old table");
     EXPECT_EQ(test::read_file(disk.path() / "results.kln"), season_bytes());
-    EXPECT_FALSE(std::filesystem::exists(disk.path() / "schedule.tbl.tmp"));
+    // The failed edit takes its partial kalen1.kln away, and no temporary file stays.
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst" || name == "schedule.tbl" || name == "filler" ||
+                    name == SEASON_LOCK_NAME)
+            << name;
+    }
 }
 
 TEST(FullDisk, MkresultsAndMkteamsLeaveTheOldFilesWhole) {
@@ -510,8 +525,8 @@ void expect_no_leftovers(const std::filesystem::path& folder, std::size_t answer
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst" || (schedule && name == "schedule.tbl") ||
-                    (scratch && name == "kalen1.kln"))
+        EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst" || name == SEASON_LOCK_NAME ||
+                    (schedule && name == "schedule.tbl") || (scratch && name == "kalen1.kln"))
             << what << ": left " << name;
     }
     if (schedule) {

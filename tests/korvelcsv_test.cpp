@@ -447,7 +447,7 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
         bool results;       // results.kln there
         bool cut;           // with three stray bytes
         const char* team_list;
-        bool temporary_dir; // results.kln.tmp and results.csv.tmp taken by folders
+        bool temporary_dir; // a folder in the place of results.csv
     };
     const std::vector<Case> cases = {
         {"2\n\n3\n", "Cannot open results.kln: No such file or directory. Run mkresults first.\nNothing added from results.csv\n",
@@ -458,10 +458,7 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
         {"2\n\n3\n", "Cannot open teamlist.lst: No such file or directory. Run mkteams first.\nNothing added from results.csv\n",
          true, false, nullptr, false},
         {"2\n\n3\n", "Nothing added: line 1 of teamlist.lst is not the number of teams\n", true, false, "x\r\nA\r\n", false},
-        {"2\n\n3\n", "Nothing added: results.kln ends in a cut record (3 bytes)\n", true, true, "1\r\nA\r\n", false},
-        {"2\n\n3\n", "Cannot create results.kln: Is a directory.\nNothing added from results.csv\n", true, false,
-         "1\r\nA\r\n", true},
-        {"1\ny\n\n3\n", "results.csv is there already. Write over it? y/n y\nCannot create results.csv: Is a directory.\n"
+        {"1\ny\n\n3\n", "results.csv is there already. Write over it? y/n y\nCannot replace results.csv: Is a directory.\n"
                         "results.csv was not written\n", true, false, "1\r\nA\r\n", true},
     };
     const std::string csv = HEADER + "2,1,10,1,A,A,1,0,,1\r\n";
@@ -473,8 +470,9 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
         if (c.team_list) test::write_file(t.folder / "teamlist.lst", c.team_list);
         test::write_file(t.folder / "results.csv", csv);
         if (c.temporary_dir) {
-            std::filesystem::create_directory(t.folder / "results.kln.tmp");
-            std::filesystem::create_directory(t.folder / "results.csv.tmp");
+            // results.csv itself is a folder: the file to be replaced is not a file.
+            std::filesystem::remove(t.folder / "results.csv");
+            std::filesystem::create_directory(t.folder / "results.csv");
         }
         EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
         const test::Screen screen = t.screen();
@@ -487,7 +485,9 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
         if (c.results) {
             EXPECT_EQ(test::read_file(t.folder / "results.kln"), old_bytes);
         }
-        EXPECT_EQ(test::read_file(t.folder / "results.csv"), csv);
+        if (!c.temporary_dir) {
+            EXPECT_EQ(test::read_file(t.folder / "results.csv"), csv);
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST_F(TablesTest, SwitchedOffTheScheduleFileIsNotTouched) {
 }
 
 TEST_F(TablesTest, AScheduleFileThatCannotBeWrittenIsReportedUnderTheTable) {
-    // A folder in the place of the file (or of its temporary) cannot be written, even by root.
-    for (const char* blocked : {"schedule.tbl", "schedule.tbl.tmp"}) {
+    // A folder in the place of the file cannot be written, even by root. (The new file is
+    // made unnamed, so nothing under a temporary name can stand in its way.)
+    for (const char* blocked : {"schedule.tbl"}) {
         test::ScreenTest u("1\n2\n\n");
         test::write_team_list(u.session.team_list_path(), {"Ash", "Birch", "Cedar", "Dogwood"});
         std::filesystem::copy_file(t.session.results_path(), u.session.results_path());
@@ -187,7 +188,6 @@ TEST_F(TablesTest, AScheduleFileThatCannotBeWrittenIsReportedUnderTheTable) {
         EXPECT_TRUE(page.ends_with(".\n\n\n")) << page;  // the final wait and the empty line follow
         EXPECT_EQ(u.console.colour(), Colour::white);
         EXPECT_TRUE(std::filesystem::is_directory(u.folder / blocked));
-        EXPECT_EQ(std::filesystem::exists(u.folder / "schedule.tbl.tmp"), blocked == std::string("schedule.tbl.tmp"));
     }
 }
 

@@ -265,7 +265,7 @@ TEST_P(RandomSession, EndsCleanlyAndKeepsEveryConfirmedDay) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "results.kln" || name == "teamlist.lst" || name == "schedule.tbl" ||
-                    (edited && name == "kalen1.kln"))
+                    name == ".korvel.lock" || (edited && name == "kalen1.kln"))
             << seed_note << ": left " << name;
     }
 }

@@ -12,15 +12,15 @@ namespace {
 // run leaves the old results.kln whole; the old one stays as results.kln.bak. Not while
 // an edit holds the season: its write-back would bring the old season back.
 bool write_fresh_results(korvel::Console& c, const std::filesystem::path& path) {
+    korvel::ReplacedFile file(path, korvel::ReplaceOptions{.keep_backup = true});
+    korvel::ResultsWriter records(file);
+    records.write(korvel::sentinel_record());
     korvel::SeasonLock lock(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
     const korvel::EditHold hold(lock);
     if (!hold.held()) {
         c.show_error("results.kln is being edited in another window; try again when that edit is done");
         return false;
     }
-    korvel::ReplacedFile file(path, korvel::ReplaceOptions{.keep_backup = true});
-    korvel::ResultsWriter records(file);
-    records.write(korvel::sentinel_record());
     const korvel::WriteLock held(lock);
     file.commit(held);
     return true;
