@@ -245,14 +245,4 @@ std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& rec
     return size % RECORD_SIZE;
 }
 
-std::string results_bytes(std::span<const DayRecord> records) {
-    std::string bytes;
-    bytes.reserve(records.size() * RECORD_SIZE);
-    for (const DayRecord& record : records) {
-        const RecordBytes one = encode_record(record);
-        bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
-    }
-    return bytes;
-}
-
 }  // namespace korvel

@@ -146,8 +146,4 @@ private:
 // the file as it was. Gives the number of stray bytes dropped.
 std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held);
 
-// The bytes of a whole results file holding these records (a fresh season, a test's
-// fixture).
-std::string results_bytes(std::span<const DayRecord> records);
-
 }  // namespace korvel
