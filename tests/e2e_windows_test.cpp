@@ -357,3 +357,170 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// Every program that replaces a file, with what it is typed and the file it replaces.
+struct Writer {
+    const char* what;
+    const char* program;
+    const char* file;
+    const char* typed;
+    bool backup;  // keeps the replaced file as <file>.bak
+};
+const std::vector<Writer>& writers() {
+    static const std::vector<Writer> all = {
+        {"edit", KORVEL2_PATH, "results.kln", "6\n1\n10\n1\n2\n10\n\n9\n", false},
+        {"table", KORVEL2_PATH, "schedule.tbl", "8\n1\n2\n\n\n9\n", false},
+        {"mkresults", MKRESULTS_PATH, "results.kln", "\n", true},
+        {"mkteams", MKTEAMS_PATH, "teamlist.lst", "3\nAlpha\nBeta\nDelta\n", true},
+        {"import", KORVELCSV_PATH, "results.kln", "2\n\n3\n", false},
+        {"export", KORVELCSV_PATH, "results.csv", "1\ny\n\n3\n", false},
+    };
+    return all;
+}
+
+void make_writable_season(const std::filesystem::path& folder) {
+    make_season(folder);
+    test::write_file(folder / "schedule.tbl", "old table\r\n");
+    test::write_file(folder / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
+}
+
+struct stat status_of(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// Modes, owners, a setgid folder, a symlinked file and symlinks planted where a careless
+// writer would follow them, for every program that replaces a file.
+TEST(ReplacedFiles, KeepModeOwnerAndLinksAndFollowNoPlantedLink) {
+    const bool root = ::getuid() == 0;
+    enum class Setup { mode_0600, mode_0640, mode_0664, mode_0444, setgid_folder, symlinked, planted_temporary };
+    for (const Setup setup : {Setup::mode_0600, Setup::mode_0640, Setup::mode_0664, Setup::mode_0444,
+                              Setup::setgid_folder, Setup::symlinked, Setup::planted_temporary}) {
+        for (const Writer& w : writers()) {
+            const std::string what = std::string(w.what) + " setup " + std::to_string(static_cast<int>(setup));
+            SCOPED_TRACE(what);
+            test::Scratch scratch;
+            const std::filesystem::path season = scratch / "season", store = scratch / "store";
+            std::filesystem::create_directories(season);
+            std::filesystem::create_directories(store);
+            make_writable_season(season);
+            const std::filesystem::path victim = scratch / "victim";
+            test::write_file(victim, "not yours");
+            // Where the replaced file really is.
+            std::filesystem::path real = season / w.file;
+            mode_t mode = 0644;
+            switch (setup) {
+                case Setup::mode_0600: mode = 0600; break;
+                case Setup::mode_0640: mode = 0640; break;
+                case Setup::mode_0664: mode = 0664; break;
+                case Setup::mode_0444: mode = 0444; break;
+                case Setup::setgid_folder:
+                    if (!root) continue;  // owners can be set only by root
+                    // The file's group differs from the folder's, so keeping it is seen.
+                    mode = 0664;
+                    ASSERT_EQ(::chown(season.c_str(), 0, 4343), 0);
+                    ASSERT_EQ(::chmod(season.c_str(), 02775), 0);
+                    ASSERT_EQ(::chown(real.c_str(), 4242, 4444), 0);
+                    break;
+                case Setup::symlinked:
+                    std::filesystem::rename(real, store / w.file);
+                    std::filesystem::create_symlink(std::filesystem::path("..") / "store" / w.file, real);
+                    real = store / w.file;
+                    mode = 0640;
+                    break;
+                case Setup::planted_temporary:
+                    for (const char* suffix : {".tmp", ".bak.tmp"})
+                        std::filesystem::create_symlink(victim, season / (std::string(w.file) + suffix));
+                    break;
+            }
+            ASSERT_EQ(::chmod(real.c_str(), mode), 0);
+            const std::string before = test::read_file(real);
+            const struct stat old_status = status_of(real);
+
+            const test::ProgramRun run = test::run_program(w.program, season, w.typed);
+            if (setup == Setup::mode_0444 && !root) {
+                EXPECT_TRUE(contains(run.out, std::string("Cannot replace ") + w.file + ": Permission denied"))
+                    << run.out;
+                EXPECT_EQ(test::read_file(real), before);
+                continue;
+            }
+            EXPECT_FALSE(contains(run.out, "Cannot")) << run.out;
+            EXPECT_NE(test::read_file(real), before) << "replaced";
+            const struct stat new_status = status_of(real);
+            EXPECT_EQ(new_status.st_mode & 07777, mode) << std::oct << new_status.st_mode;
+            EXPECT_EQ(new_status.st_uid, old_status.st_uid);
+            EXPECT_EQ(new_status.st_gid, old_status.st_gid);
+            EXPECT_NE(new_status.st_ino, old_status.st_ino) << "a new file put in place by a rename";
+            if (setup == Setup::symlinked) {
+                EXPECT_TRUE(std::filesystem::is_symlink(season / w.file)) << "the link stays";
+            }
+            EXPECT_EQ(test::read_file(victim), "not yours");
+            if (setup == Setup::planted_temporary) {
+                EXPECT_TRUE(std::filesystem::is_symlink(season / (std::string(w.file) + ".tmp")));
+            }
+            // The backup: the old file itself, one generation, beside the file it was.
+            std::filesystem::path backup = real;
+            backup += ".bak";
+            EXPECT_EQ(std::filesystem::exists(backup), w.backup);
+            if (w.backup) {
+                EXPECT_EQ(test::read_file(backup), before);
+                EXPECT_EQ(status_of(backup).st_mode & 07777, mode);
+            }
+        }
+    }
+}
+
+// A symlink planted at kalen1.kln is never followed: the edit stops at its start with the
+// reason, and neither the season nor the file the link points to changes.
+TEST(ReplacedFiles, AnEditNeverWritesThroughALinkAtKalen1) {
+    test::Scratch scratch;
+    const std::filesystem::path season = scratch / "season";
+    std::filesystem::create_directories(season);
+    make_season(season);
+    test::write_file(scratch / "victim", "not yours");
+    std::filesystem::create_symlink(scratch / "victim", season / "kalen1.kln");
+    const test::ProgramRun run = test::run_program(KORVEL2_PATH, season, "6\n\n9\n");
+    EXPECT_TRUE(contains(run.out, "Cannot create kalen1.kln: Too many levels of symbolic links.")) << run.out;
+    EXPECT_FALSE(contains(run.out, "Enter day")) << "told before the date";
+    EXPECT_EQ(test::read_file(scratch / "victim"), "not yours");
+    EXPECT_EQ(test::read_file(season / "results.kln"), bytes_of(season_days()));
+}
+
+// Backups are one generation: a second run keeps the file the second run replaced.
+TEST(ReplacedFiles, BackupsKeepOneGeneration) {
+    test::Scratch folder;
+    test::write_file(folder / "teamlist.lst", "1\r\nFirst\r\n");
+    ASSERT_EQ(test::run_program(MKTEAMS_PATH, folder.path(), "1\nSecond\n").exit_code, 0);
+    ASSERT_EQ(test::run_program(MKTEAMS_PATH, folder.path(), "1\nThird\n").exit_code, 0);
+    EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "1\r\nThird\r\n");
+    EXPECT_EQ(test::read_file(folder / "teamlist.lst.bak"), "1\r\nSecond\r\n");
+    // A first season has nothing to keep.
+    test::Scratch fresh;
+    ASSERT_EQ(test::run_program(MKRESULTS_PATH, fresh.path(), "\n").exit_code, 0);
+    EXPECT_FALSE(std::filesystem::exists(fresh / "results.kln.bak"));
+}
+
+// korvelcsv meets a cut last record as every writer does: it warns, drops the stray
+// bytes and adds the days.
+TEST(ReplacedFiles, AnImportDropsACutRecordWithAWarning) {
+    test::Scratch folder;
+    make_season(folder.path());
+    test::write_file(folder / "results.kln", bytes_of(season_days()) + "cut");
+    test::write_file(folder / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
+    const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
+    EXPECT_TRUE(contains(run.out, "results.kln ends in a cut record (3 bytes); it is left out\n"
+                                  "Added 1 day, 1 game from results.csv"))
+        << run.out;
+    std::vector<DayRecord> expected = season_days();
+    DayRecord imported = day_of(5, 11, {game("Alpha", "Gamma", 3, 2, " ")});
+    for (std::size_t i = 1; i < imported.games.size(); ++i) imported.games[i] = placeholder_slot();
+    expected.push_back(imported);
+    EXPECT_EQ(test::read_file(folder / "results.kln"), bytes_of(expected));
+}
+
+}  // namespace
+}  // namespace korvel

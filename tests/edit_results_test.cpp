@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sstream>
+#include <streambuf>
 #include <random>
 
 #include "common/file_error.h"
@@ -225,6 +228,50 @@ TEST(EditResultsFiles, CutRecordAtTheEndIsWarnedAboutAndDropped) {
     edit_results(t.session);
     EXPECT_EQ(t.screen().colour_at("Warning: results.kln ends with 100 stray bytes"), Colour::red);
     EXPECT_EQ(test::read_file(t.session.results_path()), season);
+}
+
+// A screen that raises the Ctrl-C flag once `trigger` has been shown, as if Ctrl-C were
+// pressed right after the last answer, while the write-back runs.
+class InterruptAfter : public std::stringbuf {
+public:
+    InterruptAfter(std::string trigger, volatile std::sig_atomic_t& flag) : trigger_(std::move(trigger)), flag_(flag) {}
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        const std::streamsize written = std::stringbuf::xsputn(text, n);
+        if (str().find(trigger_) != std::string::npos) flag_ = 1;
+        return written;
+    }
+
+private:
+    std::string trigger_;
+    volatile std::sig_atomic_t& flag_;
+};
+
+// Ctrl-C during the write-back cancels it before the rename: the old season stays, the
+// screen says so, and neither kalen1.kln nor a temporary file is left.
+TEST(EditResultsFiles, CtrlCInTheWriteBackCancelsItAndSaysSo) {
+    volatile std::sig_atomic_t interrupted = 0;
+    std::istringstream in("1\n10\n1\n2\n10\n");
+    InterruptAfter screen("Enter new month: 10\n", interrupted);
+    std::ostream out(&screen);
+    Console::Options options;
+    options.interrupt_flag = &interrupted;
+    Console console(in, out, options);
+    test::Scratch folder;
+    Session session(console, folder.path());
+    const std::vector<DayRecord> days = {sentinel_record(), day_of(1, 10, {game("A", "B", 1, 0)})};
+    test::write_results(session.results_path(), days);
+    EXPECT_THROW(edit_results(session), Interrupted);
+    console.flush();
+    EXPECT_TRUE(test::Screen{screen.str()}.text().ends_with(
+        "Enter new month: 10\nThe edit was cancelled; results.kln was not changed\n"))
+        << screen.str();
+    EXPECT_EQ(test::read_file(session.results_path()), test::season_bytes(days));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "results.kln" || name == ".korvel.lock") << name;
+    }
 }
 
 }  // namespace
