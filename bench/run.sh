@@ -52,6 +52,9 @@ write_answers() {
     # Re-dates the one day dated 30.2 (the first record) to 30.2: the file stays the same
     # from run to run, and the pass still reads and rewrites all of it.
     { printf '6\n30\n2\n1\n30\n2\n'; tail_nines; } >"$folder/edit.txt"
+    # One day of one game added (teams 1 and 2, 90:80, no overtime); the file is cut back
+    # to its size after the runs.
+    { printf '2\n1\n1\n1\n90\n2\n80\nn\ny\n'; tail_nines; } >"$folder/add.txt"
     # Every game from 1.1 to 31.12.
     { printf '7\n1\n1\n1\n31\n12\n'; tail_nines; } >"$folder/period.txt"
     # The table of all teams, each kind.
@@ -60,9 +63,10 @@ write_answers() {
     { printf '8\n1\n3\n'; tail_nines; } >"$folder/table-football.txt"
 }
 
-operations=(${OPS:-season team between edit period table-nba table-nhl table-football})
+operations=(${OPS:-add season team between edit period table-nba table-nhl table-football})
 declare -A describe=(
     [baseline]='cat results.kln > /dev/null'
+    [add]='add one day (2)'
     [season]='season listing (3)'
     [team]='one team, all games, statistics (4)'
     [between]='games between two teams (5)'
@@ -129,6 +133,8 @@ for days in "${sizes[@]}"; do
             for op in "${operations[@]}"; do
                 measure "$op" "$op.times" "$korvel2" <"answers/$op.txt"
             done
+            # The days added go again, so every run sees the same season.
+            truncate -s "$expected" results.kln
         done
     )
     if [ "$(stat -c %s "$folder/results.kln")" -ne "$expected" ]; then
