@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel {
@@ -40,6 +41,10 @@ ProgramArguments read_program_arguments(const ProgramDescription& program, int a
 // What a program does with its arguments in main(): the exit code when it must end at
 // once (help, version or a bad argument, on standard output and standard error).
 ProgramArguments read_program_arguments(const ProgramDescription& program, int argc, char** argv);
+
+// The web-site line every program shows in its banner (korvel2 and korvelcsv put two blanks
+// before it).
+inline constexpr std::string_view WEB_SITE_TEXT = "Web site: none yet, read README.md that came with the program";
 
 // "korvel2 0.1.0"; another program says "mkresults (korvel2) 0.1.0".
 std::string version_line(const std::string& program_name);

@@ -49,7 +49,7 @@ int make_results(korvel::Console& c) {
     c.set_colour(korvel::Colour::red);
     c.write_text("KORVEL 2");
     c.end_line();
-    c.write_text("No web site yet: read README.md that came with the program");
+    c.write_text(korvel::WEB_SITE_TEXT);
     c.end_line();
     c.write_text("Program for making new results file");
     c.end_line();
