@@ -75,12 +75,12 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
         std::string version;
         std::string first_screen_line;  // what the program shows first when started without arguments
     };
-    const std::string version(KORVEL_VERSION);
+    const std::string number(KORVEL_VERSION);
     const Program programs[] = {
-        {KORVEL2_PATH, "korvel2", "korvel2 " + version, "      WELCOME TO KORVEL2 !!!\n"},
-        {MKRESULTS_PATH, "mkresults", "mkresults (korvel2) " + version, "KORVEL 2\n"},
-        {MKTEAMS_PATH, "mkteams", "mkteams (korvel2) " + version, "      Program for making teamlists!\n"},
-        {KORVELCSV_PATH, "korvelcsv", "korvelcsv (korvel2) " + version, "      KORVEL2 SEASON TO AND FROM CSV !!!\n"},
+        {KORVEL2_PATH, "korvel2", "korvel2 " + number, "      WELCOME TO KORVEL2 !!!\n"},
+        {MKRESULTS_PATH, "mkresults", "mkresults (korvel2) " + number, "KORVEL 2\n"},
+        {MKTEAMS_PATH, "mkteams", "mkteams (korvel2) " + number, "      Program for making teamlists!\n"},
+        {KORVELCSV_PATH, "korvelcsv", "korvelcsv (korvel2) " + number, "      KORVEL2 SEASON TO AND FROM CSV !!!\n"},
     };
     enum class Expect { designed, help, version, bad };
     struct Case {
