@@ -91,14 +91,18 @@ ProgramArguments read_program_arguments(const ProgramDescription& program, int a
     ProgramArguments result;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
-        if (arg == "--help" || arg == "-h") {
-            out << help_text(program);
+        if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V") {
+            if (arg == "--help" || arg == "-h") {
+                out << help_text(program);
+            } else {
+                out << version_line(program.name) << '\n';
+            }
+            // Help that never reached its reader is lost output, as for the screens.
             result.exit_code = 0;
-            return result;
-        }
-        if (arg == "--version" || arg == "-V") {
-            out << version_line(program.name) << '\n';
-            result.exit_code = 0;
+            if (!out.flush()) {
+                err << program.name << ": standard output cannot be written\n";
+                result.exit_code = 1;
+            }
             return result;
         }
         if (arg.size() < 2 || arg.front() != '-') {
@@ -131,9 +135,7 @@ ProgramArguments read_program_arguments(const ProgramDescription& program, int a
 }
 
 ProgramArguments read_program_arguments(const ProgramDescription& program, int argc, char** argv) {
-    ProgramArguments result = read_program_arguments(program, argc, argv, std::cout, std::cerr);
-    std::cout.flush();
-    return result;
+    return read_program_arguments(program, argc, argv, std::cout, std::cerr);
 }
 
 }  // namespace korvel

@@ -27,7 +27,8 @@ struct ProgramDescription {
 };
 
 struct ProgramArguments {
-    // Set when the program ends here: 0 after --help or --version, 2 after a bad argument.
+    // Set when the program ends here: 0 after --help or --version (1 when they could not be
+    // written), 2 after a bad argument.
     std::optional<int> exit_code;
     // The value of each option of the program's own that was given, by its long name.
     std::map<std::string, std::string> values;

@@ -51,6 +51,16 @@ TEST(ProgramArguments, OptionsOfTheProgramsOwnAndBadOnes) {
     }
 }
 
+TEST(ProgramArguments, HelpOrVersionThatCannotBeWrittenEndsWithCodeOne) {
+    for (const char* option : {"--help", "-V"}) {
+        const char* argv[] = {"tool", option};
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(read_program_arguments(WITH_OUTPUT, 2, argv, out, err).exit_code, 1) << option;
+        EXPECT_EQ(err.str(), "tool: standard output cannot be written\n") << option;
+    }
+}
+
 TEST(ProgramArguments, HelpListsTheOptionsBetweenItsTwoTexts) {
     EXPECT_EQ(help_text(WITH_OUTPUT),
               "Usage: tool [--output FILE] [--quiet]\n"
