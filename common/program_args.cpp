@@ -3,8 +3,10 @@
 #include <iostream>
 #include <string_view>
 
+// The version comes from the project version in CMakeLists.txt (the tests hold the programs
+// to it); a build outside CMake, such as a fuzz target's, has none.
 #ifndef KORVEL_VERSION
-#error "KORVEL_VERSION comes from the project version in CMakeLists.txt"
+#define KORVEL_VERSION "unknown"
 #endif
 
 namespace korvel {
