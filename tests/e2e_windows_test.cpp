@@ -240,6 +240,40 @@ TEST(Windows, EightAddersKeepEveryDay) {
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(WINDOWS * DAYS));
 }
 
+// A window adding day after day while korvelcsv imports again and again: every day either
+// of them stored is there, once.
+TEST(Windows, AnImportNeverTakesAnAddedDayAway) {
+    constexpr int DAYS = 40, IMPORTS = 6;
+    test::Scratch folder;
+    make_season(folder.path());
+    LiveProgram adder(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
+    // The days are typed a few at a time between the imports, so the two keep meeting.
+    int typed_days = 0;
+    for (int i = 0; i < IMPORTS; ++i) {
+        std::string typed;
+        for (; typed_days < DAYS * (i + 1) / IMPORTS; ++typed_days)
+            typed.append(typed_day(typed_days % 28 + 1, 1, typed_days)).append("y\n");
+        if (i + 1 == IMPORTS) typed.append("9\n");
+        adder.type(typed);
+        test::write_file(folder / "results.csv", season_csv_header() + "1," + std::to_string(i + 1) +
+                                                     ",12,1,Gamma,Beta,7,1,,1\r\n");
+        const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
+        EXPECT_TRUE(contains(run.out, "Added 1 day")) << run.out;
+        adder.output();
+    }
+    const test::ExitStatus status = adder.wait_exit(120);
+    EXPECT_TRUE(status.finished && status.code == 0) << adder.screen();
+    const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
+    ASSERT_EQ(records.size(), season_days().size() + DAYS + IMPORTS);
+    std::set<int> added, imported;
+    for (std::size_t i = season_days().size(); i < records.size(); ++i) {
+        if (records[i].month == 1) added.insert(records[i].games[0].home_score);
+        if (records[i].month == 12) imported.insert(records[i].day);
+    }
+    EXPECT_EQ(added.size(), static_cast<std::size_t>(DAYS));
+    EXPECT_EQ(imported.size(), static_cast<std::size_t>(IMPORTS));
+}
+
 // Two windows making tables over and over at the same time: schedule.tbl is always one
 // table, never a mix.
 TEST(Windows, TwoTablesAtOnceLeaveOneWholeTable) {
