@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/data_file.h"
 #include "common/file_error.h"
 #include "common/numbers.h"
 #include "common/text.h"
@@ -13,18 +14,9 @@
 namespace korvel {
 
 TextLineReader::TextLineReader(const std::filesystem::path& path) : file_name_(path.filename().string()) {
-    // O_NONBLOCK and the regular-file test: a pipe or a device under the name (which
-    // might never end) is refused instead of holding the program.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw FileError(file_name_, "open", errno);
-    struct stat info {};
-    const bool known = ::fstat(fd_, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        const int error = !known ? errno : (S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-        ::close(fd_);
-        fd_ = -1;
-        throw FileError(file_name_, "open", error);
-    }
+    // A pipe or a device under the name (which might never end) is refused instead of
+    // holding the program.
+    fd_ = open_data_file(path, O_RDONLY, file_name_, "open");
 }
 
 TextLineReader::~TextLineReader() {

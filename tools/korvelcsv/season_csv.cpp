@@ -9,6 +9,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/data_file.h"
 #include "common/replace_file.h"
 #include "common/season_lock.h"
 #include "common/file_error.h"
@@ -299,15 +300,7 @@ private:
 // name must not hold the program.
 std::string read_csv_file(const std::filesystem::path& path) {
     const std::string name(CSV_NAME);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw FileError(name, "open", errno);
-    struct stat info {};
-    const bool stat_failed = ::fstat(fd, &info) != 0;
-    if (stat_failed || !S_ISREG(info.st_mode)) {
-        const int error = stat_failed ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        throw FileError(name, "open", error);
-    }
+    const int fd = open_data_file(path, O_RDONLY, name, "open");
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
