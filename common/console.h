@@ -51,8 +51,8 @@ public:
         std::function<void()> stop = {};
     };
     static constexpr std::size_t LINE_MAX_CHARS = LineEditor::LINE_MAX_CHARS;
-    static constexpr std::int32_t WHOLE_NUMBER_MIN = INT32_MIN;
-    static constexpr std::int32_t WHOLE_NUMBER_MAX = INT32_MAX;
+    static constexpr std::int32_t WHOLE_NUMBER_MIN = -32768;
+    static constexpr std::int32_t WHOLE_NUMBER_MAX = 32767;
 
     Console(std::istream& in, std::ostream& out);
     Console(std::istream& in, std::ostream& out, Options options);
