@@ -106,7 +106,6 @@ private:
     std::string read_line(bool keep_prompt = false);
     std::string read_line_from_lines();
     std::string read_line_from_keys();
-    int next_byte();
     // Writes the colour's escape sequence when it changes; emit_colour also marks it in
     // the line being written.
     void show_colour(std::optional<Colour> colour);
