@@ -1,6 +1,7 @@
 #include "common/season_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,12 +21,19 @@ SeasonLock::~SeasonLock() {
 }
 
 int SeasonLock::fd() {
-    if (fd_ < 0) {
-        // Everyone who may write the season must be able to lock it: readable and
-        // writable by all that the umask lets through.
-        fd_ = open_data_file(folder_ / SEASON_LOCK_NAME, O_RDWR | O_CREAT | O_NOFOLLOW, SEASON_LOCK_NAME, "open",
-                             0666);
+    if (fd_ >= 0) return fd_;
+    const std::filesystem::path path = folder_ / SEASON_LOCK_NAME;
+    try {
+        fd_ = open_data_file(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, SEASON_LOCK_NAME, "create");
+    } catch (const FileError& error) {
+        if (error.error_number != EEXIST) throw;
+        fd_ = open_data_file(path, O_RDWR | O_NOFOLLOW, SEASON_LOCK_NAME, "open");
+        return fd_;
     }
+    // Whoever may make files in the folder may lock the season: a shared folder's group
+    // gets write permission on the lock file whatever this user's umask.
+    struct stat folder_info {};
+    if (::stat(folder_.c_str(), &folder_info) == 0) ::fchmod(fd_, 0644 | (folder_info.st_mode & 0022));
     return fd_;
 }
 

@@ -492,6 +492,10 @@ TEST(ReplacedFiles, KeepModeOwnerAndLinksAndFollowNoPlantedLink) {
             if (setup == Setup::symlinked) {
                 EXPECT_TRUE(std::filesystem::is_symlink(season / w.file)) << "the link stays";
             }
+            if (setup == Setup::setgid_folder) {
+                // The other members of the folder's group may lock the season too.
+                EXPECT_EQ(status_of(season / SEASON_LOCK_NAME).st_mode & 0777, 0664u);
+            }
             EXPECT_EQ(test::read_file(victim), "not yours");
             if (setup == Setup::planted_temporary) {
                 EXPECT_TRUE(std::filesystem::is_symlink(season / (std::string(w.file) + ".tmp")));
