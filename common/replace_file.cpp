@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/file_error.h"
@@ -78,9 +79,7 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
     // A folder that has no unnamed files: a name of this process's own, created
     // exclusively and never through a symlink.
     for (int attempt = 0;; ++attempt) {
-        std::string name = real_.filename().string();
-        name.append(".").append(std::to_string(::getpid())).append(".").append(std::to_string(attempt)).append(".tmp");
-        temporary_ = real_.parent_path() / name;
+        temporary_ = real_.parent_path() / temporary_name(::getpid(), attempt);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd_ >= 0) return;
         if (errno != EEXIST || attempt >= 100) {
@@ -121,13 +120,36 @@ void ReplacedFile::take_old_attributes() {
     if (::fchmod(fd_, info.st_mode & 07777) != 0) throw FileError(name_, "replace", errno);
 }
 
+std::string ReplacedFile::temporary_name(long pid, int attempt) const {
+    std::string name = real_.filename().string();
+    name.append(".").append(std::to_string(pid)).append(".").append(std::to_string(attempt)).append(".tmp");
+    return name;
+}
+
+// A named temporary file exists only from its naming to the rename, under the write lock
+// (or, where a folder has no unnamed files, while its process runs). One that is there
+// while this process holds the lock, of a process that is gone, was left by a kill:
+// it goes, so leftovers never pile up.
+void ReplacedFile::remove_leftovers() const {
+    const std::string prefix = real_.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_of(real_), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        const std::string rest = name.substr(prefix.size());
+        char* end = nullptr;
+        const long pid = std::strtol(rest.c_str(), &end, 10);
+        if (end == rest.c_str() || *end != '.' || pid <= 0 || pid == ::getpid()) continue;
+        if (name != temporary_name(pid, std::atoi(end + 1))) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+    }
+}
+
 void ReplacedFile::give_name() {
     if (!unnamed_) return;
     const std::string fd_path = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0;; ++attempt) {
-        std::string name = real_.filename().string();
-        name.append(".").append(std::to_string(::getpid())).append(".").append(std::to_string(attempt)).append(".tmp");
-        const std::filesystem::path candidate = real_.parent_path() / name;
+        const std::filesystem::path candidate = real_.parent_path() / temporary_name(::getpid(), attempt);
         int result = ::linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
         if (result != 0 && errno == ENOENT) result = ::linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
         if (result == 0) {
@@ -152,6 +174,7 @@ void ReplacedFile::commit(const WriteLock&, const std::function<void()>& last_ch
     flush_buffer();
     take_old_attributes();
     if (::fsync(fd_) != 0) throw FileError(name_, "write", errno);
+    remove_leftovers();
     give_name();
     {
         HoldInterrupts held;

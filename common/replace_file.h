@@ -45,6 +45,8 @@ public:
 private:
     void flush_buffer();
     void give_name();
+    void remove_leftovers() const;
+    std::string temporary_name(long pid, int attempt) const;
     void take_old_attributes();
     void keep_backup();
     std::string name_;            // the file's name as the user knows it

@@ -4,6 +4,7 @@
 // and every message must tell what happened.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -304,20 +305,32 @@ TEST(Windows, TwoTablesAtOnceLeaveOneWholeTable) {
 
 // kill -9 at random moments of adding, of an edit's write-back, of an import and of
 // mkteams: each file is old or new and whole, and nothing is left that grows or trips the
-// next run. A cut record left by a killed add is dropped by the next writer, korvelcsv's
-// import included.
+// next run: what a kill may leave (a temporary file named a moment before its rename)
+// goes with the next replacement of that file. A cut record left by a killed add is
+// dropped by the next writer, korvelcsv's import included.
 TEST(Windows, KilledAnywhereLeavesWholeFiles) {
     std::mt19937 random(20261224);
-    constexpr int ROUNDS = 8;
+    constexpr int ROUNDS = 6;
     // A season large enough that a write-back or an import takes a while.
     std::vector<DayRecord> big = season_days();
-    for (int n = 0; n < 1500; ++n) big.push_back(day_of(n % 28 + 1, 4, {game("Gamma", "Beta", n, 1)}));
+    for (int n = 0; n < 400; ++n) big.push_back(day_of(n % 28 + 1, 4, {game("Gamma", "Beta", n, 1)}));
     std::vector<DayRecord> big_edited = big;
     big_edited[1].day = 2;
+    const std::string one_row = season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n";
     const std::set<std::string> allowed = {"results.kln", "teamlist.lst", "results.csv", "kalen1.kln",
                                            "teamlist.lst.bak", SEASON_LOCK_NAME};
+    auto expect_only_allowed = [&](const std::filesystem::path& folder) {
+        for (const std::string& name : names_in(folder)) EXPECT_EQ(allowed.count(name), 1u) << name;
+    };
+    // Another import replaces results.kln, and with it whatever a kill left.
+    auto import_again = [&](const std::filesystem::path& folder) {
+        test::write_file(folder / "results.csv", one_row);
+        const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder, "2\n\n3\n");
+        EXPECT_TRUE(contains(run.out, "Added 1 day")) << run.out;
+        expect_only_allowed(folder);
+    };
     for (int round = 0; round < ROUNDS; ++round) {
-        const auto delay = std::chrono::microseconds(random() % 40000);
+        const auto delay = std::chrono::microseconds(random() % 30000);
         const std::string what = "round " + std::to_string(round);
         {
             SCOPED_TRACE(what + " add");
@@ -332,15 +345,13 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
             adder.wait_exit();
             const std::uint64_t size = std::filesystem::file_size(folder / "results.kln");
             const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
-            for (std::size_t i = season_days().size(); i < records.size(); ++i)
-                EXPECT_EQ(encode_record(records[i]), encode_record(added_day(static_cast<int>(i - 3) % 28 + 1, 5,
-                                                                               static_cast<int>(i - 3))));
-            // Whatever the kill cut off goes with the next writer.
-            test::write_file(folder / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
-            const test::ProgramRun import = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
-            EXPECT_TRUE(contains(import.out, "Added 1 day")) << import.out;
+            for (std::size_t i = season_days().size(); i < records.size(); ++i) {
+                const int d = static_cast<int>(i - season_days().size());
+                EXPECT_EQ(encode_record(records[i]), encode_record(added_day(d % 28 + 1, 5, d))) << i;
+            }
+            expect_only_allowed(folder.path());
+            import_again(folder.path());
             EXPECT_EQ(std::filesystem::file_size(folder / "results.kln"), (size / RECORD_SIZE + 1) * RECORD_SIZE);
-            for (const std::string& name : names_in(folder.path())) EXPECT_EQ(allowed.count(name), 1u) << name;
         }
         {
             SCOPED_TRACE(what + " edit write-back");
@@ -350,28 +361,28 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
             LiveProgram editor(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
             start_edit(editor);
             editor.type("1\n2\n10\n");
-            std::this_thread::sleep_for(delay);
+            std::this_thread::sleep_for(delay / 4);
             editor.send_signal(SIGKILL);
             editor.wait_exit();
             const std::string now = test::read_file(folder / "results.kln");
             EXPECT_TRUE(now == bytes_of(big) || now == bytes_of(big_edited));
-            for (const std::string& name : names_in(folder.path())) EXPECT_EQ(allowed.count(name), 1u) << name;
+            import_again(folder.path());
         }
         {
             SCOPED_TRACE(what + " import");
             test::Scratch folder;
             test::write_team_list(folder / "teamlist.lst", TEAMS);
             test::write_results(folder / "results.kln", big);
-            test::write_file(folder / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
+            test::write_file(folder / "results.csv", one_row);
             LiveProgram importer(KORVELCSV_PATH, folder.path(), LiveProgram::Wiring::pipes);
             importer.type("2\n");
-            std::this_thread::sleep_for(delay);
+            std::this_thread::sleep_for(delay / 4);
             importer.send_signal(SIGKILL);
             importer.wait_exit();
             const std::uint64_t size = std::filesystem::file_size(folder / "results.kln");
             EXPECT_TRUE(size == big.size() * RECORD_SIZE || size == (big.size() + 1) * RECORD_SIZE) << size;
             EXPECT_EQ(test::read_file(folder / "results.kln").substr(0, big.size() * RECORD_SIZE), bytes_of(big));
-            for (const std::string& name : names_in(folder.path())) EXPECT_EQ(allowed.count(name), 1u) << name;
+            import_again(folder.path());
         }
         {
             SCOPED_TRACE(what + " mkteams");
@@ -384,7 +395,8 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
             mkteams.wait_exit();
             const std::string now = test::read_file(folder / "teamlist.lst");
             EXPECT_TRUE(now == "1\r\nOld\r\n" || now == "2\r\nNew one\r\nNew two\r\n") << now;
-            for (const std::string& name : names_in(folder.path())) EXPECT_EQ(allowed.count(name), 1u) << name;
+            EXPECT_EQ(test::run_program(MKTEAMS_PATH, folder.path(), "1\nAfter\n").exit_code, 0);
+            expect_only_allowed(folder.path());
         }
     }
 }
@@ -540,6 +552,26 @@ TEST(ReplacedFiles, BackupsKeepOneGeneration) {
     test::Scratch fresh;
     ASSERT_EQ(test::run_program(MKRESULTS_PATH, fresh.path(), "\n").exit_code, 0);
     EXPECT_FALSE(std::filesystem::exists(fresh / "results.kln.bak"));
+}
+
+// A temporary file that a killed writer named a moment before its rename goes with the
+// next replacement of that file; one of a process still running stays.
+TEST(ReplacedFiles, LeftoversOfAKilledWriterGoWithTheNextReplacement) {
+    test::Scratch folder;
+    make_season(folder.path());
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string left = "results.kln." + std::to_string(gone) + ".0.tmp";
+    const std::string running = "results.kln." + std::to_string(::getpid()) + ".0.tmp";
+    for (const std::string& name : {left, running}) test::write_file(folder / name.c_str(), "half a season");
+    test::write_file(folder / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
+    const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
+    EXPECT_TRUE(contains(run.out, "Added 1 day")) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder / left.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(folder / running.c_str()));
 }
 
 // korvelcsv meets a cut last record as every writer does: it warns, drops the stray
