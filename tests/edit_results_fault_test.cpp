@@ -109,8 +109,8 @@ Seasons hundred_days() {
 }
 
 // The new results.kln is an unnamed file made in the folder ("."), so the folder's calls
-// come in this order: open the new file, write it, fsync it, then after the rename open
-// and fsync the folder itself.
+// come in this order: open the new file, write it, fsync it, open the folder to look for
+// what a killed writer left, then after the rename open and fsync the folder itself.
 TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
     struct Case {
         const char* fault;
@@ -127,7 +127,7 @@ TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
              Case{"write:.:3", edit, "Cannot write results.kln: No space left on device", false},
              Case{"fsync:.:1", edit, "Cannot write results.kln: Input/output error", false},
              Case{"rename:results.kln:1", edit, "Cannot replace results.kln: Input/output error", false},
-             Case{"open:.:2", edit, "results.kln was replaced, but it may not be on disk yet: No space left on device",
+             Case{"open:.:3", edit, "results.kln was replaced, but it may not be on disk yet: No space left on device",
                   true},
              Case{"fsync:.:2", edit, "results.kln was replaced, but it may not be on disk yet: Input/output error", true},
          }) {
