@@ -1,7 +1,3 @@
-#include <algorithm>
-#include <charconv>
-#include <string_view>
-
 #include "manager/game_line.h"
 #include "manager/operations.h"
 
@@ -13,31 +9,22 @@ namespace {
 // at 1, so eleven game lines since the last pause are enough.
 constexpr int LINES_BEFORE_PAUSE = 11;
 
-// The white part and the green part of the line are each built in one buffer, long enough
-// for two names of NAME_ROOM bytes, and written in one piece.
+// The slot number and the names in white, the score and the overtime mark in green.
 void write_game_line(Console& c, int slot_number, const GameSlot& game) {
-    char chars[7 + 2 + 1 + 2 * NAME_ROOM + 1 + 2];
-    char* const end = chars + sizeof chars;
-    char* at = std::copy_n("       ", 7, chars);
-    at = std::to_chars(at, end, slot_number).ptr;
-    *at++ = '.';
-    const std::string_view home = game.home.view();
-    const std::string_view guest = game.guest.view();
-    at = std::copy(home.begin(), home.end(), at);
-    *at++ = '-';
-    at = std::copy(guest.begin(), guest.end(), at);
-    at = std::copy_n("  ", 2, at);
     c.set_colour(Colour::white);
-    c.write_text(std::string_view(chars, static_cast<std::size_t>(at - chars)));
-    // "-32768:-32768 " and two bytes of overtime
-    at = std::to_chars(chars, end, game.home_score).ptr;
-    *at++ = ':';
-    at = std::to_chars(at, end, game.guest_score).ptr;
-    *at++ = ' ';
-    const std::string_view overtime = game.overtime.view();
-    at = std::copy(overtime.begin(), overtime.end(), at);
+    c.write_text("       ");
+    c.write_whole_number(slot_number);
+    c.write_text(".");
+    c.write_text(game.home.view());
+    c.write_text("-");
+    c.write_text(game.guest.view());
+    c.write_text("  ");
     c.set_colour(Colour::green);
-    c.write_text(std::string_view(chars, static_cast<std::size_t>(at - chars)));
+    c.write_whole_number(game.home_score);
+    c.write_text(":");
+    c.write_whole_number(game.guest_score);
+    c.write_text(" ");
+    c.write_text(game.overtime.view());
     c.end_line();
     c.set_colour(Colour::white);
 }
