@@ -18,22 +18,21 @@ void walk_period(const Period& period, const std::function<void(int day, int mon
 
 namespace {
 
-std::size_t key(std::uint8_t day, std::uint8_t month) { return std::size_t{day} << 8 | month; }
+std::uint16_t key(std::int8_t day, std::int8_t month) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(day) << 8 | static_cast<std::uint8_t>(month));
+}
 
 }  // namespace
 
-void DateIndex::build(ResultsFile& file) {
-    records_.assign(std::size_t{1} << 16, {});
-    while (!results_at_end(file)) {
-        const std::uint64_t n = file.position();
-        const std::uint8_t* bytes = results_next_bytes(file);
-        records_[key(bytes[DAY_OFFSET], bytes[MONTH_OFFSET])].push_back(n);
-    }
+void DateIndex::add(std::int8_t day, std::int8_t month, std::size_t n) {
+    records_[key(day, month)].push_back(n);
 }
 
-std::span<const std::uint64_t> DateIndex::records_of(int day, int month) const {
-    if (records_.empty() || day < INT8_MIN || day > INT8_MAX || month < INT8_MIN || month > INT8_MAX) return {};
-    return records_[key(static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month))];
+std::span<const std::size_t> DateIndex::records_of(int day, int month) const {
+    if (day < INT8_MIN || day > INT8_MAX || month < INT8_MIN || month > INT8_MAX) return {};
+    const auto found = records_.find(key(static_cast<std::int8_t>(day), static_cast<std::int8_t>(month)));
+    if (found == records_.end()) return {};
+    return found->second;
 }
 
 }  // namespace korvel

@@ -1,12 +1,12 @@
 // The calendar walk of the period listing and the index that finds a date's records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
-
-#include "common/results_file.h"
 
 namespace korvel {
 
@@ -30,17 +30,17 @@ struct Period {
 // ending on 31.4 walks a 31st of April; a month outside 1 to 12 has 30 days.
 void walk_period(const Period& period, const std::function<void(int day, int month)>& visit);
 
-// Record numbers of results.kln by date, in file order within a date, from one pass over
-// the file that looks at the date bytes alone.
+// Numbers by date (day and month as stored), in the order they were added within a date:
+// the walk finds the records of each walked date through it.
 class DateIndex {
 public:
-    void build(ResultsFile& file);
-    // The records dated day.month, in file order; none for a date no byte can hold.
-    std::span<const std::uint64_t> records_of(int day, int month) const;
+    void add(std::int8_t day, std::int8_t month, std::size_t n);
+    // The numbers added under day.month; none for a date no byte can hold.
+    std::span<const std::size_t> records_of(int day, int month) const;
 
 private:
     // By the date's two bytes, day first.
-    std::vector<std::vector<std::uint64_t>> records_;
+    std::unordered_map<std::uint16_t, std::vector<std::size_t>> records_;
 };
 
 }  // namespace korvel

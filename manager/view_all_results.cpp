@@ -1,3 +1,5 @@
+#include <string>
+
 #include "manager/game_line.h"
 #include "manager/operations.h"
 
@@ -9,22 +11,21 @@ namespace {
 // at 1, so eleven game lines since the last pause are enough.
 constexpr int LINES_BEFORE_PAUSE = 11;
 
-// The slot number and the names in white, the score and the overtime mark in green.
-void write_game_line(Console& c, int slot_number, const GameSlot& game) {
+// The slot number and the names in white, the score and the overtime mark in green; each
+// part is made in `text` and written whole.
+void write_game_line(Console& c, std::string& text, int slot_number, const GameSlot& game) {
+    text.assign(7, ' ');
+    text.append(std::to_string(slot_number));
+    text.push_back('.');
+    append_teams(text, game.home.view(), game.guest.view(), "  ");
     c.set_colour(Colour::white);
-    c.write_text("       ");
-    c.write_whole_number(slot_number);
-    c.write_text(".");
-    c.write_text(game.home.view());
-    c.write_text("-");
-    c.write_text(game.guest.view());
-    c.write_text("  ");
+    c.write_text(text);
+    text.clear();
+    append_score(text, game.home_score, game.guest_score);
+    text.push_back(' ');
+    text.append(game.overtime.view());
     c.set_colour(Colour::green);
-    c.write_whole_number(game.home_score);
-    c.write_text(":");
-    c.write_whole_number(game.guest_score);
-    c.write_text(" ");
-    c.write_text(game.overtime.view());
+    c.write_text(text);
     c.end_line();
     c.set_colour(Colour::white);
 }
@@ -45,6 +46,7 @@ void view_all_results(Session& session) {
     open_results_for_listing(session, file);
     int line_count = 1;
     DayRecord record;
+    std::string text;
     while (!results_at_end(file)) {
         results_read_next(file, record);
         if (record.is_sentinel()) continue;
@@ -57,7 +59,7 @@ void view_all_results(Session& session) {
             const GameSlot& game = record.games[static_cast<std::size_t>(i)];
             if (game.is_empty()) continue;
             ++line_count;
-            write_game_line(c, i + 1, game);
+            write_game_line(c, text, i + 1, game);
         }
         if (line_count > LINES_BEFORE_PAUSE) {
             c.set_colour(Colour::white);

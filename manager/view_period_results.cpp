@@ -1,4 +1,11 @@
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "manager/date_entry.h"
 #include "manager/game_line.h"
@@ -34,12 +41,19 @@ std::optional<Listing> period_menu(Session& session) {
     }
 }
 
-void write_game_line(Console& c, const DayRecord& record, const GameSlot& game) {
-    c.write_text("        ");
-    write_date(c, record.day, record.month);
-    c.write_text(" ");
-    write_game_result(c, game.home.view(), game.guest.view(), "   ", game.home_score, game.guest_score,
-                      game.overtime.view());
+// A game line, made in `line` and written whole: the record's date, the teams and the score.
+void write_game_line(Console& c, std::string& line, std::int8_t day, std::int8_t month, std::string_view home,
+                     std::string_view guest, std::int16_t home_score, std::int16_t guest_score,
+                     std::string_view overtime) {
+    line.assign(8, ' ');
+    append_date(line, day, month);
+    line.push_back(' ');
+    append_teams(line, home, guest, "   ");
+    append_score(line, home_score, guest_score);
+    line.push_back(' ');
+    line.append(overtime);
+    c.write_text(line);
+    c.end_line();
 }
 
 // After each record: a pause once more than eleven game lines stand since the last one,
@@ -55,9 +69,92 @@ void page_check(Console& c, int& line_count) {
     c.set_colour(line_count % 2 == 0 ? Colour::green : Colour::white);
 }
 
-// The walk reads each record of a walked date where the index says it is. Records of other
-// dates would add no line and leave the colour as the page check set it, so skipping them
-// gives the screen of reading the whole file for every walked day.
+// The shown games of the walked records, kept from the one pass over the file so that the
+// walk need not read the file a second time, within a budget of memory: a game is its
+// scores and the numbers of its names and of its overtime mark in tables of the distinct
+// ones (ten bytes a game: a year of a 100,000-day season is some 850,000 games). A record that does not fit is read again where the index says it is.
+class KeptGames {
+public:
+    struct Game {
+        std::uint16_t home;
+        std::uint16_t guest;
+        std::int16_t home_score;
+        std::int16_t guest_score;
+        std::uint8_t overtime;
+    };
+    struct Record {
+        std::uint64_t n;      // its number in the file
+        std::uint32_t first;  // its games in games_, when kept
+        std::uint8_t count;
+        std::int8_t day;
+        std::int8_t month;
+        bool kept;
+    };
+
+    // Games past this many bytes, names past MAX_NAMES or marks past MAX_MARKS are not kept.
+    static constexpr std::size_t BUDGET = std::size_t{9} << 20;
+    static constexpr std::size_t MAX_NAMES = 4096;
+    static constexpr std::size_t MAX_MARKS = 256;
+
+    explicit KeptGames(std::uint64_t record_count) {
+        // Reserved once: a reserved page costs no memory until a game is written in it.
+        games_.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(BUDGET / sizeof(Game), record_count * GAMES_PER_DAY)));
+    }
+
+    template <typename Shown>
+    Record keep(std::uint64_t n, const DayRecord& record, const Shown& shown) {
+        Record kept{n, static_cast<std::uint32_t>(games_.size()), 0, record.day, record.month, true};
+        for (const GameSlot& game : record.games) {
+            if (!shown(game)) continue;
+            const auto home = number_of(game.home.view());
+            const auto guest = number_of(game.guest.view());
+            const auto overtime = mark_of(game.overtime);
+            if (!home || !guest || !overtime || games_.size() == games_.capacity()) {
+                games_.resize(kept.first);
+                kept.kept = false;
+                return kept;
+            }
+            games_.push_back(Game{*home, *guest, game.home_score, game.guest_score, *overtime});
+        }
+        kept.count = static_cast<std::uint8_t>(games_.size() - kept.first);
+        return kept;
+    }
+    std::span<const Game> games_of(const Record& record) const {
+        return std::span<const Game>(games_).subspan(record.first, record.count);
+    }
+    std::string_view name(std::uint16_t number) const { return names_[number]; }
+    std::string_view mark(std::uint8_t number) const { return marks_[number].view(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::optional<std::uint16_t> number_of(std::string_view text) {
+        const auto found = numbers_.find(text);
+        if (found != numbers_.end()) return found->second;
+        if (names_.size() == MAX_NAMES) return std::nullopt;
+        const auto number = static_cast<std::uint16_t>(names_.size());
+        names_.push_back(numbers_.emplace(std::string(text), number).first->first);
+        return number;
+    }
+
+    // A season has a mark or two ("OT" and " "): they are looked for one by one.
+    std::optional<std::uint8_t> mark_of(const FixedText<OVERTIME_ROOM>& mark) {
+        for (std::size_t i = 0; i < marks_.size(); ++i)
+            if (marks_[i] == mark) return static_cast<std::uint8_t>(i);
+        if (marks_.size() == MAX_MARKS) return std::nullopt;
+        marks_.push_back(mark);
+        return static_cast<std::uint8_t>(marks_.size() - 1);
+    }
+
+    std::vector<Game> games_;
+    std::vector<FixedText<OVERTIME_ROOM>> marks_;
+    std::unordered_map<std::string, std::uint16_t, Hash, std::equal_to<>> numbers_;
+    std::vector<std::string_view> names_;  // the keys of numbers_, by number
+};
+
 void list_period(Session& session, ResultsFile& file, const Period& period, Listing listing) {
     Console& c = session.console;
     show_welcome(session);
@@ -69,21 +166,51 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     c.end_line();
     c.set_colour(Colour::white);
 
-    open_results_for_listing(session, file);
-    DateIndex index;
-    index.build(file);
     const TeamName team(session.chosen_team);
-    int line_count = 1;
-    DayRecord record;
+    auto shown = [&](const GameSlot& game) {
+        return !game.is_empty() && (listing == Listing::all_games || game.home == team || game.guest == team);
+    };
+    // Only the records of walked dates are looked at: a record of another date would add no
+    // line and leave the colour as the page check set it.
+    std::vector<bool> walked_date(std::size_t{1} << 16, false);
     walk_period(period, [&](int day, int month) {
-        for (const std::uint64_t n : index.records_of(day, month)) {
-            results_read_at(file, n, record);
+        walked_date[std::size_t{static_cast<std::uint8_t>(day)} << 8 | static_cast<std::uint8_t>(month)] = true;
+    });
+    open_results_for_listing(session, file);
+    KeptGames kept(file.record_count());
+    std::vector<KeptGames::Record> records;
+    records.reserve(static_cast<std::size_t>(file.record_count()));
+    DateIndex index;
+    DayRecord record;
+    while (!results_at_end(file)) {
+        const std::uint64_t n = file.position();
+        const std::uint8_t* bytes = results_next_bytes(file);
+        if (!walked_date[std::size_t{bytes[DAY_OFFSET]} << 8 | bytes[MONTH_OFFSET]]) continue;
+        decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
+        index.add(record.day, record.month, records.size());
+        records.push_back(kept.keep(n, record, shown));
+    }
+
+    int line_count = 1;
+    std::string line;
+    walk_period(period, [&](int day, int month) {
+        for (const std::size_t i : index.records_of(day, month)) {
+            const KeptGames::Record& r = records[i];
             if (listing == Listing::all_games || period.over_new_year()) c.end_line();
-            for (const GameSlot& game : record.games) {
-                if (game.is_empty()) continue;
-                if (listing == Listing::one_team && game.home != team && game.guest != team) continue;
-                write_game_line(c, record, game);
-                ++line_count;
+            if (r.kept) {
+                for (const KeptGames::Game& game : kept.games_of(r)) {
+                    write_game_line(c, line, r.day, r.month, kept.name(game.home), kept.name(game.guest),
+                                    game.home_score, game.guest_score, kept.mark(game.overtime));
+                    ++line_count;
+                }
+            } else {
+                results_read_at(file, r.n, record);
+                for (const GameSlot& game : record.games) {
+                    if (!shown(game)) continue;
+                    write_game_line(c, line, r.day, r.month, game.home.view(), game.guest.view(),
+                                    game.home_score, game.guest_score, game.overtime.view());
+                    ++line_count;
+                }
             }
             page_check(c, line_count);
         }

@@ -267,16 +267,12 @@ TEST(PeriodResults, MonthsOutsideTheYearAndEveryByteValue) {
               "\n");
 
     // The index finds a record under each of the 65536 dates a record can carry.
-    const auto path = t.folder.path() / "all.kln";
     std::vector<DayRecord> all;
     for (int d = 0; d < 256; ++d) all.push_back(test::day_of(d, 255 - d, {}));
     all.push_back(test::day_of(7, 7, {}));
     all.push_back(test::day_of(7, 7, {}));
-    test::write_results(path, all);
-    ResultsFile file;
-    results_open(file, path);
     DateIndex index;
-    index.build(file);
+    for (std::size_t n = 0; n < all.size(); ++n) index.add(all[n].day, all[n].month, n);
     for (int d = -128; d < 128; ++d) {
         for (int m = -128; m < 128; ++m) {
             const auto found = index.records_of(d, m);
