@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/menu.h"
 #include "manager/date_entry.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
@@ -22,18 +23,11 @@ std::optional<Listing> period_menu(Session& session) {
     Console& c = session.console;
     for (;;) {
         show_welcome(session);
-        c.set_colour(Colour::green);
-        c.write_text("               View results");
-        c.end_line();
-        c.set_colour(Colour::white);
-        c.end_line();
-        for (const char* line : {"        1.During period:from date to date", "        2.During period & one team",
-                                 "        3.Main menu"}) {
-            c.write_text(line);
-            c.end_line();
-        }
-        c.write_text("     Choose 1-3:  ");
-        const char key = c.read_key();
+        write_line(c, Colour::green, "               View results");
+        const char key = ask_menu(c, Colour::white,
+                                  {"", "        1.During period:from date to date", "        2.During period & one team",
+                                   "        3.Main menu"},
+                                  "     Choose 1-3:  ");
         c.end_line();
         if (key == '1') return Listing::all_games;
         if (key == '2') return Listing::one_team;
@@ -41,13 +35,18 @@ std::optional<Listing> period_menu(Session& session) {
     }
 }
 
-// A game line, made in `line` and written whole: the record's date, the teams and the score.
-void write_game_line(Console& c, std::string& line, std::int8_t day, std::int8_t month, std::string_view home,
-                     std::string_view guest, std::int16_t home_score, std::int16_t guest_score,
-                     std::string_view overtime) {
+// A record's game lines are made in `line` and written whole: the record's date, made once
+// for all of them, then the teams and the score.
+void start_game_lines(std::string& line, std::int8_t day, std::int8_t month) {
     line.assign(8, ' ');
     append_date(line, day, month);
     line.push_back(' ');
+}
+
+void write_game_line(Console& c, std::string& line, std::size_t date_end, std::string_view home,
+                     std::string_view guest, std::int16_t home_score, std::int16_t guest_score,
+                     std::string_view overtime) {
+    line.resize(date_end);
     append_teams(line, home, guest, "   ");
     append_score(line, home_score, guest_score);
     line.push_back(' ');
@@ -197,9 +196,11 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
         for (const std::size_t i : index.records_of(day, month)) {
             const KeptGames::Record& r = records[i];
             if (listing == Listing::all_games || period.over_new_year()) c.end_line();
+            start_game_lines(line, r.day, r.month);
+            const std::size_t date_end = line.size();
             if (r.kept) {
                 for (const KeptGames::Game& game : kept.games_of(r)) {
-                    write_game_line(c, line, r.day, r.month, kept.name(game.home), kept.name(game.guest),
+                    write_game_line(c, line, date_end, kept.name(game.home), kept.name(game.guest),
                                     game.home_score, game.guest_score, kept.mark(game.overtime));
                     ++line_count;
                 }
@@ -207,7 +208,7 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
                 results_read_at(file, r.n, record);
                 for (const GameSlot& game : record.games) {
                     if (!shown(game)) continue;
-                    write_game_line(c, line, r.day, r.month, game.home.view(), game.guest.view(),
+                    write_game_line(c, line, date_end, game.home.view(), game.guest.view(),
                                     game.home_score, game.guest_score, game.overtime.view());
                     ++line_count;
                 }
