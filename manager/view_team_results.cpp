@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/menu.h"
 #include "manager/classify.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
@@ -17,16 +18,11 @@ bool choose_filter(Session& session, TeamFilter& filter, bool& without_stats) {
     for (;;) {
         show_welcome(session);
         without_stats = false;
-        c.write_text("     Results of one of the teams!");
-        c.end_line();
-        c.end_line();
-        for (const char* line : {"    1.Home results", "    2.Away results", "    3.All results",
-                                 "    4.Only results(without stats)", "    5.Main menu"}) {
-            c.write_text(line);
-            c.end_line();
-        }
-        c.write_text("Type 1-4: ");
-        switch (c.read_key()) {
+        write_line(c, Colour::white, "     Results of one of the teams!");
+        switch (ask_menu(c, Colour::white,
+                         {"", "    1.Home results", "    2.Away results", "    3.All results",
+                          "    4.Only results(without stats)", "    5.Main menu"},
+                         "Type 1-4: ")) {
             case '1': filter = TeamFilter::home_games; return true;
             case '2': filter = TeamFilter::away_games; return true;
             case '3': filter = TeamFilter::all_games; return true;
