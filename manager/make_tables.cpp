@@ -56,8 +56,7 @@ std::optional<std::vector<TeamStanding>> choose_places(Session& session) {
                 // The confirmation shows the name cut as the table shows it; the place
                 // keeps the whole name so that its games are found. A list in a bad
                 // format hands back nothing, and the place stays without a name.
-                std::string shown;
-                place.name = choose_team(session, shown, TABLE_NAME_SHOWN).value_or(std::string());
+                place.name = choose_team(session, TABLE_NAME_SHOWN).value_or(std::string());
             }
             return places;
         }

@@ -240,7 +240,7 @@ void view_period_results(Session& session) {
             c.end_line();
             c.write_text("       Choose team for results");
             c.end_line();
-            choose_team(session, session.chosen_team);
+            session.chosen_team = choose_team_or_last(session, session.chosen_team);
         }
         if (period.refused()) continue;
         list_period(session, file, period, *listing);

@@ -175,7 +175,7 @@ void view_team_results(Session& session) {
     c.end_line();
     c.write_text("Choose team!");
     c.end_line();
-    choose_team(session, session.chosen_team);
+    session.chosen_team = choose_team_or_last(session, session.chosen_team);
     const std::string& team = session.chosen_team;
 
     show_welcome(session);
