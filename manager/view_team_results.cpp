@@ -148,7 +148,7 @@ void sort_by_date(std::vector<TeamGame>& games) {
     });
 }
 
-void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
+void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
     const ResultFlags flags = classify_result(own_score, other_score);
     stats.won += flags.win;
     stats.lost += flags.loss;
@@ -215,7 +215,7 @@ void view_team_results(Session& session) {
         const bool home = games[i].team_home;
         const std::int16_t own = home ? game.home_score : game.guest_score;
         const std::int16_t other = home ? game.guest_score : game.home_score;
-        count_game(stats, own, other);
+        add_game_to_stats(stats, own, other);
         const ResultFlags flags = classify_result(own, other);
         // The pause comes before the entry: eight lines on the first page, nine on the others.
         if (number % 9 == 0) {
