@@ -68,11 +68,12 @@ void page_check(Console& c, int& line_count) {
     c.set_colour(line_count % 2 == 0 ? Colour::green : Colour::white);
 }
 
-// The shown games of the walked records, kept from the one pass over the file so that the
-// walk need not read the file a second time, within a budget of memory: a game is its
-// scores and the numbers of its names and of its overtime mark in tables of the distinct
-// ones (ten bytes a game: a year of a 100,000-day season is some 850,000 games). A record that does not fit is read again where the index says it is.
-class KeptGames {
+// The records of the walked dates, from one pass over the file, found by date through an
+// index. So that the walk need not read the file a second time, each keeps its shown games
+// in memory within a budget: a game is its scores and the numbers of its names and of its
+// overtime mark in tables of the distinct ones, ten bytes (a year of a 100,000-day season
+// is some 850,000 games). A record that does not fit is read again where it is stored.
+class WalkedRecords {
 public:
     struct Game {
         std::uint16_t home;
@@ -95,10 +96,43 @@ public:
     static constexpr std::size_t MAX_NAMES = 4096;
     static constexpr std::size_t MAX_MARKS = 256;
 
-    explicit KeptGames(std::uint64_t record_count) {
-        // Reserved once: a reserved page costs no memory until a game is written in it.
+    // Records of other dates are passed over: they would add no line and leave the colour
+    // as the page check set it.
+    template <typename Shown>
+    WalkedRecords(ResultsFile& file, const Period& period, const Shown& shown) {
+        std::vector<bool> walked_date(std::size_t{1} << 16, false);
+        walk_period(period, [&](int day, int month) { walked_date[date_key(day, month)] = true; });
+        // Reserved once: a reserved page costs no memory until something is written in it.
+        records_.reserve(static_cast<std::size_t>(file.record_count()));
         games_.reserve(static_cast<std::size_t>(
-            std::min<std::uint64_t>(BUDGET / sizeof(Game), record_count * GAMES_PER_DAY)));
+            std::min<std::uint64_t>(BUDGET / sizeof(Game), file.record_count() * GAMES_PER_DAY)));
+        DayRecord record;
+        while (!results_at_end(file)) {
+            const std::uint64_t n = file.position();
+            const std::uint8_t* bytes = results_next_bytes(file);
+            if (!walked_date[date_key(static_cast<std::int8_t>(bytes[DAY_OFFSET]),
+                                      static_cast<std::int8_t>(bytes[MONTH_OFFSET]))])
+                continue;
+            decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
+            index_.add(record.day, record.month, records_.size());
+            records_.push_back(keep(n, record, shown));
+        }
+    }
+
+    // The walked records dated day.month, in file order.
+    template <typename Visit>
+    void for_each_of(int day, int month, const Visit& visit) const {
+        for (const std::size_t i : index_.records_of(day, month)) visit(records_[i]);
+    }
+    std::span<const Game> games_of(const Record& record) const {
+        return std::span<const Game>(games_).subspan(record.first, record.count);
+    }
+    std::string_view name(std::uint16_t number) const { return names_[number]; }
+    std::string_view mark(std::uint8_t number) const { return marks_[number].view(); }
+
+private:
+    static std::size_t date_key(int day, int month) {
+        return std::size_t{static_cast<std::uint8_t>(day)} << 8 | static_cast<std::uint8_t>(month);
     }
 
     template <typename Shown>
@@ -106,9 +140,9 @@ public:
         Record kept{n, static_cast<std::uint32_t>(games_.size()), 0, record.day, record.month, true};
         for (const GameSlot& game : record.games) {
             if (!shown(game)) continue;
-            const auto home = number_of(game.home.view());
-            const auto guest = number_of(game.guest.view());
-            const auto overtime = mark_of(game.overtime);
+            const auto home = name_number(game.home.view());
+            const auto guest = name_number(game.guest.view());
+            const auto overtime = mark_number(game.overtime);
             if (!home || !guest || !overtime || games_.size() == games_.capacity()) {
                 games_.resize(kept.first);
                 kept.kept = false;
@@ -119,28 +153,21 @@ public:
         kept.count = static_cast<std::uint8_t>(games_.size() - kept.first);
         return kept;
     }
-    std::span<const Game> games_of(const Record& record) const {
-        return std::span<const Game>(games_).subspan(record.first, record.count);
-    }
-    std::string_view name(std::uint16_t number) const { return names_[number]; }
-    std::string_view mark(std::uint8_t number) const { return marks_[number].view(); }
 
-private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    std::optional<std::uint16_t> number_of(std::string_view text) {
-        const auto found = numbers_.find(text);
+    std::optional<std::uint16_t> name_number(std::string_view name) {
+        const auto found = numbers_.find(name);
         if (found != numbers_.end()) return found->second;
         if (names_.size() == MAX_NAMES) return std::nullopt;
         const auto number = static_cast<std::uint16_t>(names_.size());
-        names_.push_back(numbers_.emplace(std::string(text), number).first->first);
+        names_.push_back(numbers_.emplace(std::string(name), number).first->first);
         return number;
     }
-
     // A season has a mark or two ("OT" and " "): they are looked for one by one.
-    std::optional<std::uint8_t> mark_of(const FixedText<OVERTIME_ROOM>& mark) {
+    std::optional<std::uint8_t> mark_number(const FixedText<OVERTIME_ROOM>& mark) {
         for (std::size_t i = 0; i < marks_.size(); ++i)
             if (marks_[i] == mark) return static_cast<std::uint8_t>(i);
         if (marks_.size() == MAX_MARKS) return std::nullopt;
@@ -148,13 +175,15 @@ private:
         return static_cast<std::uint8_t>(marks_.size() - 1);
     }
 
+    std::vector<Record> records_;
+    DateIndex index_;
     std::vector<Game> games_;
-    std::vector<FixedText<OVERTIME_ROOM>> marks_;
     std::unordered_map<std::string, std::uint16_t, Hash, std::equal_to<>> numbers_;
     std::vector<std::string_view> names_;  // the keys of numbers_, by number
+    std::vector<FixedText<OVERTIME_ROOM>> marks_;
 };
 
-void list_period(Session& session, ResultsFile& file, const Period& period, Listing listing) {
+void write_heading(Session& session, const Period& period) {
     Console& c = session.console;
     show_welcome(session);
     c.set_colour(Colour::red);
@@ -164,58 +193,43 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     write_date(c, period.last_day, period.last_month);
     c.end_line();
     c.set_colour(Colour::white);
+}
 
+void list_period(Session& session, ResultsFile& file, const Period& period, Listing listing) {
+    Console& c = session.console;
+    write_heading(session, period);
     const TeamName team(session.chosen_team);
     auto shown = [&](const GameSlot& game) {
         return !game.is_empty() && (listing == Listing::all_games || game.home == team || game.guest == team);
     };
-    // Only the records of walked dates are looked at: a record of another date would add no
-    // line and leave the colour as the page check set it.
-    std::vector<bool> walked_date(std::size_t{1} << 16, false);
-    walk_period(period, [&](int day, int month) {
-        walked_date[std::size_t{static_cast<std::uint8_t>(day)} << 8 | static_cast<std::uint8_t>(month)] = true;
-    });
     open_results_for_listing(session, file);
-    KeptGames kept(file.record_count());
-    std::vector<KeptGames::Record> records;
-    records.reserve(static_cast<std::size_t>(file.record_count()));
-    DateIndex index;
-    DayRecord record;
-    while (!results_at_end(file)) {
-        const std::uint64_t n = file.position();
-        const std::uint8_t* bytes = results_next_bytes(file);
-        if (!walked_date[std::size_t{bytes[DAY_OFFSET]} << 8 | bytes[MONTH_OFFSET]]) continue;
-        decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
-        index.add(record.day, record.month, records.size());
-        records.push_back(kept.keep(n, record, shown));
-    }
+    const WalkedRecords walked(file, period, shown);
 
     int line_count = 1;
     std::string line;
-    walk_period(period, [&](int day, int month) {
-        for (const std::size_t i : index.records_of(day, month)) {
-            const KeptGames::Record& r = records[i];
-            if (listing == Listing::all_games || period.over_new_year()) c.end_line();
-            start_game_lines(line, r.day, r.month);
-            const std::size_t date_end = line.size();
-            if (r.kept) {
-                for (const KeptGames::Game& game : kept.games_of(r)) {
-                    write_game_line(c, line, date_end, kept.name(game.home), kept.name(game.guest),
-                                    game.home_score, game.guest_score, kept.mark(game.overtime));
-                    ++line_count;
-                }
-            } else {
-                results_read_at(file, r.n, record);
-                for (const GameSlot& game : record.games) {
-                    if (!shown(game)) continue;
-                    write_game_line(c, line, date_end, game.home.view(), game.guest.view(),
-                                    game.home_score, game.guest_score, game.overtime.view());
-                    ++line_count;
-                }
+    DayRecord stored;
+    auto write_record = [&](const WalkedRecords::Record& r) {
+        if (listing == Listing::all_games || period.over_new_year()) c.end_line();
+        start_game_lines(line, r.day, r.month);
+        const std::size_t date_end = line.size();
+        if (r.kept) {
+            for (const WalkedRecords::Game& game : walked.games_of(r)) {
+                write_game_line(c, line, date_end, walked.name(game.home), walked.name(game.guest), game.home_score,
+                                game.guest_score, walked.mark(game.overtime));
+                ++line_count;
             }
-            page_check(c, line_count);
+        } else {
+            results_read_at(file, r.n, stored);
+            for (const GameSlot& game : stored.games) {
+                if (!shown(game)) continue;
+                write_game_line(c, line, date_end, game.home.view(), game.guest.view(), game.home_score,
+                                game.guest_score, game.overtime.view());
+                ++line_count;
+            }
         }
-    });
+        page_check(c, line_count);
+    };
+    walk_period(period, [&](int day, int month) { walked.for_each_of(day, month, write_record); });
     c.wait_for_enter();
 }
 
