@@ -1,10 +1,12 @@
 #include "tools/korvelcsv/csv_menu.h"
 
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "common/file_error.h"
 #include "common/menu.h"
+#include "common/program_args.h"
 #include "tools/korvelcsv/season_csv.h"
 
 namespace korvel {
@@ -20,10 +22,11 @@ std::string count_of(std::uint64_t n, const char* one, const char* many) {
 
 char menu_key(Console& c) {
     c.clear_screen();
+    std::string web_site("  ");
+    web_site.append(WEB_SITE_TEXT);
     return ask_menu(c, Colour::white,
                     {"      KORVEL2 SEASON TO AND FROM CSV !!!",
-                     "      Program for taking results to spreadsheets and back!",
-                     "  Web site: none yet, read README.md that came with the program", "",
+                     "      Program for taking results to spreadsheets and back!", web_site, "",
                      "  1. Write results.csv from results.kln", "  2. Add days from results.csv to results.kln",
                      "  3. Exit program"},
                     Colour::green, "  Choose 1-3   ");
