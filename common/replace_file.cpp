@@ -70,7 +70,7 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
         if (::faccessat(AT_FDCWD, real_.c_str(), W_OK, AT_EACCESS) != 0) throw FileError(name_, "replace", errno);
     }
     const std::filesystem::path folder = folder_of(real_);
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
     if (fd_ >= 0) {
         unnamed_ = true;
         return;
@@ -80,7 +80,7 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
     // exclusively and never through a symlink.
     for (int attempt = 0;; ++attempt) {
         temporary_ = real_.parent_path() / temporary_name(::getpid(), attempt);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+        fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd_ >= 0) return;
         if (errno != EEXIST || attempt >= 100) {
             const int error = errno;
@@ -104,6 +104,19 @@ void ReplacedFile::flush_buffer() {
 void ReplacedFile::write(std::string_view bytes) {
     buffer_.append(bytes);
     if (buffer_.size() >= FLUSH_AT) flush_buffer();
+}
+
+void ReplacedFile::copy_written_to(ByteSink& sink) {
+    flush_buffer();
+    std::string chunk(FLUSH_AT, '\0');
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileError(name_, "read", errno);
+        if (n == 0) return;
+        sink.write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+        at += n;
+    }
 }
 
 void ReplacedFile::take_old_attributes() {

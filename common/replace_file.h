@@ -34,6 +34,9 @@ public:
     ~ReplacedFile() override;  // an uncommitted temporary file goes
 
     void write(std::string_view bytes) override;
+    // What was written so far, handed to `sink` (for a copy that is kept when the file is
+    // not put in place after all).
+    void copy_written_to(ByteSink& sink);
     // Flushes the new bytes to disk and puts them in place. `last_check` runs just before
     // the rename with SIGINT held back, so that a Ctrl-C either comes before it (and
     // `last_check` may throw to cancel) or after the file is in place. A failure before

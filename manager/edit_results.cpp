@@ -1,9 +1,10 @@
 // Editing stored days. Every pass copies results.kln record by record, with the changes
-// made on the way, into kalen1.kln and into the file that is to replace results.kln; a
-// pass that found its date then adds the days other windows appended meanwhile and puts
-// the new file in place by one rename, after flushing it to disk, so at every moment
-// results.kln holds either the season as it was or the whole edited season. The edit
-// holds the season's edit lock for its whole pass (common/season_lock.h).
+// made on the way, into the file that is to replace results.kln; a pass that found its
+// date then adds the days other windows appended meanwhile and puts the new file in place
+// by one rename, after flushing it to disk, so at every moment results.kln holds either
+// the season as it was or the whole edited season. A pass left with "4", or whose date was
+// not found, keeps what it copied as kalen1.kln instead. The edit holds the season's edit
+// lock for its whole pass (common/season_lock.h).
 #include <unistd.h>
 
 #include "common/file_error.h"
@@ -146,8 +147,9 @@ void edit_results(Session& session) {
         }
         ReplacedFile edited(session.results_path());  // a file that may not be replaced is told now
         ResultsWriter edited_records(edited);
+        // kalen1.kln is made now, so a name that cannot be used is told before the date;
+        // its days are copied from the new file only where it is kept.
         ScratchCopy scratch(scratch_path);
-        ResultsWriter scratch_records(scratch.file);
 
         c.set_colour(Colour::green);
         c.write_text("   Editing results");
@@ -167,7 +169,6 @@ void edit_results(Session& session) {
             const RecordDate date = results.next_date();
             // Later days are compared with the date typed above, even after a re-dating.
             if (date.day != day || date.month != month) {
-                scratch_records.copy_last_read(results);
                 edited_records.copy_last_read(results);
                 continue;
             }
@@ -175,10 +176,8 @@ void edit_results(Session& session) {
             results.decode_last(record);
             action = act_on_day(session, record);
             if (action == Action::pass) {
-                scratch_records.copy_last_read(results);
                 edited_records.copy_last_read(results);
             } else if (action == Action::changed) {
-                scratch_records.write(record);
                 edited_records.write(record);
             } else {
                 break;
@@ -188,11 +187,13 @@ void edit_results(Session& session) {
         if (action == Action::start_again) continue;  // kalen1.kln is made anew
         if (action == Action::leave) {
             // kalen1.kln stays with the days before the one on screen.
+            edited.copy_written_to(scratch.file);
             scratch.keep();
             return;
         }
         if (!found) {
             // kalen1.kln stays as a full copy.
+            edited.copy_written_to(scratch.file);
             scratch.keep();
             c.set_colour(Colour::red);
             c.write_text("  Date not found");

@@ -121,7 +121,8 @@ TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
     const char* edit = "6\n1\n10\n1\n2\n10\n\n9\n";
     for (const Case& c : {
              Case{"open:kalen1.kln:1", "6\n\n9\n", "Cannot create kalen1.kln: No space left on device", false},
-             Case{"write:kalen1.kln:1", edit, "Cannot write kalen1.kln: No space left on device", false},
+             // kalen1.kln is written only where it is kept: here after a date not found.
+             Case{"write:kalen1.kln:1", "6\n31\n12\n\n9\n", "Cannot write kalen1.kln: No space left on device", false},
              Case{"open:.:1", "6\n\n9\n", "Cannot create results.kln: No space left on device", false},
              Case{"write:.:1", edit, "Cannot write results.kln: No space left on device", false},
              Case{"write:.:3", edit, "Cannot write results.kln: No space left on device", false},
