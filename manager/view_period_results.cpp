@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "manager/classify.h"
+#include "season/classify.h"
 #include "manager/date_entry.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"

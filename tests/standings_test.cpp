@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "common/file_error.h"
-#include "manager/standings.h"
+#include "manager/operations.h"
+#include "season/standings.h"
 #include "support/screen.h"
 
 namespace korvel {

@@ -6,7 +6,7 @@
 
 #include "common/file_error.h"
 #include "manager/operations.h"
-#include "manager/team_results.h"
+#include "season/team_results.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -232,7 +232,8 @@ TEST(TeamResults, PointSumsDoNotWrap) {
 // The neighbour-swap sort the order is defined by: 82 passes, a pair swapped only when the
 // later entry has the strictly earlier date.
 void neighbour_swap_sort(std::vector<TeamGame>& games) {
-    for (std::size_t pass = 0; pass < TEAM_GAMES_MAX; ++pass) {
+    constexpr std::size_t passes = 82;
+    for (std::size_t pass = 0; pass < passes; ++pass) {
         for (std::size_t i = 0; i + 1 < games.size(); ++i) {
             const TeamGame& a = games[i];
             const TeamGame& b = games[i + 1];

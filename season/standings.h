@@ -1,19 +1,19 @@
 // Standings tables: the places of a table, their counters tallied from results.kln, the
-// ordering by kind and the text of one row. make_tables (key "8") runs them in turn.
+// ordering by kind and the text of one row. Every program that shows a table runs them in
+// turn, so its figures, order and rows are the ones korvel2's tables show.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/results_file.h"
-#include "manager/session.h"
 
 namespace korvel {
 
-// A table usually holds up to 32 places; longer team lists and counts are held whole.
-constexpr std::size_t TABLE_TEAMS_MAX = 32;
 // Passes of the ordering; enough for 83 places, and more are made for longer tables.
 constexpr int TABLE_SORT_PASSES = 82;
 constexpr int TABLE_ROWS_PER_PAGE = 18;
@@ -42,11 +42,23 @@ std::int64_t football_points(const TeamStanding& place);
 // once, as the home side. An empty slot (home score 33) counts for nobody.
 void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
 
-// Fills the counters of every place from one pass over results.kln: each game goes to
-// every place that carries the home name, or else every place that carries the guest
-// name. The sentinel day is skipped. With no places the file is not opened. Returns true
-// when the file ends in stray bytes (a warning has then been shown).
-bool tally_standings(Session& session, std::vector<TeamStanding>& places);
+// Counts days into the places of a table: each game goes to every place that carries the
+// home name, or else every place that carries the guest name. The sentinel day is skipped.
+// The places must outlive the tally and keep their names while it counts.
+class StandingsTally {
+public:
+    explicit StandingsTally(std::vector<TeamStanding>& places);
+    void count_day(const DayRecord& record);
+
+private:
+    std::vector<TeamStanding>& places_;
+    // Places that carry the same name share one entry, so every one of them gets the game.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+};
+
+// Fills the counters of every place from the records of an open file, from its reading
+// position to its end.
+void tally_standings(ResultsFile& file, std::vector<TeamStanding>& places);
 
 // The ordering key of a place: won / all games for nba, the points for nhl and football,
 // 0 for a place without games.

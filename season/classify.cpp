@@ -1,4 +1,4 @@
-#include "manager/classify.h"
+#include "season/classify.h"
 
 namespace korvel {
 

@@ -1,5 +1,6 @@
 // One team's season: which games are the team's, their order by date, and the counters of
-// its statistics. The pure pieces of the one-team listing.
+// its statistics. The pure pieces of the one-team listing, shared by every program that
+// shows a team's season.
 #pragma once
 
 #include <cstddef>
@@ -60,11 +61,6 @@ bool takes_game(const GameSlot& game, TeamFilter filter, std::string_view team);
 // The team's side in a listed game: home, unless the filter is away games or the team is
 // the guest. A team that plays itself is the home side.
 bool team_is_home(const GameSlot& game, TeamFilter filter, std::string_view team);
-// A season's worth of one team's games. The list is not limited to it (a team with
-// play-offs plays more); the order is the one that TEAM_GAMES_MAX neighbour-swap passes
-// give wherever they suffice.
-constexpr std::size_t TEAM_GAMES_MAX = 82;
-
 // By month, then day, both signed; games of one date keep their order.
 void sort_by_date(std::vector<TeamGame>& games);
 // Adds one game, seen from the team's side, to the counters and the runs.

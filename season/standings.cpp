@@ -1,13 +1,11 @@
-#include "manager/standings.h"
+#include "season/standings.h"
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "common/text.h"
-#include "manager/classify.h"
-#include "manager/operations.h"
+#include "season/classify.h"
 
 namespace korvel {
 
@@ -34,34 +32,33 @@ void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
     place.opponent_points += other;
 }
 
-bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
-    if (places.empty()) return false;
-    // Places that carry the same name share one entry, so every one of them gets the game.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
-    for (std::size_t i = 0; i < places.size(); ++i) by_name[places[i].name].push_back(i);
+StandingsTally::StandingsTally(std::vector<TeamStanding>& places) : places_(places) {
+    for (std::size_t i = 0; i < places_.size(); ++i) by_name_[places_[i].name].push_back(i);
+}
 
-    ResultsFile file;
-    open_results_for_listing(session, file);
-    const bool stray = file.stray_bytes() != 0;
+void StandingsTally::count_day(const DayRecord& record) {
+    if (record.is_sentinel()) return;
+    for (const GameSlot& slot : record.games) {
+        if (slot.is_empty()) continue;
+        const auto home = by_name_.find(slot.home.view());
+        if (home != by_name_.end()) {
+            for (std::size_t i : home->second) count_game(slot, true, places_[i]);
+        }
+        if (slot.guest.view() == slot.home.view()) continue;  // counted once, as home
+        const auto guest = by_name_.find(slot.guest.view());
+        if (guest != by_name_.end()) {
+            for (std::size_t i : guest->second) count_game(slot, false, places_[i]);
+        }
+    }
+}
+
+void tally_standings(ResultsFile& file, std::vector<TeamStanding>& places) {
+    StandingsTally tally(places);
     DayRecord record;
     while (!results_at_end(file)) {
         results_read_next(file, record);
-        if (record.is_sentinel()) continue;
-        for (const GameSlot& slot : record.games) {
-            if (slot.is_empty()) continue;
-            const auto home = by_name.find(slot.home.view());
-            if (home != by_name.end()) {
-                for (std::size_t i : home->second) count_game(slot, true, places[i]);
-            }
-            if (slot.guest.view() == slot.home.view()) continue;  // counted once, as home
-            const auto guest = by_name.find(slot.guest.view());
-            if (guest != by_name.end()) {
-                for (std::size_t i : guest->second) count_game(slot, false, places[i]);
-            }
-        }
+        tally.count_day(record);
     }
-    results_close(file);
-    return stray;
 }
 
 double standing_key(TableKind kind, const TeamStanding& place) {
