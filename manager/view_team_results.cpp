@@ -1,10 +1,11 @@
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "season/classify.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
+#include "season/classify.h"
 #include "season/team_results.h"
 
 namespace korvel {
@@ -75,45 +76,35 @@ void write_stats(Console& c, const std::string& team, const TeamStats& stats, st
     c.write_whole_number(stats.opponent_points);
     c.end_line();
     c.end_line();
-    const auto games = static_cast<double>(count);
     if (count != 0) {
+        const TeamFigures figures = team_figures(stats, count);
         c.write_text("        Average sc.ahead: ");
-        c.write_fixed(static_cast<double>(stats.own_points) / games, 5, 1);
+        c.write_text(figures.average_own);
         c.write_text(" Average sc.for: ");
-        c.write_fixed(static_cast<double>(stats.opponent_points) / games, 5, 1);
+        c.write_text(figures.average_opponent);
         c.write_text(" Average total: ");
-        c.write_fixed(static_cast<double>(stats.own_points + stats.opponent_points) / games, 5, 1);
+        c.write_text(figures.average_total);
         c.end_line();
     }
     c.end_line();
-    const char* run_text = nullptr;
-    std::int64_t run = 0;
-    if (stats.win_run != 0) {
-        run_text = " has a wining run ";
-        run = stats.win_run;
-    } else if (stats.loss_run != 0) {
-        run_text = " has a losing run ";
-        run = stats.loss_run;
-    } else if (stats.draw_run != 0) {
-        run_text = " has a drawing run ";
-        run = stats.draw_run;
-    }
-    if (run_text != nullptr) {
+    const TeamRun run = current_run(stats);
+    if (run.kind != RunKind::none) {
         c.write_text("         ");
         c.write_text(team);
-        c.write_text(run_text);
-        c.write_whole_number(run);
+        c.write_text(run_words(run.kind));
+        c.write_whole_number(run.games);
         c.write_text(" games");
         c.end_line();
     }
     c.end_line();
     if (count != 0) {
+        const TeamFigures figures = team_figures(stats, count);
         c.write_text("            Won pct: ");
-        c.write_fixed(static_cast<double>(stats.won) / games, 5, 2);
+        c.write_text(figures.won_share);
         c.write_text(" Lost pct: ");
-        c.write_fixed(static_cast<double>(stats.lost) / games, 5, 2);
+        c.write_text(figures.lost_share);
         c.write_text(" Drawn pct: ");
-        c.write_fixed(static_cast<double>(stats.drawn) / games, 5, 2);
+        c.write_text(figures.drawn_share);
         c.end_line();
     }
 }
@@ -143,37 +134,28 @@ void view_team_results(Session& session) {
     c.write_text(team);
     c.end_line();
 
-    // Every game of the team is kept, however many the season holds.
+    // Every game of the team is kept, however many the season holds. The season's first
+    // day, the first record not dated 30.2, gives the order over the new year.
     std::vector<TeamGame> games;
     TeamNames names;
+    std::optional<std::int8_t> first_month;
     open_results_for_listing(session, file);
     DayRecord record;
     while (!results_at_end(file)) {
         results_read_next(file, record);
         if (record.is_sentinel()) continue;
+        if (!first_month) first_month = record.month;
         for (const GameSlot& game : record.games) {
-            if (!takes_game(game, filter, team)) continue;
-            TeamGame entry;
-            entry.slot.home = names.number_of(game.home.view());
-            entry.slot.guest = names.number_of(game.guest.view());
-            entry.slot.home_score = game.home_score;
-            entry.slot.guest_score = game.guest_score;
-            entry.slot.overtime = game.overtime;
-            entry.day = record.day;
-            entry.month = record.month;
-            entry.team_home = team_is_home(game, filter, team);
-            games.push_back(entry);
+            if (takes_game(game, filter, team)) games.push_back(team_game(record, game, filter, team, names));
         }
     }
-    sort_by_date(games);
+    sort_in_season_order(games, SeasonOrder(first_month));
 
     TeamStats stats;
     for (std::size_t i = 0; i < games.size(); ++i) {
         const std::size_t number = i + 1;
-        const TeamGame::Slot& game = games[i].slot;
-        const bool home = games[i].team_home;
-        const std::int16_t own = home ? game.home_score : game.guest_score;
-        const std::int16_t other = home ? game.guest_score : game.home_score;
+        const std::int16_t own = own_score(games[i]);
+        const std::int16_t other = other_score(games[i]);
         count_game(stats, own, other);
         const ResultFlags flags = classify_result(own, other);
         // The pause comes before the entry: eight lines on the first page, nine on the others.

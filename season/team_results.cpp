@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/numbers.h"
 #include "season/classify.h"
 
 namespace korvel {
@@ -29,12 +30,28 @@ std::uint32_t TeamNames::number_of(std::string_view name) {
     return number;
 }
 
-void sort_by_date(std::vector<TeamGame>& games) {
-    // Stable: games of one date keep their file and slot order. The year is not part of the
-    // date, so January comes before October.
-    std::stable_sort(games.begin(), games.end(), [](const TeamGame& a, const TeamGame& b) {
-        if (a.month != b.month) return a.month < b.month;
-        return a.day < b.day;
+TeamGame team_game(const DayRecord& record, const GameSlot& game, TeamFilter filter, std::string_view team,
+                   TeamNames& names) {
+    TeamGame entry;
+    entry.slot.home = names.number_of(game.home.view());
+    entry.slot.guest = names.number_of(game.guest.view());
+    entry.slot.home_score = game.home_score;
+    entry.slot.guest_score = game.guest_score;
+    entry.slot.overtime = game.overtime;
+    entry.day = record.day;
+    entry.month = record.month;
+    entry.team_home = team_is_home(game, filter, team);
+    return entry;
+}
+
+std::int16_t own_score(const TeamGame& game) { return game.team_home ? game.slot.home_score : game.slot.guest_score; }
+
+std::int16_t other_score(const TeamGame& game) { return game.team_home ? game.slot.guest_score : game.slot.home_score; }
+
+void sort_in_season_order(std::vector<TeamGame>& games, const SeasonOrder& order) {
+    // Stable: games of one date keep their file and slot order.
+    std::stable_sort(games.begin(), games.end(), [&order](const TeamGame& a, const TeamGame& b) {
+        return order.before(a.day, a.month, b.day, b.month);
     });
 }
 
@@ -49,6 +66,38 @@ void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_sco
     stats.draw_run = (stats.draw_run + flags.draw) * flags.draw;
     stats.own_points += own_score;
     stats.opponent_points += other_score;
+}
+
+TeamFigures team_figures(const TeamStats& stats, std::size_t games) {
+    const auto count = static_cast<double>(games);
+    auto per_game = [count](std::int64_t value, int decimals) {
+        return format_fixed(static_cast<double>(value) / count, 5, decimals);
+    };
+    TeamFigures figures;
+    figures.average_own = per_game(stats.own_points, 1);
+    figures.average_opponent = per_game(stats.opponent_points, 1);
+    figures.average_total = per_game(stats.own_points + stats.opponent_points, 1);
+    figures.won_share = per_game(stats.won, 2);
+    figures.lost_share = per_game(stats.lost, 2);
+    figures.drawn_share = per_game(stats.drawn, 2);
+    return figures;
+}
+
+TeamRun current_run(const TeamStats& stats) {
+    if (stats.win_run != 0) return {RunKind::winning, stats.win_run};
+    if (stats.loss_run != 0) return {RunKind::losing, stats.loss_run};
+    if (stats.draw_run != 0) return {RunKind::drawing, stats.draw_run};
+    return {};
+}
+
+const char* run_words(RunKind kind) {
+    switch (kind) {
+        case RunKind::winning: return " has a wining run ";
+        case RunKind::losing: return " has a losing run ";
+        case RunKind::drawing: return " has a drawing run ";
+        case RunKind::none: break;
+    }
+    return "";
 }
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/results_file.h"
+#include "season/season_order.h"
 
 namespace korvel {
 
@@ -61,9 +62,40 @@ bool takes_game(const GameSlot& game, TeamFilter filter, std::string_view team);
 // The team's side in a listed game: home, unless the filter is away games or the team is
 // the guest. A team that plays itself is the home side.
 bool team_is_home(const GameSlot& game, TeamFilter filter, std::string_view team);
-// By month, then day, both signed; games of one date keep their order.
-void sort_by_date(std::vector<TeamGame>& games);
+// The entry of a game the team takes, found in `record`.
+TeamGame team_game(const DayRecord& record, const GameSlot& game, TeamFilter filter, std::string_view team,
+                   TeamNames& names);
+std::int16_t own_score(const TeamGame& game);
+std::int16_t other_score(const TeamGame& game);
+
+// In season order (month from the season's first month, then day); games of one date keep
+// their order.
+void sort_in_season_order(std::vector<TeamGame>& games, const SeasonOrder& order);
 // Adds one game, seen from the team's side, to the counters and the runs.
 void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score);
+
+// The figures of the statistics block as the listing writes them, width 5: the averages of
+// points per game with one decimal, the shares of games won, lost and drawn with two (0.75,
+// not 75). Only for a team with games.
+struct TeamFigures {
+    std::string average_own;
+    std::string average_opponent;
+    std::string average_total;
+    std::string won_share;
+    std::string lost_share;
+    std::string drawn_share;
+};
+TeamFigures team_figures(const TeamStats& stats, std::size_t games);
+
+// The run the team is on: how many of its latest games, counted back from the last one,
+// ended the way the last one did.
+enum class RunKind { none, winning, losing, drawing };
+struct TeamRun {
+    RunKind kind = RunKind::none;
+    std::int64_t games = 0;
+};
+TeamRun current_run(const TeamStats& stats);
+// What the run line says between the name and the number: " has a wining run " and so on.
+const char* run_words(RunKind kind);
 
 }  // namespace korvel
