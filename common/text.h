@@ -25,6 +25,11 @@ std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes)
 // Byte offset where the last character of the text starts (0 for an empty text).
 std::size_t utf8_last_char_start(std::string_view text);
 
+// The text as the screen shows it: each control character (below 32, 127, and U+0080 to
+// U+009F) as "?". With `valid_utf8`, a byte that starts no valid UTF-8 character is a "?"
+// too, for outputs that must be UTF-8 whatever the data holds.
+std::string shown_text(std::string_view text, bool valid_utf8 = false);
+
 // A text stored as a length and a fixed room, as in the record files.
 template <std::size_t Capacity>
 struct FixedText {

@@ -41,6 +41,9 @@ std::int64_t football_points(const TeamStanding& place);
 // Counts one stored game into the place whose side it is on. A name on both sides counts
 // once, as the home side. An empty slot (home score 33) counts for nobody.
 void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
+// Counts one result seen from the place's side: a win, else an overtime loss when the game
+// went to overtime, else a loss or a draw.
+void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place);
 
 // Counts days into the places of a table: each game goes to every place that carries the
 // home name, or else every place that carries the guest name. The sentinel day is skipped.
@@ -68,10 +71,18 @@ double standing_key(TableKind kind, const TeamStanding& place);
 // TABLE_SORT_PASSES passes, or one fewer than the places when that is more. Equal keys
 // therefore rotate: with all keys equal the list turns left by the number of passes.
 void order_standings(TableKind kind, std::vector<TeamStanding>& places);
+// The same order as numbers of the places (counted from 0): entry i is the number of the
+// place that order_standings puts at i.
+std::vector<std::uint32_t> standings_order(TableKind kind, const std::vector<TeamStanding>& places);
 
 // n / d rounded to hundredths, halves away from zero, worked in whole numbers so that no
 // half is lost to binary fractions; "0.00" when d is 0.
 std::string format_hundredths(std::int64_t n, std::int64_t d);
+
+// The figures of a row after the name, in the row's order and as the row writes them:
+// W L % F A for nba (the percentage without its " %"), W D OL L F A Points for nhl,
+// W D L F A Points for football.
+std::vector<std::string> standing_figures(TableKind kind, const TeamStanding& place);
 
 // The row of one place, as shown on the screen and written to schedule.tbl.
 std::string format_standing_row(TableKind kind, const TeamStanding& place);

@@ -1,0 +1,92 @@
+#include "tools/korvelweb/season_data.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/team_list.h"
+
+namespace korvel {
+
+namespace {
+
+std::vector<TeamStanding> read_places(const std::filesystem::path& path) {
+    TextLineReader list(path);
+    std::string line;
+    std::int16_t count = 0;
+    if (list.next_line(line)) count = parse_team_count(line).value_or(0);
+    std::vector<TeamStanding> places(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (TeamStanding& place : places) {
+        if (!list.next_line(place.name)) place.name.clear();
+    }
+    return places;
+}
+
+}  // namespace
+
+SeasonData read_season(const std::filesystem::path& folder) {
+    SeasonData season;
+    season.places = read_places(folder / "teamlist.lst");
+
+    // Places of one name share their games; a game goes to its home name and, when the
+    // guest is another name, to the guest name, as one team's listing takes it.
+    std::unordered_map<std::string_view, std::size_t> list_of_name;
+    std::vector<std::vector<TeamGame>> games_of_name;
+    std::vector<std::size_t> place_list(season.places.size());
+    for (std::size_t i = 0; i < season.places.size(); ++i) {
+        const auto [found, added] = list_of_name.emplace(season.places[i].name, games_of_name.size());
+        if (added) games_of_name.emplace_back();
+        place_list[i] = found->second;
+    }
+
+    ResultsFile file;
+    results_open(file, folder / "results.kln");
+    season.stray_bytes = file.stray_bytes();
+    StandingsTally tally(season.places);
+    std::optional<std::int8_t> first_month;
+    DayRecord record;
+    while (!results_at_end(file)) {
+        results_read_next(file, record);
+        if (record.is_sentinel()) continue;
+        if (!first_month) first_month = record.month;
+        tally.count_day(record);
+        SeasonDay day;
+        day.day = record.day;
+        day.month = record.month;
+        for (const GameSlot& slot : record.games) {
+            if (slot.is_empty()) continue;
+            SeasonGame game;
+            game.home = season.names.number_of(slot.home.view());
+            game.guest = season.names.number_of(slot.guest.view());
+            game.home_score = slot.home_score;
+            game.guest_score = slot.guest_score;
+            game.overtime = slot.overtime;
+            day.games.push_back(game);
+            const auto home = list_of_name.find(slot.home.view());
+            if (home != list_of_name.end())
+                games_of_name[home->second].push_back(
+                    team_game(record, slot, TeamFilter::all_games, slot.home.view(), season.names));
+            if (slot.guest.view() == slot.home.view()) continue;
+            const auto guest = list_of_name.find(slot.guest.view());
+            if (guest != list_of_name.end())
+                games_of_name[guest->second].push_back(
+                    team_game(record, slot, TeamFilter::all_games, slot.guest.view(), season.names));
+        }
+        season.games += day.games.size();
+        season.days.push_back(std::move(day));
+    }
+    results_close(file);
+
+    season.order = SeasonOrder(first_month);
+    const SeasonOrder& order = season.order;
+    std::stable_sort(season.days.begin(), season.days.end(), [&order](const SeasonDay& a, const SeasonDay& b) {
+        return order.before(a.day, a.month, b.day, b.month);
+    });
+    for (std::vector<TeamGame>& games : games_of_name) sort_in_season_order(games, order);
+    season.team_games.reserve(season.places.size());
+    for (std::size_t i = 0; i < season.places.size(); ++i) season.team_games.push_back(games_of_name[place_list[i]]);
+    return season;
+}
+
+}  // namespace korvel
