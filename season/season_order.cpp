@@ -8,18 +8,10 @@ bool in_calendar(int month) { return month >= 1 && month <= 12; }
 
 SeasonOrder::SeasonOrder(std::optional<std::int8_t> first_month) {
     if (first_month && in_calendar(*first_month)) first_month_ = *first_month;
-}
-
-int SeasonOrder::month_rank(std::int8_t month) const {
-    if (in_calendar(month)) return (month - first_month_ + 12) % 12;
-    return 12 + (month + 128);
-}
-
-bool SeasonOrder::before(std::int8_t day_a, std::int8_t month_a, std::int8_t day_b, std::int8_t month_b) const {
-    const int rank_a = month_rank(month_a);
-    const int rank_b = month_rank(month_b);
-    if (rank_a != rank_b) return rank_a < rank_b;
-    return day_a < day_b;
+    for (int month = -128; month <= 127; ++month) {
+        const int rank = in_calendar(month) ? (month - first_month_ + 12) % 12 : 12 + (month + 128);
+        rank_[static_cast<std::uint8_t>(static_cast<std::int8_t>(month))] = static_cast<std::int16_t>(rank);
+    }
 }
 
 }  // namespace korvel

@@ -3,6 +3,7 @@
 // before. The first day is the first record of results.kln not dated 30.2.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -18,12 +19,18 @@ public:
 
     std::int8_t first_month() const { return first_month_; }
     // 0 to 11 for the season's months in order, 12 and more for the others.
-    int month_rank(std::int8_t month) const;
+    int month_rank(std::int8_t month) const { return rank_[static_cast<std::uint8_t>(month)]; }
     // True when a comes strictly before b: by month in season order, then by day.
-    bool before(std::int8_t day_a, std::int8_t month_a, std::int8_t day_b, std::int8_t month_b) const;
+    bool before(std::int8_t day_a, std::int8_t month_a, std::int8_t day_b, std::int8_t month_b) const {
+        const int rank_a = month_rank(month_a);
+        const int rank_b = month_rank(month_b);
+        if (rank_a != rank_b) return rank_a < rank_b;
+        return day_a < day_b;
+    }
 
 private:
     std::int8_t first_month_ = 1;
+    std::array<std::int16_t, 256> rank_{};  // by the month's byte; long seasons sort many games
 };
 
 }  // namespace korvel

@@ -49,10 +49,12 @@ std::int16_t own_score(const TeamGame& game) { return game.team_home ? game.slot
 std::int16_t other_score(const TeamGame& game) { return game.team_home ? game.slot.guest_score : game.slot.home_score; }
 
 void sort_in_season_order(std::vector<TeamGame>& games, const SeasonOrder& order) {
-    // Stable: games of one date keep their file and slot order.
-    std::stable_sort(games.begin(), games.end(), [&order](const TeamGame& a, const TeamGame& b) {
+    // Stable: games of one date keep their file and slot order. Most seasons are stored in
+    // order, and a long one is not sorted again.
+    const auto before = [&order](const TeamGame& a, const TeamGame& b) {
         return order.before(a.day, a.month, b.day, b.month);
-    });
+    };
+    if (!std::is_sorted(games.begin(), games.end(), before)) std::stable_sort(games.begin(), games.end(), before);
 }
 
 void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {

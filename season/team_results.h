@@ -5,9 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/results_file.h"
@@ -36,12 +37,20 @@ struct TeamGame {
 // Each different name once, numbered in the order first met.
 class TeamNames {
 public:
+    TeamNames() = default;
+    // The numbers are keyed by views of the names held, which a move keeps and a copy would not.
+    TeamNames(const TeamNames&) = delete;
+    TeamNames& operator=(const TeamNames&) = delete;
+    TeamNames(TeamNames&&) = default;
+    TeamNames& operator=(TeamNames&&) = default;
+
     std::uint32_t number_of(std::string_view name);
     std::string_view name(std::uint32_t number) const { return names_[number]; }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
 
 private:
-    std::vector<std::string> names_;
-    std::map<std::string, std::uint32_t, std::less<>> numbers_;
+    std::deque<std::string> names_;  // a deque, so that the keys below stay where they are
+    std::unordered_map<std::string_view, std::uint32_t> numbers_;
 };
 
 // The counters are only shown, so they are wide enough never to wrap on any season;

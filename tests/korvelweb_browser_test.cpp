@@ -262,7 +262,7 @@ TEST_F(PageTest, ResultsListEveryGameOnceInSeasonOrder) {
         const std::string day = results.substr(at, results.find("</div>", at) - at);
         const std::string date = all_texts(day, "<h4", "</h4>").at(0);
         dates.push_back(date);
-        for (const std::string& g : all_texts(day, "<li class=\"g\"", "</li>")) shown.push_back(date + " " + without_blanks(g));
+        for (const std::string& g : all_texts(day, "<li>", "</li>")) shown.push_back(date + " " + without_blanks(g));
     }
     EXPECT_EQ(dates, (std::vector<std::string>{"20.12", "28.12", "28.12", "2.1", "4.1", "12.1"}));
     std::vector<std::string> stored;

@@ -40,6 +40,19 @@ SeasonData read_season(const std::filesystem::path& folder) {
         place_list[i] = found->second;
     }
 
+    // The list entry of a name number, looked up once per name.
+    constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
+    constexpr std::size_t NOT_LOOKED_UP = static_cast<std::size_t>(-2);
+    std::vector<std::size_t> list_of_number;
+    auto list_of = [&](std::uint32_t number) {
+        if (list_of_number.size() <= number) list_of_number.resize(number + 1, NOT_LOOKED_UP);
+        if (list_of_number[number] == NOT_LOOKED_UP) {
+            const auto found = list_of_name.find(season.names.name(number));
+            list_of_number[number] = found == list_of_name.end() ? NOT_LISTED : found->second;
+        }
+        return list_of_number[number];
+    };
+
     ResultsFile file;
     results_open(file, folder / "results.kln");
     season.stray_bytes = file.stray_bytes();
@@ -63,15 +76,17 @@ SeasonData read_season(const std::filesystem::path& folder) {
             game.guest_score = slot.guest_score;
             game.overtime = slot.overtime;
             day.games.push_back(game);
-            const auto home = list_of_name.find(slot.home.view());
-            if (home != list_of_name.end())
-                games_of_name[home->second].push_back(
-                    team_game(record, slot, TeamFilter::all_games, slot.home.view(), season.names));
-            if (slot.guest.view() == slot.home.view()) continue;
-            const auto guest = list_of_name.find(slot.guest.view());
-            if (guest != list_of_name.end())
-                games_of_name[guest->second].push_back(
-                    team_game(record, slot, TeamFilter::all_games, slot.guest.view(), season.names));
+            // The entry team_game makes, from the numbers already found.
+            TeamGame entry;
+            entry.slot = {game.home, game.guest, game.home_score, game.guest_score, game.overtime};
+            entry.day = record.day;
+            entry.month = record.month;
+            const std::size_t home_list = list_of(game.home);
+            if (home_list != NOT_LISTED) games_of_name[home_list].push_back(entry);
+            if (game.guest == game.home) continue;
+            entry.team_home = false;
+            const std::size_t guest_list = list_of(game.guest);
+            if (guest_list != NOT_LISTED) games_of_name[guest_list].push_back(entry);
         }
         season.games += day.games.size();
         season.days.push_back(std::move(day));
@@ -80,12 +95,21 @@ SeasonData read_season(const std::filesystem::path& folder) {
 
     season.order = SeasonOrder(first_month);
     const SeasonOrder& order = season.order;
-    std::stable_sort(season.days.begin(), season.days.end(), [&order](const SeasonDay& a, const SeasonDay& b) {
+    const auto before = [&order](const SeasonDay& a, const SeasonDay& b) {
         return order.before(a.day, a.month, b.day, b.month);
-    });
+    };
+    if (!std::is_sorted(season.days.begin(), season.days.end(), before))
+        std::stable_sort(season.days.begin(), season.days.end(), before);
     for (std::vector<TeamGame>& games : games_of_name) sort_in_season_order(games, order);
     season.team_games.reserve(season.places.size());
-    for (std::size_t i = 0; i < season.places.size(); ++i) season.team_games.push_back(games_of_name[place_list[i]]);
+    // A name listed once (the usual case) hands its games over; a name listed twice has them copied.
+    std::vector<std::size_t> places_of_list(games_of_name.size(), 0);
+    for (std::size_t list : place_list) ++places_of_list[list];
+    for (std::size_t i = 0; i < season.places.size(); ++i) {
+        std::vector<TeamGame>& games = games_of_name[place_list[i]];
+        if (--places_of_list[place_list[i]] == 0) season.team_games.push_back(std::move(games));
+        else season.team_games.push_back(games);
+    }
     return season;
 }
 

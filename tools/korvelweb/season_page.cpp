@@ -60,7 +60,7 @@ table.standings{border-collapse:collapse;font-variant-numeric:tabular-nums;white
 .standings .team{text-align:left;white-space:normal;min-width:9em;overflow-wrap:anywhere}
 .standings tbody tr:nth-child(even){background:#fafbfc}
 .r{display:inline-block;min-width:1.5em;margin:0 1px;padding:0 2px;border-radius:3px;text-align:center;font-weight:700;color:#fff}
-.r.won{background:#1d8a3a}.r.lost{background:#5d6670}.r.drawn{background:#c0392b}
+.r.w{background:#1d8a3a}.r.l{background:#5d6670}.r.d{background:#c0392b}
 .r sup{font-size:.6em;font-weight:600}
 figure{margin:8px 0 20px}
 figure svg{display:block;width:100%;height:auto;max-width:900px;background:#fff;border:1px solid var(--rule)}
@@ -80,10 +80,10 @@ summary{cursor:pointer;padding:6px 0;font-weight:600}
 .day h4{margin:6px 0 2px;font-size:1em}
 ul.games{list-style:none;margin:0;padding:0 0 0 10px}
 ul.games li{padding:1px 0}
-.score{font-variant-numeric:tabular-nums;font-weight:600;margin-left:.4em}
+ul.games b,ol.screen b{font-variant-numeric:tabular-nums;margin-left:.6em}
 .team-section{border-top:1px solid var(--rule);padding-top:4px}
 ol.screen{background:#101418;color:#eef0f2;font:14px/1.5 ui-monospace,Menlo,Consolas,monospace;border-radius:4px;padding:8px 8px 8px 3.2em;margin:6px 0;overflow-wrap:anywhere}
-ol.screen li.won{color:#4cd964}ol.screen li.lost{color:#f4f6f8}ol.screen li.drawn{color:#ff6b5e}
+ol.screen li.w{color:#4cd964}ol.screen li.l{color:#f4f6f8}ol.screen li.d{color:#ff6b5e}
 dl.stats{display:grid;grid-template-columns:max-content max-content;gap:2px 14px;margin:6px 0}
 dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-nums;font-weight:600}
 .run-line{font-weight:600}
@@ -98,7 +98,7 @@ dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-
  details::details-content{content-visibility:visible;display:block}
  summary{list-style:none}
  ol.screen{background:#fff;color:#000;border:1px solid #999}
- ol.screen li.won{color:#0a6b25}ol.screen li.lost{color:#000}ol.screen li.drawn{color:#b3261e}
+ ol.screen li.w{color:#0a6b25}ol.screen li.l{color:#000}ol.screen li.d{color:#b3261e}
  *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
  .team-section,figure,table{break-inside:avoid}
 }
@@ -122,7 +122,7 @@ std::string count_of(std::uint64_t n, const char* one, const char* many) {
 }
 
 const char* result_class(const ResultFlags& flags) {
-    return flags.win != 0 ? "won" : flags.loss != 0 ? "lost" : "drawn";
+    return flags.win != 0 ? "w" : flags.loss != 0 ? "l" : "d";
 }
 
 const char* result_letter(const ResultFlags& flags) { return flags.win != 0 ? "W" : flags.loss != 0 ? "L" : "D"; }
@@ -150,12 +150,14 @@ TeamView team_view(const std::vector<TeamGame>& games) {
 
 class Page {
 public:
-    Page(const SeasonData& season) : season_(season) {
+    Page(const SeasonData& season, const PageSink& sink) : season_(season), sink_(sink) {
         for (const std::vector<TeamGame>& games : season.team_games) views_.push_back(team_view(games));
+        // A season has few names and many games: each name is escaped once.
+        for (std::uint32_t i = 0; i < season.names.size(); ++i) escaped_.push_back(html_text(season.names.name(i)));
     }
 
-    std::string build() {
-        out_.reserve(256 + season_.games * 260);
+    void build() {
+        out_.reserve(2 * FLUSH_BYTES);
         head();
         header();
         out_.append("<main>\n");
@@ -164,14 +166,25 @@ public:
         results();
         teams();
         out_.append("</main>\n</body>\n</html>\n");
-        return std::move(out_);
+        flush();
     }
 
 private:
-    void add(std::string_view text) { out_.append(text); }
-    void text(std::string_view data) { out_.append(html_text(data)); }
-    void number(std::int64_t value) { out_.append(std::to_string(value)); }
+    // The page goes out in pieces of about this size, so a long season's page is never
+    // held whole.
+    static constexpr std::size_t FLUSH_BYTES = 1 << 16;
+    void flush() {
+        sink_(out_);
+        out_.clear();
+    }
+    void add(std::string_view text) {
+        out_.append(text);
+        if (out_.size() >= FLUSH_BYTES) flush();
+    }
+    void text(std::string_view data) { add(html_text(data)); }
+    void number(std::int64_t value) { add(std::to_string(value)); }
     std::string_view name(std::uint32_t number) const { return season_.names.name(number); }
+    void name_text(std::uint32_t number) { add(escaped_[number]); }
 
     void head() {
         add("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -333,7 +346,7 @@ private:
             "statistics count them; OT marks a game decided in overtime.</p>\n</section>\n");
     }
 
-    void number_of_place(std::size_t number) { out_.append(std::to_string(number + 1)); }
+    void number_of_place(std::size_t number) { add(std::to_string(number + 1)); }
 
     // ---- The race ----
 
@@ -391,23 +404,24 @@ private:
             sampled[game_days[s]] = true;
             race.day_of_point.push_back(game_days[s]);
         }
-        // Places of each name, as the tally finds them.
+        // Places of each name number, as the tally finds them by name.
         std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
         for (std::size_t i = 0; i < season_.places.size(); ++i) by_name[season_.places[i].name].push_back(i);
+        std::vector<std::vector<std::size_t>> places_of(season_.names.size());
+        for (std::uint32_t n = 0; n < season_.names.size(); ++n) {
+            const auto found = by_name.find(name(n));
+            if (found != by_name.end()) places_of[n] = found->second;
+        }
         std::vector<TeamStanding> running(season_.places.size());
         for (auto& kind_values : race.values) kind_values.assign(season_.places.size(), {});
         for (std::size_t d = 0; d < season_.days.size(); ++d) {
             for (const SeasonGame& game : season_.days[d].games) {
                 const bool overtime = game.overtime.view() == "OT";
-                const auto home = by_name.find(name(game.home));
-                if (home != by_name.end())
-                    for (std::size_t i : home->second)
-                        count_result(game.home_score, game.guest_score, overtime, running[i]);
+                for (std::size_t i : places_of[game.home])
+                    count_result(game.home_score, game.guest_score, overtime, running[i]);
                 if (game.guest == game.home) continue;
-                const auto guest = by_name.find(name(game.guest));
-                if (guest != by_name.end())
-                    for (std::size_t i : guest->second)
-                        count_result(game.guest_score, game.home_score, overtime, running[i]);
+                for (std::size_t i : places_of[game.guest])
+                    count_result(game.guest_score, game.home_score, overtime, running[i]);
             }
             if (!sampled[d]) continue;
             for (std::size_t k = 0; k < 3; ++k) {
@@ -559,15 +573,21 @@ private:
 
     void game_text(std::uint32_t home, std::uint32_t guest, std::int16_t home_score, std::int16_t guest_score,
                    const FixedText<OVERTIME_ROOM>& overtime) {
-        text(name(home));
+        name_text(home);
         add("-");
-        text(name(guest));
-        add("<span class=\"score\">");
+        name_text(guest);
+        add("<b>");
         number(home_score);
         add(":");
         number(guest_score);
-        add("</span> ");
-        text(overtime.view());
+        add("</b>");
+        // The mark as stored; the blank of a game without overtime is left out.
+        const std::string_view mark = overtime.view();
+        if (mark == "OT") add(" OT");
+        else if (mark.find_first_not_of(' ') != std::string_view::npos) {
+            add(" ");
+            text(mark);
+        }
     }
 
     void month_heading(std::int8_t month) {
@@ -601,7 +621,7 @@ private:
             }
             add("<ul class=\"games\">");
             for (const SeasonGame& game : day.games) {
-                add("<li class=\"g\">");
+                add("<li>");
                 game_text(game.home, game.guest, game.home_score, game.guest_score, game.overtime);
                 add("</li>");
             }
@@ -644,9 +664,9 @@ private:
                 add("<ol class=\"screen\">");
                 for (const TeamGame& game : games) {
                     const ResultFlags flags = classify_result(own_score(game), other_score(game));
-                    add("<li class=\"");
+                    add("<li class=");
                     add(result_class(flags));
-                    add("\">");
+                    add(">");
                     add(date_text(game.day, game.month));
                     add(" ");
                     game_text(game.slot.home, game.slot.guest, game.slot.home_score, game.slot.guest_score,
@@ -692,12 +712,20 @@ private:
     }
 
     const SeasonData& season_;
+    const PageSink& sink_;
     std::vector<TeamView> views_;
+    std::vector<std::string> escaped_;  // by name number
     std::string out_;
 };
 
 }  // namespace
 
-std::string season_page(const SeasonData& season) { return Page(season).build(); }
+void stream_season_page(const SeasonData& season, const PageSink& sink) { Page(season, sink).build(); }
+
+std::string season_page(const SeasonData& season) {
+    std::string page;
+    stream_season_page(season, [&page](std::string_view piece) { page.append(piece); });
+    return page;
+}
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 // inline, charts as inline SVG). The same season always gives the same bytes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@ namespace korvel {
 // byte that is not UTF-8 as "?" too, since the page is UTF-8), then escaped for HTML.
 std::string html_text(std::string_view text);
 
-// The whole page.
+// The whole page, handed to `sink` piece by piece, in order.
+using PageSink = std::function<void(std::string_view)>;
+void stream_season_page(const SeasonData& season, const PageSink& sink);
 std::string season_page(const SeasonData& season);
 
 // The most points a line of the race has; longer seasons are sampled evenly, and the

@@ -65,9 +65,8 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
             line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
                                      " stray bytes that are not a whole record; they are left out");
         }
-        const std::string page = season_page(season);
         AtomicFile file(target);
-        file.write(page);
+        stream_season_page(season, [&file](std::string_view piece) { file.write(piece); });
         file.commit();
         line(c, Colour::green, "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
                                    count_of(season.games, "game", "games") + ", " +
