@@ -76,17 +76,6 @@ SeasonData read_season(const std::filesystem::path& folder) {
             game.guest_score = slot.guest_score;
             game.overtime = slot.overtime;
             day.games.push_back(game);
-            // The entry team_game makes, from the numbers already found.
-            TeamGame entry;
-            entry.slot = {game.home, game.guest, game.home_score, game.guest_score, game.overtime};
-            entry.day = record.day;
-            entry.month = record.month;
-            const std::size_t home_list = list_of(game.home);
-            if (home_list != NOT_LISTED) games_of_name[home_list].push_back(entry);
-            if (game.guest == game.home) continue;
-            entry.team_home = false;
-            const std::size_t guest_list = list_of(game.guest);
-            if (guest_list != NOT_LISTED) games_of_name[guest_list].push_back(entry);
         }
         season.games += day.games.size();
         season.days.push_back(std::move(day));
@@ -100,7 +89,22 @@ SeasonData read_season(const std::filesystem::path& folder) {
     };
     if (!std::is_sorted(season.days.begin(), season.days.end(), before))
         std::stable_sort(season.days.begin(), season.days.end(), before);
-    for (std::vector<TeamGame>& games : games_of_name) sort_in_season_order(games, order);
+    // Each team's games in season order: the days in that order, each day's games in slot
+    // order, which is what sorting the games as the one-team listing collects them gives.
+    for (const SeasonDay& day : season.days) {
+        for (const SeasonGame& game : day.games) {
+            TeamGame entry;
+            entry.slot = {game.home, game.guest, game.home_score, game.guest_score, game.overtime};
+            entry.day = day.day;
+            entry.month = day.month;
+            const std::size_t home_list = list_of(game.home);
+            if (home_list != NOT_LISTED) games_of_name[home_list].push_back(entry);
+            if (game.guest == game.home) continue;
+            entry.team_home = false;
+            const std::size_t guest_list = list_of(game.guest);
+            if (guest_list != NOT_LISTED) games_of_name[guest_list].push_back(entry);
+        }
+    }
     season.team_games.reserve(season.places.size());
     // A name listed once (the usual case) hands its games over; a name listed twice has them copied.
     std::vector<std::size_t> places_of_list(games_of_name.size(), 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -182,7 +183,16 @@ private:
         if (out_.size() >= FLUSH_BYTES) flush();
     }
     void text(std::string_view data) { add(html_text(data)); }
-    void number(std::int64_t value) { add(std::to_string(value)); }
+    void number(std::int64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        add(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    void date(std::int8_t day, std::int8_t month) {
+        number(day);
+        add(".");
+        number(month);
+    }
     std::string_view name(std::uint32_t number) const { return season_.names.name(number); }
     void name_text(std::uint32_t number) { add(escaped_[number]); }
 
@@ -613,7 +623,7 @@ private:
                 month_rank = rank;
             }
             add("<div class=\"day\"><h4>");
-            add(date_text(day.day, day.month));
+            date(day.day, day.month);
             add("</h4>");
             if (day.games.empty()) {
                 add("<p>No games</p></div>\n");
@@ -667,7 +677,7 @@ private:
                     add("<li class=");
                     add(result_class(flags));
                     add(">");
-                    add(date_text(game.day, game.month));
+                    date(game.day, game.month);
                     add(" ");
                     game_text(game.slot.home, game.slot.guest, game.slot.home_score, game.slot.guest_score,
                               game.slot.overtime);
