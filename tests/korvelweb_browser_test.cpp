@@ -48,7 +48,7 @@ test::ProgramRun chromium(const test::Scratch& folder, std::vector<std::string> 
     std::vector<std::string> all = {"--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
                                     "--disable-extensions", "--user-data-dir=" + (folder / "profile").string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return test::run_program(chromium_path(), all, folder.path(), "", 120);
+    return test::run_program(chromium_path(), folder.path(), "", all, 120);
 }
 
 std::string url_of(const std::filesystem::path& file) { return "file://" + file.string(); }

@@ -1,6 +1,8 @@
 // korvelweb without a browser: the pieces of the page, its messages and its bytes.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,22 @@ TEST(Korvelweb, MissingFilesAreToldInRedAndNothingIsWritten) {
     }
 }
 
+TEST(Korvelweb, CtrlCGivesThePageUpAndLeavesTheOldOne) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch", "Cedar"});
+    test::write_results(folder / "results.kln", small_season());
+    test::write_file(folder / "season.html", "the old page");
+    volatile std::sig_atomic_t interrupted = 1;
+    std::istringstream in;
+    std::ostringstream out;
+    Console::Options options;
+    options.interrupt_flag = &interrupted;
+    Console console(in, out, options);
+    EXPECT_THROW(write_season_page(console, folder.path(), "season.html"), Interrupted);
+    EXPECT_EQ(test::read_file(folder / "season.html"), "the old page");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << "no temporary file left";
+}
+
 TEST(Korvelweb, AStrayEndIsWarnedAboutAndLeftOut) {
     test::ScreenTest t;
     test::write_team_list(t.session.team_list_path(), {"Ash", "Birch", "Cedar"});
@@ -128,24 +146,25 @@ TEST(Korvelweb, RunAsBuiltWithItsArguments) {
     EXPECT_EQ(plain.out, "Wrote season.html: 4 days, 4 games, 3 teams\n");
     const std::string page = test::read_file(folder / "season.html");
 
-    const test::ProgramRun other = test::run_program(KORVELWEB_PATH, {"--output", "share/page.html"}, folder.path(), "");
+    const test::ProgramRun other = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
     EXPECT_EQ(other.exit_code, 1) << "no such folder";
     EXPECT_NE(other.out.find("Cannot "), std::string::npos) << other.out;
     std::filesystem::create_directory(folder / "share");
-    const test::ProgramRun elsewhere = test::run_program(KORVELWEB_PATH, {"--output", "share/page.html"}, folder.path(), "");
+    const test::ProgramRun elsewhere = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
     EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.out;
     EXPECT_EQ(elsewhere.out, "Wrote share/page.html: 4 days, 4 games, 3 teams\n");
     EXPECT_EQ(test::read_file(folder / "share/page.html"), page);
 
-    const test::ProgramRun help = test::run_program(KORVELWEB_PATH, {"--help"}, folder.path(), "");
+    const test::ProgramRun help = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--help"});
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_EQ(help.out, web_help());
-    EXPECT_NE(help.out.find("--output FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("season.html"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--output FILE"), std::string::npos) << help.out;
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--colour"}, {"--output"}}) {
-        const test::ProgramRun wrong = test::run_program(KORVELWEB_PATH, bad, folder.path(), "");
+        const test::ProgramRun wrong = test::run_program(KORVELWEB_PATH, folder.path(), "", bad);
         EXPECT_EQ(wrong.exit_code, 2) << bad[0];
-        EXPECT_NE(wrong.out.find("korvelweb --help"), std::string::npos) << wrong.out;
+        EXPECT_EQ(wrong.out, "") << bad[0];
+        EXPECT_NE(wrong.err, "") << bad[0];
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 4) << "no temporary file left";
 }

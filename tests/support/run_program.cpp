@@ -14,11 +14,11 @@ namespace korvel::test {
 
 ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
                        int timeout_seconds) {
-    return run_program(program, {}, folder, typed, timeout_seconds);
+    return run_program(program, folder, typed, {}, timeout_seconds);
 }
 
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& folder, const std::string& typed, int timeout_seconds) {
+ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
+                       const std::vector<std::string>& arguments, int timeout_seconds) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

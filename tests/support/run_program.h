@@ -18,7 +18,7 @@ struct ProgramRun {
 ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
                        int timeout_seconds = 60);
 // The same with arguments after the program's name.
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& folder, const std::string& typed, int timeout_seconds = 60);
+ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
+                       const std::vector<std::string>& arguments, int timeout_seconds = 60);
 
 }  // namespace korvel::test
