@@ -62,7 +62,11 @@ write_answers() {
     { printf '8\n1\n3\n'; tail_nines; } >"$folder/table-football.txt"
 }
 
-operations=(${OPS:-season team between edit period table-nba table-nhl table-football web})
+default_ops="season team between edit period table-nba table-nhl table-football web"
+# How long headless Chromium takes to open the page korvelweb wrote (after "web").
+chromium=$(command -v chromium || true)
+[ -n "$chromium" ] && default_ops="$default_ops web-load"
+operations=(${OPS:-$default_ops})
 declare -A describe=(
     [baseline]='cat results.kln > /dev/null'
     [season]='season listing (3)'
@@ -74,6 +78,7 @@ declare -A describe=(
     [table-nhl]='table of 32 teams, NHL (8)'
     [table-football]='table of 32 teams, football (8)'
     [web]='korvelweb: season.html'
+    [web-load]='season.html opened in headless Chromium'
 )
 
 # One timed run in the current folder: appends "seconds kib" to the operation's file.
@@ -132,6 +137,10 @@ for days in "${sizes[@]}"; do
             for op in "${operations[@]}"; do
                 if [ "$op" = web ]; then
                     measure "$op" "$op.times" "$korvelweb" --output "$work/season-$days.html" </dev/null
+                elif [ "$op" = web-load ]; then
+                    measure "$op" "$op.times" "$chromium" --headless=new --no-sandbox --disable-gpu \
+                        --user-data-dir="$work/chromium-profile" --screenshot="$work/season-$days.png" \
+                        --window-size=1280,900 "file://$work/season-$days.html" </dev/null
                 else
                     measure "$op" "$op.times" "$korvel2" <"answers/$op.txt"
                 fi

@@ -42,6 +42,8 @@ std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points) 
 
 namespace {
 
+// The page's one style sheet. Team sections and months are laid out only when they come
+// into view (content-visibility), so that the page of a long season opens in seconds.
 constexpr const char* STYLE = R"(
 :root{color-scheme:light;--ink:#1b1f24;--soft:#5b6470;--rule:#d8dde3;--band:#f3f5f7;--accent:#0b5cad}
 *{box-sizing:border-box}
@@ -75,6 +77,7 @@ figcaption{color:var(--soft);font-size:.9em}
 .race .line:hover .end{display:inline}
 .race .axis{stroke:#9aa3ad;stroke-width:1}
 .race .tick{font-size:18px;fill:var(--soft)}
+.team-section,details{content-visibility:auto;contain-intrinsic-size:auto 800px}
 details{border:1px solid var(--rule);border-radius:4px;margin:6px 0;padding:0 10px}
 summary{cursor:pointer;padding:6px 0;font-weight:600}
 .day{margin:4px 0 10px}
@@ -101,6 +104,7 @@ dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-
  ol.screen{background:#fff;color:#000;border:1px solid #999}
  ol.screen li.w{color:#0a6b25}ol.screen li.l{color:#000}ol.screen li.d{color:#b3261e}
  *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
+ .team-section,details{content-visibility:visible}
  .team-section,figure,table{break-inside:avoid}
 }
 )";
