@@ -91,18 +91,27 @@ SeasonData read_season(const std::filesystem::path& folder) {
         std::stable_sort(season.days.begin(), season.days.end(), before);
     // Each team's games in season order: the days in that order, each day's games in slot
     // order, which is what sorting the games as the one-team listing collects them gives.
+    std::vector<std::vector<std::uint32_t>> numbers_of_name(games_of_name.size());
+    std::uint32_t game_number = 0;
     for (const SeasonDay& day : season.days) {
         for (const SeasonGame& game : day.games) {
+            const std::uint32_t number = game_number++;
             TeamGame entry;
             entry.slot = {game.home, game.guest, game.home_score, game.guest_score, game.overtime};
             entry.day = day.day;
             entry.month = day.month;
             const std::size_t home_list = list_of(game.home);
-            if (home_list != NOT_LISTED) games_of_name[home_list].push_back(entry);
+            if (home_list != NOT_LISTED) {
+                games_of_name[home_list].push_back(entry);
+                numbers_of_name[home_list].push_back(number);
+            }
             if (game.guest == game.home) continue;
             entry.team_home = false;
             const std::size_t guest_list = list_of(game.guest);
-            if (guest_list != NOT_LISTED) games_of_name[guest_list].push_back(entry);
+            if (guest_list != NOT_LISTED) {
+                games_of_name[guest_list].push_back(entry);
+                numbers_of_name[guest_list].push_back(number);
+            }
         }
     }
     season.team_games.reserve(season.places.size());
@@ -111,8 +120,14 @@ SeasonData read_season(const std::filesystem::path& folder) {
     for (std::size_t list : place_list) ++places_of_list[list];
     for (std::size_t i = 0; i < season.places.size(); ++i) {
         std::vector<TeamGame>& games = games_of_name[place_list[i]];
-        if (--places_of_list[place_list[i]] == 0) season.team_games.push_back(std::move(games));
-        else season.team_games.push_back(games);
+        std::vector<std::uint32_t>& numbers = numbers_of_name[place_list[i]];
+        if (--places_of_list[place_list[i]] == 0) {
+            season.team_games.push_back(std::move(games));
+            season.team_game_numbers.push_back(std::move(numbers));
+        } else {
+            season.team_games.push_back(games);
+            season.team_game_numbers.push_back(numbers);
+        }
     }
     return season;
 }

@@ -159,6 +159,17 @@ public:
         for (const std::vector<TeamGame>& games : season.team_games) views_.push_back(team_view(games));
         // A season has few names and many games: each name is escaped once.
         for (std::uint32_t i = 0; i < season.names.size(); ++i) escaped_.push_back(html_text(season.names.name(i)));
+        // Every game is shown three times (its day and its two teams): its text is made once.
+        std::string game;
+        for (const SeasonDay& day : season.days) {
+            for (const SeasonGame& g : day.games) {
+                game.clear();
+                game_text(game, g);
+                game_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
+                games_html_.append(game);
+            }
+        }
+        game_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
     }
 
     void build() {
@@ -585,23 +596,30 @@ private:
 
     // ---- Results ----
 
-    void game_text(std::uint32_t home, std::uint32_t guest, std::int16_t home_score, std::int16_t guest_score,
-                   const FixedText<OVERTIME_ROOM>& overtime) {
-        name_text(home);
-        add("-");
-        name_text(guest);
-        add("<b>");
-        number(home_score);
-        add(":");
-        number(guest_score);
-        add("</b>");
-        // The mark as stored; the blank of a game without overtime is left out.
-        const std::string_view mark = overtime.view();
-        if (mark == "OT") add(" OT");
+    // "home-guest", the score and the overtime mark as stored (a blank mark is left out).
+    void game_text(std::string& out, const SeasonGame& game) const {
+        out.append(escaped_[game.home]);
+        out.push_back('-');
+        out.append(escaped_[game.guest]);
+        out.append("<b>");
+        append_number(out, game.home_score);
+        out.push_back(':');
+        append_number(out, game.guest_score);
+        out.append("</b>");
+        const std::string_view mark = game.overtime.view();
+        if (mark == "OT") out.append(" OT");
         else if (mark.find_first_not_of(' ') != std::string_view::npos) {
-            add(" ");
-            text(mark);
+            out.push_back(' ');
+            out.append(html_text(mark));
         }
+    }
+    static void append_number(std::string& out, std::int64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, static_cast<std::size_t>(end - digits));
+    }
+    void game_html(std::uint32_t number) {
+        add(std::string_view(games_html_).substr(game_at_[number], game_at_[number + 1] - game_at_[number]));
     }
 
     void month_heading(std::int8_t month) {
@@ -616,6 +634,7 @@ private:
         add("<section id=\"results\">\n<h2>Results</h2>\n");
         bool open = false;
         int month_rank = -1;
+        std::uint32_t game_number = 0;
         for (const SeasonDay& day : season_.days) {
             const int rank = season_.order.month_rank(day.month);
             if (!open || rank != month_rank) {
@@ -634,10 +653,10 @@ private:
                 continue;
             }
             add("<ul class=\"games\">");
-            for (const SeasonGame& game : day.games) {
+            // An li ends where the next begins: the end tags are left out of a long list.
+            for (std::size_t g = 0; g < day.games.size(); ++g) {
                 add("<li>");
-                game_text(game.home, game.guest, game.home_score, game.guest_score, game.overtime);
-                add("</li>");
+                game_html(game_number++);
             }
             add("</ul></div>\n");
         }
@@ -676,16 +695,15 @@ private:
             add("</h3>\n");
             if (!games.empty()) {
                 add("<ol class=\"screen\">");
-                for (const TeamGame& game : games) {
+                for (std::size_t g = 0; g < games.size(); ++g) {
+                    const TeamGame& game = games[g];
                     const ResultFlags flags = classify_result(own_score(game), other_score(game));
                     add("<li class=");
                     add(result_class(flags));
                     add(">");
                     date(game.day, game.month);
                     add(" ");
-                    game_text(game.slot.home, game.slot.guest, game.slot.home_score, game.slot.guest_score,
-                              game.slot.overtime);
-                    add("</li>");
+                    game_html(season_.team_game_numbers[i][g]);
                 }
                 add("</ol>\n");
             } else {
@@ -729,6 +747,8 @@ private:
     const PageSink& sink_;
     std::vector<TeamView> views_;
     std::vector<std::string> escaped_;  // by name number
+    std::string games_html_;            // the text of every game, one after another
+    std::vector<std::uint32_t> game_at_;  // where each game's text starts, and the end
     std::string out_;
 };
 
