@@ -1,6 +1,7 @@
 // korvelweb without a browser: the pieces of the page, its messages and its bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -95,6 +96,25 @@ TEST(Korvelweb, WritesThePageAndSaysSoInGreen) {
     // The same season gives the same bytes.
     EXPECT_EQ(write_season_page(t.console, t.session.folder, "again.html"), 0);
     EXPECT_EQ(test::read_file(t.session.file("again.html")), page);
+}
+
+TEST(SeasonPage, ALongSeasonsRaceIsSampledWithTheLastDayAsAPoint) {
+    test::ScreenTest t;
+    test::write_team_list(t.session.team_list_path(), {"Ash", "Birch"});
+    std::vector<DayRecord> days;
+    for (int d = 0; d < 300; ++d) days.push_back(day_of(d % 28 + 1, d / 28 % 12 + 1, {game("Ash", "Birch", 2, d % 2)}));
+    days.push_back(day_of(1, 1, {}));  // a day without games is no point of the race
+    test::write_results(t.session.results_path(), days);
+    const std::string page = season_page(read_season(t.session.folder));
+    const std::size_t line = page.find("<polyline");
+    ASSERT_NE(line, std::string::npos);
+    const std::size_t from = page.find("points=\"", line) + 8;
+    const std::string points = page.substr(from, page.find('"', from) - from);
+    EXPECT_EQ(std::count(points.begin(), points.end(), ' ') + 1, static_cast<long>(RACE_POINTS_MAX));
+    EXPECT_EQ(points.rfind("56,", 0), 0u) << "the first day";
+    // After the last day Ash has 300 wins: the NBA line ends at the right edge, at 100 %.
+    EXPECT_EQ(points.substr(points.rfind(' ') + 1), "780,16");
+    EXPECT_NE(page.find("(120 of 300 game days, evenly spread, the last one included)"), std::string::npos);
 }
 
 TEST(Korvelweb, MissingFilesAreToldInRedAndNothingIsWritten) {
