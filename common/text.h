@@ -25,6 +25,13 @@ std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes)
 // Byte offset where the last character of the text starts (0 for an empty text).
 std::size_t utf8_last_char_start(std::string_view text);
 
+// A byte that continues a UTF-8 character (10xxxxxx).
+inline bool utf8_is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// How many continuation bytes a valid character started by this byte has (0 for any
+// byte that starts no longer character).
+std::size_t utf8_continuations(unsigned char lead);
+
 // The text as the screen shows it: each control character (below 32, 127, and U+0080 to
 // U+009F) as "?". With `valid_utf8`, a byte that starts no valid UTF-8 character is a "?"
 // too, for outputs that must be UTF-8 whatever the data holds.

@@ -62,9 +62,9 @@ Action act_on_day(Session& session, DayRecord& record) {
         case '1':
             c.end_line();
             c.write_text("   Enter new day: ");
-            record.day = low8(c.read_whole_number());
+            record.day = read_date_part(c);
             c.write_text("   Enter new month: ");
-            record.month = low8(c.read_whole_number());
+            record.month = read_date_part(c);
             return Action::changed;
         case '2': {
             const std::size_t slot = ask_match_number(c);

@@ -149,9 +149,10 @@ TEST(AddResults, OvertimeOffAfterOptionsIsNeverAsked) {
 }
 
 TEST(AddResults, NumbersKeepTheirLowBitsAndNothingIsValidated) {
-    // Day 200, month 13, home score 33 beside another guest score, 70000 and a team
-    // against itself: all stored as typed, after a second record of the same date.
-    test::ScreenTest t("200\n13\n2\n33\n2\n70000\nn\ny\n");
+    // Day 200 and the score 70000 are refused and typed again as -56 and 4464; month 13,
+    // home score 33 beside another guest score and a team against itself are stored as
+    // typed, after a second record of the same date.
+    test::ScreenTest t("200\n-56\n13\n2\n33\n2\n70000\n4464\nn\ny\n");
     fresh_season(t);
     const DayRecord earlier = test::day_of(-56, 13, {test::game("Gamma", "Delta", 1, 2)});
     test::write_results(t.session.results_path(), {sentinel_record(), earlier});
@@ -167,6 +168,10 @@ TEST(AddResults, NumbersKeepTheirLowBitsAndNothingIsValidated) {
     EXPECT_EQ(day.games[0].home_score, 33);
     EXPECT_EQ(day.games[0].guest_score, 4464);
     EXPECT_EQ(t.session.entered_day, -56);
+    const std::string text = t.screen().text();
+    EXPECT_NE(text.find("Enter day: 200\nOut of range: 200\nEnter day: -56\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n70000\nOut of range: 70000\nEnter score of guests team \n4464\n"), std::string::npos)
+        << text;
 }
 
 TEST(AddResults, MissingResultsFileIsToldBeforeAnyGameIsTyped) {
