@@ -147,6 +147,21 @@ TEST(Korvelweb, CtrlCGivesThePageUpAndLeavesTheOldOne) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << "no temporary file left";
 }
 
+TEST(Korvelweb, NeverWritesThePageOverADataFileOfTheSeason) {
+    test::ScreenTest t;
+    test::write_team_list(t.session.team_list_path(), {"Ash", "Birch", "Cedar"});
+    test::write_results(t.session.results_path(), small_season());
+    const std::string season = test::read_file(t.session.results_path());
+    std::filesystem::create_directory(t.session.file("sub"));
+    for (const char* output : {"results.kln", "./teamlist.lst", "sub/../results.kln"}) {
+        EXPECT_EQ(write_season_page(t.console, t.session.folder, output), 1) << output;
+    }
+    EXPECT_EQ(t.screen().text(), "The page would replace results.kln; choose another file\n"
+                                 "The page would replace teamlist.lst; choose another file\n"
+                                 "The page would replace results.kln; choose another file\n");
+    EXPECT_EQ(test::read_file(t.session.results_path()), season);
+}
+
 TEST(Korvelweb, AStrayEndIsWarnedAboutAndLeftOut) {
     test::ScreenTest t;
     test::write_team_list(t.session.team_list_path(), {"Ash", "Birch", "Cedar"});

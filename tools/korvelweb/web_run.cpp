@@ -1,5 +1,7 @@
 #include "tools/korvelweb/web_run.h"
 
+#include <system_error>
+
 #include "common/atomic_file.h"
 #include "common/file_error.h"
 #include "tools/korvelweb/season_data.h"
@@ -26,6 +28,15 @@ void line(Console& c, Colour colour, const std::string& text) {
 
 int write_season_page(Console& c, const std::filesystem::path& folder, const std::string& output) {
     const std::filesystem::path target = folder / output;
+    // An --output that names a data file of the season would replace it with the page.
+    for (const char* data_file : {"results.kln", "teamlist.lst", "kalen1.kln", "schedule.tbl"}) {
+        std::error_code error;
+        if (std::filesystem::equivalent(target, folder / data_file, error)) {
+            line(c, Colour::red, std::string("The page would replace ") + data_file + "; choose another file");
+            c.set_colour(Colour::white);
+            return 1;
+        }
+    }
     try {
         const SeasonData season = read_season(folder);
         if (season.stray_bytes != 0) {
