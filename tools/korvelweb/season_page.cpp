@@ -410,19 +410,7 @@ private:
 
     Race race_values() const {
         Race race;
-        std::vector<std::size_t> game_days;  // the last day of each date that has games
-        for (std::size_t i = 0; i < season_.days.size(); ++i) {
-            const SeasonDay& day = season_.days[i];
-            const bool same_date = i + 1 < season_.days.size() && season_.days[i + 1].day == day.day &&
-                                   season_.days[i + 1].month == day.month;
-            if (same_date) continue;
-            bool games = false;
-            for (std::size_t j = i + 1; j-- > 0;) {
-                if (season_.days[j].day != day.day || season_.days[j].month != day.month) break;
-                if (!season_.days[j].games.empty()) games = true;
-            }
-            if (games) game_days.push_back(i);
-        }
+        const std::vector<std::size_t> game_days = game_day_ends();
         const std::vector<std::size_t> samples = race_samples(game_days.size());
         std::vector<bool> sampled(season_.days.size(), false);
         for (std::size_t s : samples) {
@@ -468,6 +456,7 @@ private:
     void race() {
         add("<section id=\"race\" class=\"race\">\n<h2>The race</h2>\n");
         const Race values = race_values();
+        const std::size_t game_days = game_day_ends().size();
         const std::size_t points = values.day_of_point.size();
         const std::size_t teams = season_.places.size();
         const std::size_t legend_rows = (teams + 1) / 2;
@@ -565,11 +554,11 @@ private:
                 case TableKind::nhl: add("NHL: points after each game day"); break;
                 case TableKind::football: add("European football: points after each game day"); break;
             }
-            if (points != 0 && points < count_game_days()) {
+            if (points != 0 && points < game_days) {
                 add(" (");
                 number(static_cast<std::int64_t>(points));
                 add(" of ");
-                number(static_cast<std::int64_t>(count_game_days()));
+                number(static_cast<std::int64_t>(game_days));
                 add(" game days, evenly spread, the last one included)");
             }
             add(". Point at a line or a name to bring it forward.</figcaption></figure>\n");
@@ -577,21 +566,21 @@ private:
         add("</section>\n");
     }
 
-    std::size_t count_game_days() const {
-        std::size_t count = 0;
+    // The last day of each date that has games, in season order: the game days of the race
+    // (days of one date stand together once the days are in season order).
+    std::vector<std::size_t> game_day_ends() const {
+        std::vector<std::size_t> ends;
+        bool games = false;
         for (std::size_t i = 0; i < season_.days.size(); ++i) {
             const SeasonDay& day = season_.days[i];
-            const bool same_date = i + 1 < season_.days.size() && season_.days[i + 1].day == day.day &&
-                                   season_.days[i + 1].month == day.month;
-            if (same_date) continue;
-            bool games = false;
-            for (std::size_t j = i + 1; j-- > 0;) {
-                if (season_.days[j].day != day.day || season_.days[j].month != day.month) break;
-                if (!season_.days[j].games.empty()) games = true;
-            }
-            if (games) ++count;
+            games = games || !day.games.empty();
+            const bool date_goes_on = i + 1 < season_.days.size() && season_.days[i + 1].day == day.day &&
+                                      season_.days[i + 1].month == day.month;
+            if (date_goes_on) continue;
+            if (games) ends.push_back(i);
+            games = false;
         }
-        return count;
+        return ends;
     }
 
     // ---- Results ----
