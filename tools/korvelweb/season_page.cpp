@@ -159,14 +159,17 @@ public:
         for (const std::vector<TeamGame>& games : season.team_games) views_.push_back(team_view(games));
         // A season has few names and many games: each name is escaped once.
         for (std::uint32_t i = 0; i < season.names.size(); ++i) escaped_.push_back(html_text(season.names.name(i)));
-        // Every game is shown three times (its day and its two teams): its text is made once.
-        std::string game;
+        // Every game is shown three times (its day and its two teams): its text is made once,
+        // after its date, which the teams' lists show and the day's list does not.
         for (const SeasonDay& day : season.days) {
             for (const SeasonGame& g : day.games) {
-                game.clear();
-                game_text(game, g);
                 game_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
-                games_html_.append(game);
+                append_number(games_html_, day.day);
+                games_html_.push_back('.');
+                append_number(games_html_, day.month);
+                games_html_.push_back(' ');
+                text_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
+                game_text(games_html_, g);
             }
         }
         game_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
@@ -607,8 +610,10 @@ private:
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         out.append(digits, static_cast<std::size_t>(end - digits));
     }
-    void game_html(std::uint32_t number) {
-        add(std::string_view(games_html_).substr(game_at_[number], game_at_[number + 1] - game_at_[number]));
+    // The game's text, with its date first or without it.
+    void game_html(std::uint32_t number, bool with_date) {
+        const std::uint32_t from = with_date ? game_at_[number] : text_at_[number];
+        add(std::string_view(games_html_).substr(from, game_at_[number + 1] - from));
     }
 
     void month_heading(std::int8_t month) {
@@ -645,7 +650,7 @@ private:
             // An li ends where the next begins: the end tags are left out of a long list.
             for (std::size_t g = 0; g < day.games.size(); ++g) {
                 add("<li>");
-                game_html(game_number++);
+                game_html(game_number++, false);
             }
             add("</ul></div>\n");
         }
@@ -687,12 +692,8 @@ private:
                 for (std::size_t g = 0; g < games.size(); ++g) {
                     const TeamGame& game = games[g];
                     const ResultFlags flags = classify_result(own_score(game), other_score(game));
-                    add("<li class=");
-                    add(result_class(flags));
-                    add(">");
-                    date(game.day, game.month);
-                    add(" ");
-                    game_html(season_.team_game_numbers[i][g]);
+                    add(flags.win != 0 ? "<li class=w>" : flags.loss != 0 ? "<li class=l>" : "<li class=d>");
+                    game_html(season_.team_game_numbers[i][g], true);
                 }
                 add("</ol>\n");
             } else {
@@ -737,7 +738,8 @@ private:
     std::vector<TeamView> views_;
     std::vector<std::string> escaped_;  // by name number
     std::string games_html_;            // the text of every game, one after another
-    std::vector<std::uint32_t> game_at_;  // where each game's text starts, and the end
+    std::vector<std::uint32_t> game_at_;  // where each game's date starts, and the end
+    std::vector<std::uint32_t> text_at_;  // where each game's text after its date starts
     std::string out_;
 };
 
