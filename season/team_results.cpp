@@ -1,6 +1,7 @@
 #include "season/team_results.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/numbers.h"
 #include "season/classify.h"
@@ -21,12 +22,35 @@ bool team_is_home(const GameSlot& game, TeamFilter filter, std::string_view team
     return filter == TeamFilter::home_games || (filter == TeamFilter::all_games && game.home.view() == team);
 }
 
+namespace {
+
+// The length and the first and last eight bytes of a name, mixed into one byte.
+std::size_t cheap_key(std::string_view name) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(name.size(), 8);
+    std::memcpy(&head, name.data(), n);
+    std::memcpy(&tail, name.data() + name.size() - n, n);
+    const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
+    return static_cast<std::size_t>(mixed >> 56);
+}
+
+}  // namespace
+
 std::uint32_t TeamNames::number_of(std::string_view name) {
+    const std::size_t key = cheap_key(name);
+    const std::uint32_t recent = recent_[key];
+    if (recent != 0 && names_[recent - 1] == name) return recent - 1;
     const auto found = numbers_.find(name);
-    if (found != numbers_.end()) return found->second;
-    const auto number = static_cast<std::uint32_t>(names_.size());
-    names_.emplace_back(name);
-    numbers_.emplace(names_.back(), number);
+    std::uint32_t number = 0;
+    if (found != numbers_.end()) {
+        number = found->second;
+    } else {
+        number = static_cast<std::uint32_t>(names_.size());
+        names_.emplace_back(name);
+        numbers_.emplace(names_.back(), number);
+    }
+    recent_[key] = number + 1;
     return number;
 }
 

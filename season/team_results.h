@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -51,6 +52,9 @@ public:
 private:
     std::deque<std::string> names_;  // a deque, so that the keys below stay where they are
     std::unordered_map<std::string_view, std::uint32_t> numbers_;
+    // A season's few names come again and again: the last number found under each of a
+    // few cheap keys (plus one; 0 for none) is tried before the map.
+    std::array<std::uint32_t, 256> recent_{};
 };
 
 // The counters are only shown, so they are wide enough never to wrap on any season;

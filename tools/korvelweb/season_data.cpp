@@ -67,6 +67,7 @@ SeasonData read_season(const std::filesystem::path& folder) {
         SeasonDay day;
         day.day = record.day;
         day.month = record.month;
+        day.games.reserve(GAMES_PER_DAY);
         for (const GameSlot& slot : record.games) {
             if (slot.is_empty()) continue;
             SeasonGame game;

@@ -161,6 +161,9 @@ public:
         for (std::uint32_t i = 0; i < season.names.size(); ++i) escaped_.push_back(html_text(season.names.name(i)));
         // Every game is shown three times (its day and its two teams): its text is made once,
         // after its date, which the teams' lists show and the day's list does not.
+        games_html_.reserve(season.games * 48);
+        game_at_.reserve(season.games + 1);
+        text_at_.reserve(season.games);
         for (const SeasonDay& day : season.days) {
             for (const SeasonGame& g : day.games) {
                 game_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
