@@ -40,7 +40,7 @@ std::int64_t football_points(const TeamStanding& place);
 
 // Counts one stored game into the place whose side it is on. A name on both sides counts
 // once, as the home side. An empty slot (home score 33) counts for nobody.
-void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
+void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
 // Counts one result seen from the place's side: a win, else an overtime loss when the game
 // went to overtime, else a loss or a draw.
 void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place);

@@ -81,7 +81,7 @@ void sort_in_season_order(std::vector<TeamGame>& games, const SeasonOrder& order
     if (!std::is_sorted(games.begin(), games.end(), before)) std::stable_sort(games.begin(), games.end(), before);
 }
 
-void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
+void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
     const ResultFlags flags = classify_result(own_score, other_score);
     stats.won += flags.win;
     stats.lost += flags.loss;

@@ -85,7 +85,7 @@ std::int16_t other_score(const TeamGame& game);
 // their order.
 void sort_in_season_order(std::vector<TeamGame>& games, const SeasonOrder& order);
 // Adds one game, seen from the team's side, to the counters and the runs.
-void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score);
+void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score);
 
 // The figures of the statistics block as the listing writes them, width 5: the averages of
 // points per game with one decimal, the shares of games won, lost and drawn with two (0.75,

@@ -143,7 +143,7 @@ struct TeamView {
 TeamView team_view(const std::vector<TeamGame>& games) {
     TeamView view;
     for (const TeamGame& game : games) {
-        count_game(view.stats, own_score(game), other_score(game));
+        add_game_to_stats(view.stats, own_score(game), other_score(game));
         const ResultFlags flags = classify_result(own_score(game), other_score(game));
         std::array<std::int64_t, 3>& side = game.team_home ? view.home : view.away;
         side[0] += flags.win;
