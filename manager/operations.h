@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/results_file.h"
 #include "manager/session.h"
+#include "season/standings.h"
 
 namespace korvel {
 
@@ -45,5 +47,9 @@ bool open_results_for_listing(Session& session, ResultsFile& file);
 void warn_stray_bytes(Session& session, std::uint64_t stray_bytes);
 // The red line for a write that waits for another window's edit, then a wait for Enter.
 void refuse_while_edited(Session& session);
+
+// The tally of make_tables over results.kln (make_tables.cpp). With no places the file is
+// not opened. Returns true when the file ends in stray bytes (a warning has then been shown).
+bool tally_standings(Session& session, std::vector<TeamStanding>& places);
 
 }  // namespace korvel

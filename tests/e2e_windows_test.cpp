@@ -343,12 +343,13 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
             std::this_thread::sleep_for(delay);
             adder.send_signal(SIGKILL);
             adder.wait_exit();
+            // The whole records are the season and the days added in order; a kill in the
+            // middle of a write may leave part of one more.
             const std::uint64_t size = std::filesystem::file_size(folder / "results.kln");
-            const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
-            for (std::size_t i = season_days().size(); i < records.size(); ++i) {
-                const int d = static_cast<int>(i - season_days().size());
-                EXPECT_EQ(encode_record(records[i]), encode_record(added_day(d % 28 + 1, 5, d))) << i;
-            }
+            std::vector<DayRecord> expected = season_days();
+            for (int d = 0; expected.size() < size / RECORD_SIZE; ++d) expected.push_back(added_day(d % 28 + 1, 5, d));
+            EXPECT_EQ(test::read_file(folder / "results.kln").substr(0, size / RECORD_SIZE * RECORD_SIZE),
+                      bytes_of(expected));
             expect_only_allowed(folder.path());
             import_again(folder.path());
             EXPECT_EQ(std::filesystem::file_size(folder / "results.kln"), (size / RECORD_SIZE + 1) * RECORD_SIZE);
