@@ -158,6 +158,11 @@ void Console::show_error(std::string_view message) {
     emit_colour(before);
 }
 
+void Console::refuse_answer(std::string_view message) {
+    show_error(message);
+    reprint_prompt();
+}
+
 void Console::input_ended() const {
     check_interrupt();
     throw InputEnded{};
@@ -360,8 +365,7 @@ std::int32_t Console::read_whole_number() {
         if (const auto value = parse_whole_number(word)) return *value;
         std::string message = "Not a whole number: ";
         message.append(word);
-        show_error(message);
-        reprint_prompt();
+        refuse_answer(message);
     }
 }
 

@@ -67,6 +67,9 @@ public:
 
     // A red line with the message, then the colour in force before.
     void show_error(std::string_view message);
+    // Turns down the answer just read as a bad word is turned down: the message in red,
+    // then the prompt of that read again in its colours. The caller then reads again.
+    void refuse_answer(std::string_view message);
     // Hands everything written so far to the output stream and flushes it.
     void flush();
     // Throws Interrupted when Ctrl-C has been pressed.

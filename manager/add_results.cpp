@@ -8,7 +8,7 @@ namespace korvel {
 // a team list that cannot be read) leaves the file exactly as it was.
 void add_results(Session& session) {
     Console& c = session.console;
-    ask_date_of_games(session);
+    ask_date_of_games(session, DateUse::store);
 
     // Opened before the first game, so a missing file is told before a day is typed.
     ResultsFile file;

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 #include <optional>
+#include <utility>
 #include <unordered_set>
 
 #include "common/atomic_file.h"
@@ -330,7 +333,51 @@ bool has_games(const DayRecord& record) {
     return false;
 }
 
+// Which days of the plan results.kln holds already, found while its records are copied.
+// Only the records of a date that the plan has are decoded.
+class StoredDays {
+public:
+    explicit StoredDays(const std::vector<ImportedDay>& days) : days_(days), stored_(days.size(), false) {
+        for (std::size_t i = 0; i < days.size(); ++i) by_date_[{days[i].day, days[i].month}].push_back(i);
+    }
+
+    void look_at(const std::uint8_t* bytes) {
+        const auto found =
+            by_date_.find({static_cast<std::int8_t>(bytes[DAY_OFFSET]), static_cast<std::int8_t>(bytes[MONTH_OFFSET])});
+        if (found == by_date_.end()) return;
+        std::copy(bytes, bytes + RECORD_SIZE, bytes_.begin());
+        decode_record(bytes_, record_);
+        for (std::size_t i : found->second)
+            if (!stored_[i] && is_same_day(record_, days_[i])) stored_[i] = true;
+    }
+    bool stored(std::size_t i) const { return stored_[i]; }
+
+private:
+    const std::vector<ImportedDay>& days_;
+    std::vector<bool> stored_;
+    std::map<std::pair<std::int8_t, std::int8_t>, std::vector<std::size_t>> by_date_;
+    RecordBytes bytes_{};
+    DayRecord record_;
+};
+
 }  // namespace
+
+bool is_same_day(const DayRecord& stored, const ImportedDay& day) {
+    if (stored.day != day.day || stored.month != day.month) return false;
+    std::vector<const ImportedGame*> games;
+    for (const ImportedGame& game : day.games) games.push_back(&game);
+    std::sort(games.begin(), games.end(), [](const ImportedGame* a, const ImportedGame* b) { return a->slot < b->slot; });
+    std::size_t next = 0;
+    for (const GameSlot& slot : stored.games) {
+        if (slot.is_empty()) continue;
+        if (next == games.size()) return false;
+        const ImportedGame& game = *games[next++];
+        if (slot.home != game.home || slot.guest != game.guest || slot.home_score != game.home_score ||
+            slot.guest_score != game.guest_score || slot.is_overtime() != game.overtime)
+            return false;
+    }
+    return next == games.size();
+}
 
 std::string season_csv_header() {
     std::vector<std::string_view> fields(COLUMNS.begin(), COLUMNS.end());
@@ -443,8 +490,30 @@ ImportResult import_season(const std::filesystem::path& folder, const Console* c
     try {
         results_create(new_file, temporary);
         created = true;
-        while (!results_at_end(old_file)) results_write_next_bytes(new_file, results_next_bytes(old_file));
-        for (const ImportedDay& day : result.plan.days) results_write_next(new_file, day.to_record());
+        StoredDays stored(result.plan.days);
+        while (!results_at_end(old_file)) {
+            const std::uint8_t* bytes = results_next_bytes(old_file);
+            stored.look_at(bytes);
+            results_write_next_bytes(new_file, bytes);
+        }
+        for (std::size_t i = 0; i < result.plan.days.size(); ++i) {
+            const ImportedDay& day = result.plan.days[i];
+            if (stored.stored(i)) {
+                ++result.days_left_out;
+                continue;
+            }
+            ++result.days_added;
+            result.games_added += day.games.size();
+            results_write_next(new_file, day.to_record());
+        }
+        if (result.days_added == 0) {
+            // Every day is there already: results.kln stays as it is.
+            results_close(new_file);
+            results_close(old_file);
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return result;
+        }
         results_commit(new_file);
         results_close(new_file);
         results_close(old_file);
