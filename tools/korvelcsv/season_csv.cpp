@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <map>
 #include <optional>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 #include "common/atomic_file.h"
 #include "common/file_error.h"

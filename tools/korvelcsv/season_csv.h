@@ -87,13 +87,14 @@ struct ImportResult {
 
 // Whether a stored day is the day of results.csv: the same date and the same games in the
 // same order, as every listing and table reads them (the used slots in slot order, each
-// with its teams, scores and overtime mark). The complete flag, the slot numbers of the
-// games and the bytes of empty slots are read by no listing or table, so they do not count.
+// with its teams, scores and overtime mark). Nothing reads the complete flag or the bytes
+// of an empty slot, and where a gap falls shows only in the edit's numbering, so none of
+// them counts: a day written to results.csv and read back is the same day.
 bool is_same_day(const DayRecord& stored, const ImportedDay& day);
 
 // Adds the days of folder/results.csv to folder/results.kln, leaving out each day that
-// results.kln holds already (is_same_day), so importing the same file twice adds nothing
-// the second time; when every day is there, results.kln is not written. The new file (the old records
+// results.kln holds already (is_same_day), so a second import of one file adds nothing;
+// when every day is there, results.kln is not written. The new file (the old records
 // byte for byte, then the new days) is written under a temporary name, flushed and renamed
 // into place. Throws FileError; results.kln is then as it was. So it is when Ctrl-C was
 // pressed on `console` before the rename: nothing is added and Interrupted passes on.
