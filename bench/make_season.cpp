@@ -1,11 +1,11 @@
 // make_season: writes a generated season (teamlist.lst and results.kln) into a folder, for
 // demonstrations and for timing the listings on large files.
 //
-//   make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B]
+//   make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B] [--step K]
 //
 // results.kln starts with the sentinel day of a fresh file, then N days of A to B games
-// (default 5 to 12) dated one after another from 1.10 on through the calendar, so the
-// dates pass the new year and repeat when N is large. A fixed seed by default makes the
+// (default 5 to 12) dated K days apart (default 1) from 1.10 on through the calendar, so
+// the dates pass the new year and repeat when N is large. A fixed seed by default makes the
 // output the same on every run and every machine. The records are written one at a time:
 // a season of any length needs no more memory than one day.
 #include <cerrno>
@@ -46,19 +46,30 @@ private:
     std::uint64_t state_;
 };
 
+// Places of at most 7 characters and mascots of at most 5, so that every name and the blank
+// after it fit the 14 columns the tables give a team's name.
 constexpr std::string_view PLACES[] = {
-    "Harbour",    "Pine Valley", "Red Rock",   "Ashford",    "Millbrook",  "Stonebridge", "Cedar Falls",
-    "Northgate",  "Willow Bay",  "Iron Ridge", "Larkspur",   "Fairhaven",  "Copper Hill", "Eastmoor",
-    "Granite Bay", "Silverlake", "Oakhurst",   "Brightwater", "Foxley",    "Kingsport",  "Marlow Point",
-    "Thornbury",  "Westfield",   "Blue Harbor", "Glenrock",  "Hollowmere", "Saltmarsh",  "Ravenscar",
-    "Amberton",   "Frostvale",   "Duskwood",   "Highcliff",
+    "Harbour", "Ashford", "Millby",  "Cedar",   "Northby", "Willow", "Ironton", "Larkby",
+    "Fairby",  "Copper",  "Eastmor", "Granite", "Silver",  "Oakley", "Foxley",  "Kingsby",
+    "Marlow",  "Thorne",  "Westby",  "Amber",   "Frost",   "Dusk",   "Cliffe",  "Ravenby",
+    "Saltby",  "Hollow",  "Bluefen", "Redrock", "Pineby",  "Stone",  "Brook",   "Lakeby",
 };
 constexpr std::string_view MASCOTS[] = {
-    "Hawks",  "Lynx",    "Otters",   "Comets", "Falcons", "Badgers", "Ravens",  "Wolves",
-    "Bisons", "Herons",  "Stallions", "Owls",  "Pikes",   "Foxes",   "Rams",    "Beavers",
-    "Storm",  "Vipers",  "Moose",    "Cranes", "Hornets", "Mustangs", "Kestrels", "Marlins",
-    "Tigers", "Grizzlies", "Jaguars", "Puffins", "Lancers", "Pilots", "Knights", "Rockets",
+    "Hawks", "Lynx",  "Orcas", "Stars", "Ducks", "Bears", "Rooks", "Bucks",
+    "Bison", "Swans", "Stags", "Owls",  "Pikes", "Foxes", "Rams",  "Elks",
+    "Storm", "Asps",  "Moose", "Hares", "Wasps", "Colts", "Kites", "Seals",
+    "Cats",  "Bulls", "Pumas", "Terns", "Lions", "Suns",  "Kings", "Jets",
 };
+constexpr std::size_t TABLE_NAME_COLUMNS = 13;  // and one blank: 14
+constexpr bool names_fit_the_tables() {
+    for (const std::string_view place : PLACES) {
+        for (const std::string_view mascot : MASCOTS) {
+            if (place.size() + 1 + mascot.size() > TABLE_NAME_COLUMNS) return false;
+        }
+    }
+    return true;
+}
+static_assert(names_fit_the_tables());
 constexpr std::size_t PLACE_COUNT = std::size(PLACES);
 constexpr std::size_t MASCOT_COUNT = std::size(MASCOTS);
 
@@ -82,11 +93,12 @@ struct Options {
     std::uint64_t seed = 20261001;
     long long games_min = 5;
     long long games_max = 12;
+    long long step = 1;  // calendar days from one game day to the next
 };
 
 [[noreturn]] void usage(const std::string& problem) {
     std::cerr << "make_season: " << problem << "\n"
-              << "usage: make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B]\n";
+              << "usage: make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B] [--step K]\n";
     std::exit(2);
 }
 
@@ -115,6 +127,8 @@ Options parse_options(int argc, char** argv) {
             options.games_min = number_argument(arg, value), ++i;
         } else if (arg == "--games-max") {
             options.games_max = number_argument(arg, value), ++i;
+        } else if (arg == "--step") {
+            options.step = number_argument(arg, value), ++i;
         } else if (!arg.empty() && arg[0] == '-') {
             usage("unknown option " + arg);
         } else if (!have_folder) {
@@ -130,6 +144,7 @@ Options parse_options(int argc, char** argv) {
         usage("--teams must be 2 to " + std::to_string(PLACE_COUNT * MASCOT_COUNT));
     if (options.games_min < 0 || options.games_max > korvel::GAMES_PER_DAY || options.games_min > options.games_max)
         usage("games a day must satisfy 0 <= A <= B <= " + std::to_string(korvel::GAMES_PER_DAY));
+    if (options.step < 1 || options.step > 366) usage("--step must be 1 to 366");
     return options;
 }
 
@@ -196,9 +211,11 @@ void write_season(const Options& options) {
             slot = make_game(random, names, order[pair], order[pair + 1]);
         }
         korvel::results_write_next(file, record);
-        if (++day > MONTH_DAYS[month - 1]) {
-            day = 1;
-            month = month % 12 + 1;
+        for (long long s = 0; s < options.step; ++s) {
+            if (++day > MONTH_DAYS[month - 1]) {
+                day = 1;
+                month = month % 12 + 1;
+            }
         }
     }
     korvel::results_close(file);

@@ -1,3 +1,4 @@
+#include "common/program_args.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -12,7 +13,8 @@ void show_welcome(Session& session) {
     c.end_line();
     c.write_text("      Written by the korvel2 developers, free to use and share");
     c.end_line();
-    c.write_text("  Web site: none yet, read README.md that came with the program");
+    c.write_text("  ");
+    c.write_text(WEB_SITE_TEXT);
     c.end_line();
     c.end_line();
 }

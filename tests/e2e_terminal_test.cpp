@@ -134,7 +134,7 @@ TEST(TerminalEndToEnd, MkresultsIsRedAndCtrlCLeavesTheOldSeason) {
         ASSERT_TRUE(run.wait_for("Press any key\nx")) << run.screen();
         run.type("\x03");
         EXPECT_EQ(run.finish(), 255) << run.screen();
-        EXPECT_EQ(run.screen(), CLEAR + RED + "KORVEL 2\nNo web site yet: read README.md that came with the program\n"
+        EXPECT_EQ(run.screen(), CLEAR + RED + "KORVEL 2\nWeb site: none yet, read README.md that came with the program\n"
                                               "Program for making new results file\nPress any key\nx^C\n\x1b[0m");
         EXPECT_EQ(test::read_file(folder / "results.kln"), "old season");
     }

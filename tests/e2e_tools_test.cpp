@@ -13,7 +13,7 @@ TEST(Mkresults, WritesTheSentinelFileAndTheSameFileTwice) {
     test::write_file(folder / "results.kln", std::string(3 * RECORD_SIZE, 'x'));
     const test::ProgramRun first = test::run_program(MKRESULTS_PATH, folder.path(), "\n");
     ASSERT_EQ(first.exit_code, 0) << first.err;
-    EXPECT_EQ(first.out, "KORVEL 2\nNo web site yet: read README.md that came with the program\n"
+    EXPECT_EQ(first.out, "KORVEL 2\nWeb site: none yet, read README.md that came with the program\n"
                          "Program for making new results file\nPress any key\n\n");
     const std::string bytes = test::read_file(folder / "results.kln");
     const RecordBytes expected = encode_record(sentinel_record());

@@ -14,6 +14,15 @@ namespace korvel::test {
 
 ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
                        int timeout_seconds) {
+    return run_program(program, folder, typed, {}, timeout_seconds);
+}
+
+ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
+                       const std::vector<std::string>& arguments, int timeout_seconds) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe");
     const pid_t pid = fork();
@@ -24,7 +33,7 @@ ProgramRun run_program(const std::string& program, const std::filesystem::path& 
         dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
         if (chdir(folder.c_str()) != 0) _exit(126);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(in_pipe[0]);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace korvel::test {
 
@@ -16,5 +17,8 @@ struct ProgramRun {
 
 ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
                        int timeout_seconds = 60);
+// The same with arguments after the program's name.
+ProgramRun run_program(const std::string& program, const std::filesystem::path& folder, const std::string& typed,
+                       const std::vector<std::string>& arguments, int timeout_seconds = 60);
 
 }  // namespace korvel::test

@@ -1,9 +1,11 @@
 #include "tools/korvelcsv/csv_menu.h"
 
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "common/file_error.h"
+#include "common/program_args.h"
 #include "tools/korvelcsv/season_csv.h"
 
 namespace korvel {
@@ -26,11 +28,14 @@ void line(Console& c, Colour colour, const std::string& text) {
 void show_menu(Console& c) {
     c.clear_screen();
     c.set_colour(Colour::white);
-    for (const char* text : {"      KORVEL2 SEASON TO AND FROM CSV !!!",
-                             "      Program for taking results to spreadsheets and back!",
-                             "  Web site: none yet, read README.md that came with the program", "",
-                             "  1. Write results.csv from results.kln", "  2. Add days from results.csv to results.kln",
-                             "  3. Exit program"}) {
+    std::string web_site("  ");
+    web_site.append(WEB_SITE_TEXT);
+    for (const std::string_view text : {std::string_view("      KORVEL2 SEASON TO AND FROM CSV !!!"),
+                                        std::string_view("      Program for taking results to spreadsheets and back!"),
+                                        std::string_view(web_site), std::string_view(),
+                                        std::string_view("  1. Write results.csv from results.kln"),
+                                        std::string_view("  2. Add days from results.csv to results.kln"),
+                                        std::string_view("  3. Exit program")}) {
         c.write_text(text);
         c.end_line();
     }

@@ -4,10 +4,26 @@
 
 #include "common/atomic_file.h"
 #include "common/file_error.h"
+#include "common/program_args.h"
 #include "common/results_file.h"
 #include "common/terminal.h"
 
 namespace {
+
+const korvel::ProgramDescription PROGRAM{
+    "mkresults",
+    "Starts a new season: after one Enter, writes a fresh results.kln that holds only the\n"
+    "sentinel day (30.2). The results.kln it replaces is kept as results.kln.bak.\n"
+    "\n"
+    "Works in the current folder.\n",
+    {},
+    "Files, in the current folder:\n"
+    "  results.kln       written fresh\n"
+    "  results.kln.bak   the season it replaced\n"
+    "\n"
+    "Exit codes: 0 done, 1 end of input or a file error, 2 a bad argument, 255 Ctrl-C.\n"
+    "See mkresults(1) and korvel-files(5).\n",
+};
 
 // The fresh file is written under a temporary name and renamed into place, so an
 // interrupted or failed run leaves the old results.kln whole.
@@ -33,7 +49,7 @@ int make_results(korvel::Console& c) {
     c.set_colour(korvel::Colour::red);
     c.write_text("KORVEL 2");
     c.end_line();
-    c.write_text("No web site yet: read README.md that came with the program");
+    c.write_text(korvel::WEB_SITE_TEXT);
     c.end_line();
     c.write_text("Program for making new results file");
     c.end_line();
@@ -51,4 +67,8 @@ int make_results(korvel::Console& c) {
 
 }  // namespace
 
-int main() { return korvel::run_on_terminal("mkresults", make_results); }
+int main(int argc, char** argv) {
+    const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
+    if (arguments.exit_code) return *arguments.exit_code;
+    return korvel::run_on_terminal("mkresults", make_results);
+}

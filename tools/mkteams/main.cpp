@@ -6,6 +6,7 @@
 #include "common/atomic_file.h"
 #include "common/file_error.h"
 #include "common/numbers.h"
+#include "common/program_args.h"
 #include "common/team_list.h"
 #include "common/terminal.h"
 
@@ -28,6 +29,21 @@ std::string read_team_name(korvel::Console& c) {
         c.refuse_answer("A team name cannot hold control characters");
     }
 }
+
+const korvel::ProgramDescription PROGRAM{
+    "mkteams",
+    "Writes teamlist.lst from typed answers: the number of teams, then one name a line.\n"
+    "The teamlist.lst it replaces is kept as teamlist.lst.bak.\n"
+    "\n"
+    "Works in the current folder.\n",
+    {},
+    "Files, in the current folder:\n"
+    "  teamlist.lst       written\n"
+    "  teamlist.lst.bak   the list it replaced\n"
+    "\n"
+    "Exit codes: 0 done, 1 end of input or a file error, 2 a bad argument, 255 Ctrl-C.\n"
+    "See mkteams(1) and korvel-files(5).\n",
+};
 
 int make_teams(korvel::Console& c) {
     c.clear_screen();
@@ -60,4 +76,8 @@ int make_teams(korvel::Console& c) {
 
 }  // namespace
 
-int main() { return korvel::run_on_terminal("mkteams", make_teams); }
+int main(int argc, char** argv) {
+    const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
+    if (arguments.exit_code) return *arguments.exit_code;
+    return korvel::run_on_terminal("mkteams", make_teams);
+}
