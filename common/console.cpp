@@ -1,9 +1,9 @@
 #include "common/console.h"
 
 #include <charconv>
-#include <cstring>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "common/numbers.h"
 #include "common/text.h"
@@ -21,29 +21,60 @@ const char* sgr_for(std::optional<Colour> colour) {
     return "\x1b[39m";
 }
 
-// The colour an escape sequence of sgr_for sets, from the number between "[" and "m".
-std::optional<Colour> colour_of_sgr(std::string_view code) {
-    if (code == "32") return Colour::green;
-    if (code == "31") return Colour::red;
-    if (code == "97") return Colour::white;
-    return std::nullopt;
+// Control characters never reach the terminal as they are: each shows as "?". So do the
+// C1 controls (U+0080 to U+009F, bytes C2 80 to C2 9F), which some terminals take as
+// escapes too.
+void append_shown(std::string& out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) ++i;
+        out.push_back(c < 32 || c == 127 || c1 ? '?' : text[i]);
+    }
 }
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-std::size_t expected_continuations(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 1;
-    if (lead >= 0xE0 && lead <= 0xEF) return 2;
-    if (lead >= 0xF0 && lead <= 0xF4) return 3;
-    return 0;
+// The word of a typed line that a number is read from: past blanks and other characters
+// up to 32, to the next of them. Empty when the line holds nothing else.
+std::string_view first_word(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && static_cast<unsigned char>(line[start]) <= 32) ++start;
+    std::size_t end = start;
+    while (end < line.size() && static_cast<unsigned char>(line[end]) > 32) ++end;
+    return line.substr(start, end - start);
 }
 }  // namespace
 
+void Console::ScreenLine::start(std::optional<Colour> colour) {
+    text.clear();
+    marks.assign(1, Mark{0, colour});
+    written = false;
+}
+
+void Console::ScreenLine::set_colour(std::optional<Colour> colour) {
+    if (marks.back().colour == colour) return;
+    if (marks.back().at == text.size()) marks.back().colour = colour;
+    else marks.push_back(Mark{text.size(), colour});
+}
+
+void Console::ScreenLine::append(const ScreenLine& other) {
+    for (std::size_t i = 0; i < other.marks.size(); ++i) {
+        const std::size_t end = i + 1 < other.marks.size() ? other.marks[i + 1].at : other.text.size();
+        set_colour(other.marks[i].colour);
+        text.append(other.text, other.marks[i].at, end - other.marks[i].at);
+    }
+}
+
 Console::Console(std::istream& in, std::ostream& out) : Console(in, out, Options{}) {}
 
-Console::Console(std::istream& in, std::ostream& out, Options options) : in_(in), out_(out), options_(options) {}
+Console::Console(std::istream& in, std::ostream& out, Options options)
+    : in_(in), out_(out), options_(std::move(options)) {
+    line_.start(colour_);
+    previous_line_.start(colour_);
+    prompt_.start(colour_);
+}
 
-Console::~Console() { hand_over(); }
+Console::~Console() { write_out(); }
 
 // Straight into the stream's buffer: the stream's own write would set up a sentry for
 // every line. A buffer that takes less than it is given marks the stream bad, as a write
@@ -54,86 +85,77 @@ void Console::write_out() {
     pending_.clear();
 }
 
-void Console::hand_over() {
-    if (pending_.empty()) return;
-    carry_.append(pending_, line_begin_);
-    write_out();
-    line_begin_ = 0;
-}
-
-void Console::start_line() {
-    line_begin_ = pending_.size();
-    carry_.clear();
-    line_colour_ = colour_;
-    line_written_ = false;
-}
-
-void Console::current_line(Line& line) const {
-    line.bytes.assign(carry_);
-    line.bytes.append(pending_, line_begin_);
-    line.colour = line_colour_;
-    line.written = line_written_;
-}
-
 void Console::check_interrupt() const {
     if (options_.interrupt_flag != nullptr && *options_.interrupt_flag != 0) throw Interrupted{};
 }
 
-void Console::clear_screen() {
-    check_interrupt();
-    if (options_.ansi) put("\x1b[2J\x1b[H");
-    start_line();
-    previous_line_ = Line{};
+bool Console::stop_asked() const {
+    return options_.stop && options_.stop_flag != nullptr && *options_.stop_flag != 0;
 }
 
-void Console::emit_colour(std::optional<Colour> colour) {
+// Gives the colour in force before the stop: the terminal is in its own colours after it.
+std::optional<Colour> Console::stop() {
+    flush();
+    const std::optional<Colour> colour = colour_;
+    options_.stop();
+    colour_ = std::nullopt;
+    return colour;
+}
+
+void Console::stop_in_output() { show_colour(stop()); }
+
+// Shows the prompt again with what was typed after it so far.
+void Console::stop_at_prompt() {
+    const std::optional<Colour> colour = stop();
+    show_line(prompt_);
+    if (prompt_ended_line_) put('\n');
+    show_colour(colour);
+    put(editor_.line());
+}
+
+void Console::check_signals() {
+    check_interrupt();
+    if (stop_asked()) stop_in_output();
+}
+
+void Console::clear_screen() {
+    check_signals();
+    if (options_.ansi) put("\x1b[2J\x1b[H");
+    line_.start(colour_);
+    previous_line_.start(std::nullopt);
+}
+
+void Console::show_colour(std::optional<Colour> colour) {
     if (colour == colour_) return;
     colour_ = colour;
     if (options_.ansi) put(sgr_for(colour));
 }
 
+void Console::emit_colour(std::optional<Colour> colour) {
+    show_colour(colour);
+    line_.set_colour(colour);
+}
+
 void Console::set_colour(Colour colour) {
-    check_interrupt();
+    check_signals();
     emit_colour(colour);
 }
 
 void Console::write_text(std::string_view text) {
-    check_interrupt();
-    line_written_ = true;
+    check_signals();
+    line_.written = true;
     const std::size_t start = pending_.size();
-    put(text);
-    // Control characters never reach the terminal as they are: each shows as "?". The
-    // store is unconditional, so the compiler does the whole text in wide steps.
-    char* const end = pending_.data() + pending_.size();
-    for (char* p = pending_.data() + start; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        *p = (c < 32 || c == 127) ? '?' : *p;
-    }
-    // The C1 controls (U+0080 to U+009F, bytes C2 80 to C2 9F) can act as escapes on some
-    // terminals too; they are rare, so they get a pass of their own.
-    if (std::memchr(pending_.data() + start, 0xC2, pending_.size() - start) != nullptr) {
-        std::size_t out = start;
-        for (std::size_t in = start; in < pending_.size(); ++in) {
-            const auto c = static_cast<unsigned char>(pending_[in]);
-            const auto next = in + 1 < pending_.size() ? static_cast<unsigned char>(pending_[in + 1]) : 0;
-            if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-                pending_[out++] = '?';
-                ++in;
-            } else {
-                pending_[out++] = pending_[in];
-            }
-        }
-        pending_.resize(out);
-    }
-    if (pending_.size() >= (1 << 16)) hand_over();  // a very long line goes out in parts
+    append_shown(pending_, text);
+    line_.text.append(pending_, start);
+    if (pending_.size() >= (1 << 16)) write_out();  // a very long line goes out in parts
 }
 
 void Console::end_line() {
-    check_interrupt();
-    current_line(previous_line_);
+    check_signals();
+    std::swap(previous_line_, line_);
     put('\n');
     write_out();
-    start_line();
+    line_.start(colour_);
 }
 
 void Console::write_whole_number(long long value) {
@@ -145,22 +167,37 @@ void Console::write_whole_number(long long value) {
 void Console::write_fixed(double value, int width, int decimals) { write_text(format_fixed(value, width, decimals)); }
 
 void Console::flush() {
-    hand_over();
+    write_out();
     out_.flush();
 }
 
 void Console::show_error(std::string_view message) {
     const std::optional<Colour> before = colour_;
-    if (line_written_) end_line();
+    if (line_.written) end_line();
     emit_colour(Colour::red);
     write_text(message);
     end_line();
     emit_colour(before);
 }
 
-void Console::refuse_answer(std::string_view message) {
+// Each stretch of the line's text in its colour, on the screen only.
+void Console::show_line(const ScreenLine& line) {
+    for (std::size_t i = 0; i < line.marks.size(); ++i) {
+        const std::size_t end = i + 1 < line.marks.size() ? line.marks[i + 1].at : line.text.size();
+        if (end == line.marks[i].at) continue;
+        show_colour(line.marks[i].colour);
+        put(std::string_view(line.text).substr(line.marks[i].at, end - line.marks[i].at));
+    }
+}
+
+void Console::ask_again(std::string_view message) {
     show_error(message);
-    reprint_prompt();
+    const std::optional<Colour> before = colour_;
+    show_line(prompt_);
+    line_.append(prompt_);
+    if (prompt_.written) line_.written = true;
+    emit_colour(before);
+    if (prompt_ended_line_) end_line();
 }
 
 void Console::input_ended() const {
@@ -172,6 +209,7 @@ std::string Console::read_line_from_lines() {
     // Enough bytes for the line's limit in characters however they are written; the
     // rest of a longer line is read and dropped.
     constexpr std::size_t KEEP_BYTES = 4 * LINE_MAX_CHARS + 1;
+    if (stop_asked()) stop_in_output();
     std::string line;
     bool got_any = false;
     bool ends_with_cr = false;
@@ -180,6 +218,11 @@ std::string Console::read_line_from_lines() {
         const int c = in_.get();
         if (c == std::char_traits<char>::eof()) {
             in_.clear();
+            check_interrupt();
+            if (stop_asked()) {
+                stop_in_output();
+                continue;
+            }
             if (!got_any) input_ended();
             break;
         }
@@ -199,114 +242,43 @@ std::string Console::read_line_from_lines() {
     return line;
 }
 
+// The echo goes to the screen key by key; the line remembers the typed line itself,
+// without the erased keys.
 std::string Console::read_line_from_keys() {
-    // The typed line is remembered as typed, without the erased keys' echo.
-    const std::size_t echo_from = carry_.size() + (pending_.size() - line_begin_);
-    std::string line;
-    std::size_t pending = 0;
-    bool ignoring_char = false;
-    auto erase_last = [&]() {
-        if (line.empty()) return;
-        line.resize(utf8_last_char_start(line));
-        put("\b \b");
-    };
-    int held = -1;  // a key read to end an escape sequence, to be taken as typed
-    auto next_key = [&]() {
-        if (held >= 0) {
-            const int c = held;
-            held = -1;
-            return c;
-        }
-        const int c = in_.get();
-        if (c == std::char_traits<char>::eof()) {
-            in_.clear();
-            input_ended();
-        }
-        return c;
-    };
     for (;;) {
+        if (stop_asked()) stop_at_prompt();
         flush();
-        const auto byte = static_cast<unsigned char>(next_key());
-        const bool after_cr = last_was_cr_;
-        last_was_cr_ = false;
-        if (byte == 3) throw Interrupted{};
-        if (byte == '\r') {
-            last_was_cr_ = true;
-            break;
+        const int key = in_.get();
+        if (key == std::char_traits<char>::eof()) {
+            in_.clear();
+            check_interrupt();
+            if (stop_asked()) continue;
+            throw InputEnded{};
         }
-        if (byte == '\n') {
-            if (after_cr) continue;  // CR LF is one Enter
-            break;
-        }
-        if (pending > 0 && is_continuation(byte)) {
-            --pending;
-            if (!ignoring_char) {
-                line.push_back(static_cast<char>(byte));
-                put(static_cast<char>(byte));
+        switch (editor_.take(static_cast<unsigned char>(key), pending_)) {
+            case LineEditor::Step::typing: break;
+            case LineEditor::Step::interrupt: throw Interrupted{};
+            case LineEditor::Step::stop:
+                if (options_.stop) stop_at_prompt();
+                break;
+            case LineEditor::Step::enter: {
+                std::string line = editor_.finish();
+                line_.text.append(line);
+                line_.written = true;
+                end_line();
+                return line;
             }
-            continue;
         }
-        pending = 0;
-        ignoring_char = false;
-        if (byte == 8 || byte == 127) {
-            erase_last();
-            continue;
-        }
-        if (byte == 21) {  // Ctrl-U erases the typed line
-            while (!line.empty()) erase_last();
-            continue;
-        }
-        if (byte == 27) {
-            // An arrow, a function key or an Alt key: the whole sequence is ignored. A
-            // control key inside a sequence cuts it short and counts as typed, so a
-            // stray Escape never swallows the Enter after it.
-            const int next = next_key();
-            if (next == '[') {
-                int c = next_key();
-                if (c == '[') {
-                    next_key();  // the console's function keys: ESC [ [ A to ESC [ [ E
-                    continue;
-                }
-                while (c >= 0x20 && c <= 0x3F) c = next_key();
-                if (!(c >= 0x40 && c <= 0x7E)) held = c;
-            } else if (next == 'O') {
-                const int c = next_key();
-                if (c < 0x20 || c == 127) held = c;
-            } else if (next < 0x20 || next == 127) {
-                held = next;
-            }
-            continue;
-        }
-        if (byte < 32) continue;  // other control keys do nothing
-        pending = expected_continuations(byte);
-        if (utf8_width(line) >= LINE_MAX_CHARS) {
-            ignoring_char = true;
-            continue;
-        }
-        line.push_back(static_cast<char>(byte));
-        put(static_cast<char>(byte));
     }
-    // Bytes that looked like one character while typed but are not valid UTF-8 count one
-    // each: the line never holds more than its limit.
-    line.resize(utf8_prefix_chars(line, LINE_MAX_CHARS).size());
-    hand_over();
-    carry_.resize(echo_from);
-    carry_.append(line);
-    line_written_ = true;
-    end_line();
-    return line;
 }
 
 std::string Console::read_line(bool keep_prompt) {
     check_interrupt();
     // After an empty line the prompt stays the one before it: the empty line's echo is
     // no prompt to show again after a bad word.
-    if (!keep_prompt && line_written_) {
-        current_line(prompt_);
-        prompt_ended_line_ = false;
-    } else if (!keep_prompt) {
-        prompt_ = previous_line_;
-        prompt_ended_line_ = true;
+    if (!keep_prompt) {
+        prompt_ended_line_ = !line_.written;
+        prompt_ = prompt_ended_line_ ? previous_line_ : line_;
     }
     flush();
     // Output that could not be written ends the program before another answer is taken.
@@ -317,55 +289,23 @@ std::string Console::read_line(bool keep_prompt) {
     return line;
 }
 
-// The prompt's text in its colours, read back from its bytes: texts never hold an escape
-// character, since write_text shows control characters as "?".
-void Console::reprint_prompt() {
-    const std::optional<Colour> before = colour_;
-    const std::string& bytes = prompt_.bytes;
-    std::optional<Colour> colour = prompt_.colour;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (bytes[i] == '\x1b') {
-            const std::size_t end = bytes.find('m', i);
-            if (end == std::string::npos) break;
-            if (end > i + 2) colour = colour_of_sgr(std::string_view(bytes).substr(i + 2, end - i - 2));
-            i = end + 1;
-            continue;
-        }
-        std::size_t end = bytes.find('\x1b', i);
-        if (end == std::string::npos) end = bytes.size();
-        emit_colour(colour);
-        put(std::string_view(bytes).substr(i, end - i));
-        i = end;
-    }
-    if (prompt_.written) line_written_ = true;
-    emit_colour(before);
-    if (prompt_ended_line_) end_line();
-}
-
 char Console::read_key() {
     const std::string line = read_line();
     return line.empty() ? '\r' : line[0];
 }
 
-std::int32_t Console::read_whole_number() {
+std::int32_t Console::read_whole_number(std::int32_t lowest, std::int32_t highest) {
     bool keep_prompt = false;
     for (;;) {
         const std::string line = read_line(keep_prompt);
-        keep_prompt = false;
-        std::size_t start = 0;
-        while (start < line.size() && static_cast<unsigned char>(line[start]) <= 32) ++start;
-        if (start == line.size()) {  // nothing typed yet: keep waiting
-            keep_prompt = true;
-            continue;
-        }
-        std::size_t end = start;
-        while (end < line.size() && static_cast<unsigned char>(line[end]) > 32) ++end;
-        const std::string_view word = std::string_view(line).substr(start, end - start);
-        if (const auto value = parse_whole_number(word)) return *value;
-        std::string message = "Not a whole number: ";
+        const std::string_view word = first_word(line);
+        keep_prompt = word.empty();  // nothing typed yet: keep waiting
+        if (keep_prompt) continue;
+        const std::optional<std::int32_t> value = parse_whole_number(word);
+        if (value && *value >= lowest && *value <= highest) return *value;
+        std::string message = value ? "Out of range: " : "Not a whole number: ";
         message.append(word);
-        refuse_answer(message);
+        ask_again(message);
     }
 }
 

@@ -20,8 +20,4 @@ inline std::int8_t low8(std::int64_t value) { return static_cast<std::int8_t>(st
 // digits, d decimals, padded with blanks on the left to the width, never cut.
 std::string format_fixed(double value, int width, int decimals);
 
-// Appends a whole number in decimal at its natural width, "-" first when negative: listings
-// build a line in one string and write it in one piece.
-void append_whole_number(std::string& out, long long value);
-
 }  // namespace korvel

@@ -21,6 +21,7 @@ namespace {
 // static storage, so this is the one place that holds state outside a session.
 struct TerminalState {
     volatile std::sig_atomic_t interrupted = 0;
+    volatile std::sig_atomic_t stop_asked = 0;  // SIGTSTP came: stop at the next key or output
     int wake_read = -1;   // a pipe the SIGINT handler writes to, so a waiting read wakes
     int wake_write = -1;
     volatile std::sig_atomic_t raw_active = 0;
@@ -39,8 +40,7 @@ void restore_terminal_from_handler() {
     }
 }
 
-extern "C" void on_interrupt(int) {
-    terminal_state.interrupted = 1;
+void wake_reader() {
     if (terminal_state.wake_write >= 0) {
         const int saved_errno = errno;
         const char byte = 1;
@@ -50,11 +50,23 @@ extern "C" void on_interrupt(int) {
     }
 }
 
+extern "C" void on_interrupt(int) {
+    terminal_state.interrupted = 1;
+    wake_reader();
+}
+
+extern "C" void on_stop(int) {
+    terminal_state.stop_asked = 1;
+    wake_reader();
+}
+
 extern "C" void on_terminate(int signal_number) {
     restore_terminal_from_handler();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
+
+bool signalled() { return terminal_state.interrupted != 0 || terminal_state.stop_asked != 0; }
 
 class FdInBuf : public std::streambuf {
 public:
@@ -66,11 +78,12 @@ protected:
         for (;;) {
             // Waits for a key or for Ctrl-C, whichever comes first: a signal that arrives
             // just before the read would otherwise be seen only after the next key.
-            if (terminal_state.interrupted) return traits_type::eof();
+            // The console tells a stop from the end of input by its flag.
+            if (signalled()) return traits_type::eof();
             if (terminal_state.wake_read >= 0) {
                 pollfd fds[2] = {{fd_, POLLIN, 0}, {terminal_state.wake_read, POLLIN, 0}};
                 if (::poll(fds, 2, -1) < 0 && errno != EINTR) return traits_type::eof();
-                if (terminal_state.interrupted) return traits_type::eof();
+                if (signalled()) return traits_type::eof();
                 if (fds[0].revents == 0) continue;
             }
             const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
@@ -78,7 +91,7 @@ protected:
                 setg(buffer_, buffer_, buffer_ + n);
                 return traits_type::to_int_type(*gptr());
             }
-            if (n < 0 && errno == EINTR && !terminal_state.interrupted) continue;
+            if (n < 0 && errno == EINTR && !signalled()) continue;
             return traits_type::eof();
         }
     }
@@ -156,7 +169,38 @@ void leave_terminal(std::ostream& out) {
     }
 }
 
-void install_handlers() {
+void install_stop_handler() {
+    struct sigaction stop {};
+    stop.sa_handler = on_stop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0;
+    sigaction(SIGTSTP, &stop, nullptr);
+}
+
+// Ctrl-Z or SIGTSTP, as other terminal programs take them: the terminal as it was, a stop
+// by the default action, and on continuing raw mode again. The colours are the console's.
+void stop_program(bool keyboard) {
+    if (terminal_state.colours_used) {
+        ssize_t ignored = write(STDOUT_FILENO, RESET_COLOUR, sizeof RESET_COLOUR - 1);
+        (void)ignored;
+    }
+    if (terminal_state.raw_active) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &terminal_state.saved);
+        terminal_state.raw_active = 0;
+    }
+    std::signal(SIGTSTP, SIG_DFL);
+    std::raise(SIGTSTP);  // execution goes on here once continued
+    install_stop_handler();
+    terminal_state.stop_asked = 0;
+    char drained[64];
+    while (terminal_state.wake_read >= 0 && ::read(terminal_state.wake_read, drained, sizeof drained) > 0) {
+    }
+    if (terminal_state.interrupted) wake_reader();  // the pipe still wakes a read for Ctrl-C
+    if (keyboard) enter_raw_mode();
+}
+
+// Whether the program may stop at all: false when it was started with SIGTSTP ignored.
+bool install_handlers() {
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
         terminal_state.wake_read = wake[0];
@@ -173,13 +217,19 @@ void install_handlers() {
     terminate.sa_flags = 0;
     sigaction(SIGTERM, &terminate, nullptr);
     sigaction(SIGHUP, &terminate, nullptr);
+    // A program started with stops ignored (by a shell without job control) keeps them so.
+    struct sigaction inherited {};
+    sigaction(SIGTSTP, nullptr, &inherited);
+    const bool stops_ignored = inherited.sa_handler == SIG_IGN;
+    if (!stops_ignored) install_stop_handler();
     std::signal(SIGPIPE, SIG_IGN);
+    return !stops_ignored;
 }
 
 }  // namespace
 
 int run_on_terminal(const char* program_name, const std::function<int(Console&)>& body) {
-    install_handlers();
+    const bool stops = install_handlers();
     const bool keyboard = isatty(STDIN_FILENO) != 0;
     const bool screen = isatty(STDOUT_FILENO) != 0;
     if (keyboard) enter_raw_mode();
@@ -193,6 +243,10 @@ int run_on_terminal(const char* program_name, const std::function<int(Console&)>
     options.keys = keyboard ? Console::Keys::raw : Console::Keys::lines;
     options.ansi = screen;
     options.interrupt_flag = &terminal_state.interrupted;
+    if (stops) {
+        options.stop_flag = &terminal_state.stop_asked;
+        options.stop = [keyboard] { stop_program(keyboard); };
+    }
     Console console(in, out, options);
 
     int code = 0;

@@ -2,10 +2,6 @@
 
 namespace korvel {
 
-namespace {
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-}  // namespace
-
 std::size_t utf8_char_length(std::string_view text, std::size_t pos) {
     const auto c = static_cast<unsigned char>(text[pos]);
     std::size_t need = 0;
@@ -19,11 +15,18 @@ std::size_t utf8_char_length(std::string_view text, std::size_t pos) {
     if (pos + need >= text.size()) return 1;
     for (std::size_t i = 1; i <= need; ++i) {
         const auto d = static_cast<unsigned char>(text[pos + i]);
-        if (!is_continuation(d)) return 1;
+        if (!utf8_is_continuation(d)) return 1;
         value = (value << 6) | (d & 0x3F);
     }
     if (value < min_value || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 1;
     return need + 1;
+}
+
+std::size_t utf8_continuations(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return 0;
 }
 
 std::size_t utf8_width(std::string_view text) {

@@ -25,6 +25,13 @@ std::string_view utf8_prefix_bytes(std::string_view text, std::size_t max_bytes)
 // Byte offset where the last character of the text starts (0 for an empty text).
 std::size_t utf8_last_char_start(std::string_view text);
 
+// A byte that continues a UTF-8 character (10xxxxxx).
+inline bool utf8_is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// How many continuation bytes a valid character started by this byte has (0 for any
+// byte that starts no longer character).
+std::size_t utf8_continuations(unsigned char lead);
+
 // A text stored as a length and a fixed room, as in the record files.
 template <std::size_t Capacity>
 struct FixedText {

@@ -1,5 +1,6 @@
 #include "manager/date_entry.h"
 
+#include <limits>
 #include <string>
 
 #include "common/numbers.h"
@@ -7,14 +8,18 @@
 
 namespace korvel {
 
+std::int8_t read_date_part(Console& c) {
+    return low8(c.read_whole_number(std::numeric_limits<std::int8_t>::min(), std::numeric_limits<std::int8_t>::max()));
+}
+
 namespace {
 
 void read_day_and_month(Console& c, std::string_view day_prompt, std::string_view month_prompt, std::int8_t& day,
                         std::int8_t& month) {
     c.write_text(day_prompt);
-    day = low8(c.read_whole_number());
+    day = read_date_part(c);
     c.write_text(month_prompt);
-    month = low8(c.read_whole_number());
+    month = read_date_part(c);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 
 namespace korvel {
 
-// Both prompts, each after the indent; the low 8 bits of each answer.
+// A day or a month as typed after its prompt: a whole number that fits the byte it is
+// kept in (-128 to 127); one outside is refused and asked for again.
+std::int8_t read_date_part(Console& c);
+
+// Both prompts, each after the indent, each answered as read_date_part reads it.
 void read_date(Console& c, std::string_view indent, std::int8_t& day, std::int8_t& month);
 
 // The date of a day about to be stored, at the two prompts given. 30.2 is the date of the

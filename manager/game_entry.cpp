@@ -22,7 +22,7 @@ std::int16_t read_home_score(Console& c) {
     for (;;) {
         const std::int16_t score = low16(c.read_whole_number());
         if (score != EMPTY_SCORE) return score;
-        c.refuse_answer("A home score of 33 marks an empty slot; it cannot be stored");
+        c.ask_again("A home score of 33 marks an empty slot; it cannot be stored");
     }
 }
 

@@ -149,9 +149,10 @@ TEST(AddResults, OvertimeOffAfterOptionsIsNeverAsked) {
 }
 
 TEST(AddResults, NumbersKeepTheirLowBitsAndNothingIsValidated) {
-    // Day 200, month 13, a negative home score, 70000 and a team against itself: all
-    // stored as typed, after a second record of the same date.
-    test::ScreenTest t("200\n13\n2\n-33\n2\n70000\nn\ny\n");
+    // Day 200 and the score 70000 are refused and typed again as -56 and 4464; month 13,
+    // a negative home score and a team against itself are stored as typed, after a second
+    // record of the same date.
+    test::ScreenTest t("200\n-56\n13\n2\n-33\n2\n70000\n4464\nn\ny\n");
     fresh_season(t);
     const DayRecord earlier = test::day_of(-56, 13, {test::game("Gamma", "Delta", 1, 2)});
     test::write_results(t.session.results_path(), {sentinel_record(), earlier});
@@ -167,6 +168,10 @@ TEST(AddResults, NumbersKeepTheirLowBitsAndNothingIsValidated) {
     EXPECT_EQ(day.games[0].home_score, -33);
     EXPECT_EQ(day.games[0].guest_score, 4464);
     EXPECT_EQ(t.session.entered_day, -56);
+    const std::string text = t.screen().text();
+    EXPECT_NE(text.find("Enter day: 200\nOut of range: 200\nEnter day: -56\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n70000\nOut of range: 70000\nEnter score of guests team \n4464\n"), std::string::npos)
+        << text;
 }
 
 TEST(AddResults, MissingResultsFileIsToldBeforeAnyGameIsTyped) {
@@ -268,11 +273,11 @@ void season_with_one_day(test::ScreenTest& t) {
 }
 
 // A home score of 33 marks an empty slot: the game would never be shown, counted or tabled.
-// Both dialogues that store a game turn it down, as a word that is not a number, whatever
-// number brings those low bits; a guest score of 33 is a score like any other.
+// Both dialogues that store a game turn it down, as a word that is not a number, however
+// the 33 is written; a guest score of 33 is a score like any other.
 TEST(GameEntry, HomeScore33IsRefusedAndAskedAgainInAddingAndEditing) {
     struct Case { bool edit; const char* refused; };
-    for (const Case& c : {Case{false, "33"}, Case{false, "65569"}, Case{true, "33"}, Case{true, "+33"}}) {
+    for (const Case& c : {Case{false, "33"}, Case{false, "$21"}, Case{true, "33"}, Case{true, "+33"}}) {
         test::ScreenTest t;
         season_with_one_day(t);
         t.console.set_colour(Colour::white);
@@ -300,12 +305,12 @@ TEST(GameEntry, HomeScore33IsRefusedAndAskedAgainInAddingAndEditing) {
 }
 
 // 30.2 is the date of the first record of a fresh results.kln, which every season listing
-// skips: a day stored with it would vanish. Adding and the edit's new date turn it down
-// (by the low bits, as every date is kept) and ask for the day again; other dates pass.
+// skips: a day stored with it would vanish. Adding and the edit's new date turn it down,
+// however it is written, and ask for the day again; other dates pass.
 TEST(DateEntry, Date30Point2IsRefusedWhereADayIsStoredAndTheDayAskedAgain) {
     struct Case { bool edit; const char* day; const char* month; bool refused; };
-    for (const Case& c : {Case{false, "30", "2", true}, Case{false, "286", "2", true}, Case{false, "29", "2", false},
-                          Case{true, "30", "2", true}, Case{true, "30", "258", true}, Case{true, "30", "3", false}}) {
+    for (const Case& c : {Case{false, "30", "2", true}, Case{false, "$1E", "2", true}, Case{false, "29", "2", false},
+                          Case{true, "30", "2", true}, Case{true, "30", "+2", true}, Case{true, "30", "3", false}}) {
         test::ScreenTest t;
         season_with_one_day(t);
         t.console.set_colour(Colour::white);

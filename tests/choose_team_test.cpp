@@ -71,8 +71,8 @@ TEST(ChooseTeam, RightColumnStartsAt26UnlessTheLeftNameIsLong) {
 }
 
 TEST(ChooseTeam, IrregularNumbersAskAgainWithTheListRead) {
-    // 65539 keeps its low 16 bits and chooses 3.
-    test::ScreenTest t("0\n\n4\n\n65539\n");
+    // 65539 is out of range and asked for again at once, without the list.
+    test::ScreenTest t("0\n\n4\n\n65539\n3\n");
     test::write_team_list(t.session.team_list_path(), {"A", "B", "C"});
     std::string chosen;
     ASSERT_TRUE(choose_team(t.session, chosen));
@@ -80,6 +80,8 @@ TEST(ChooseTeam, IrregularNumbersAskAgainWithTheListRead) {
     const std::string text = t.screen().text();
     EXPECT_NE(text.find("Enter number 1-3: 0\n Irregular number!!!\n\n     Choose team\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Enter number 1-3: 4\n Irregular number!!!\n"), std::string::npos);
+    EXPECT_NE(text.find("Enter number 1-3: 65539\nOut of range: 65539\nEnter number 1-3: 3\n"), std::string::npos)
+        << text;
 }
 
 TEST(ChooseTeam, BadFileFormatLeavesTheVariableAlone) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <sstream>
 
 #include "common/console.h"
+#include "common/numbers.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -17,9 +20,16 @@ struct RawConsole {
         o.keys = Console::Keys::raw;
         return o;
     }
+    // Options for a console of the test's own over the same streams, with a stop.
+    Console::Options with_stop() {
+        Console::Options o = options();
+        o.stop = [this] { options_stop(); };
+        return o;
+    }
     std::istringstream in;
     std::ostringstream out;
     Console console;
+    std::function<void()> options_stop;
 };
 
 TEST(ConsoleKeys, LineEditorHandlesBackspaceCtrlUArrowsAndTheCap) {
@@ -70,6 +80,44 @@ TEST(ConsoleLines, BadWordIsNamedInRedAndTheSamePromptComesAgain) {
               "<g>Enter day: 12a\n<r>Not a whole number: 12a\n<g>Enter day: x\n<r>Not a whole number: x\n<g>Enter day: 7\n");
 }
 
+TEST(ConsoleLines, NumbersOutsideTheRangeAreRefusedAsTyped) {
+    struct Case { const char* word; std::int32_t lowest; std::int32_t highest; bool refused; };
+    for (const Case& c : {Case{"32767", -32768, 32767, false}, Case{"-32768", -32768, 32767, false},
+                          Case{"$7fff", -32768, 32767, false}, Case{"32768", -32768, 32767, true},
+                          Case{"-32769", -32768, 32767, true}, Case{"$8000", -32768, 32767, true},
+                          Case{"+70000", -32768, 32767, true}, Case{"2147483647", -32768, 32767, true},
+                          Case{"127", -128, 127, false}, Case{"-128", -128, 127, false},
+                          Case{"128", -128, 127, true}, Case{"-129", -128, 127, true}}) {
+        test::ScreenTest t(std::string(c.word) + "\n-1\n");
+        t.console.set_colour(Colour::green);
+        t.console.write_text("Enter day: ");
+        const std::int32_t value = t.console.read_whole_number(c.lowest, c.highest);
+        const std::string typed = std::string("<g>Enter day: ") + c.word + "\n";
+        if (c.refused) {
+            EXPECT_EQ(value, -1) << c.word;
+            EXPECT_EQ(t.screen().coloured(), typed + "<r>Out of range: " + c.word + "\n<g>Enter day: -1\n");
+        } else {
+            EXPECT_EQ(std::to_string(value), std::to_string(*parse_whole_number(c.word))) << c.word;
+            EXPECT_EQ(t.screen().coloured(), typed);
+        }
+    }
+    test::ScreenTest t("40000\n7\n");
+    EXPECT_EQ(t.console.read_whole_number(), 7) << "16 bits unless told otherwise";
+}
+
+TEST(ConsoleLines, CallersRefuseAnAnswerAndTheSamePromptComesAgain) {
+    test::ScreenTest t("33\n5\n");
+    Console& c = t.console;
+    c.set_colour(Colour::white);
+    c.write_text("Enter score of home team ");
+    c.end_line();
+    EXPECT_EQ(c.read_whole_number(), 33);
+    c.ask_again("No 33 here");
+    EXPECT_EQ(c.read_whole_number(), 5);
+    EXPECT_EQ(t.screen().coloured(),
+              "<w>Enter score of home team \n33\n<r>No 33 here\n<w>Enter score of home team \n5\n");
+}
+
 TEST(ConsoleLines, PromptOfSeveralColoursComesAgainInItsColours) {
     test::ScreenTest t("x\n7\n");
     Console& c = t.console;
@@ -91,6 +139,43 @@ TEST(ConsoleKeys, PromptComesAgainWithTheTypedLineNotItsErasedKeys) {
     c.write_text("Score: ");
     EXPECT_EQ(c.read_whole_number(), 5);
     EXPECT_EQ(Screen{raw.out.str()}.text(), "Score: 1\b \bab\nNot a whole number: ab\nScore: 5\n");
+}
+
+TEST(ConsoleKeys, CtrlZStopsAndThePromptComesBackWithTheTypedKeys) {
+    // The stop stands for the terminal's: after it the terminal is in its own colours.
+    for (const bool same_line : {true, false}) {
+        RawConsole raw("12\x1a" "3\r");
+        int stops = 0;
+        raw.options_stop = [&] { ++stops; };
+        Console c(raw.in, raw.out, raw.with_stop());
+        c.set_colour(Colour::red);
+        c.write_text("Enter ");
+        c.set_colour(Colour::green);
+        c.write_text("day: ");
+        if (!same_line) c.end_line();
+        EXPECT_EQ(c.read_whole_number(), 123);
+        EXPECT_EQ(stops, 1);
+        const std::string prompt = same_line ? "<r>Enter <g>day: " : "<r>Enter <g>day: \n";
+        EXPECT_EQ(Screen{raw.out.str()}.coloured(), prompt + "12" + prompt + "123\n");
+    }
+}
+
+TEST(ConsoleKeys, StopAskedFromOutsideIsTakenAtTheNextKeyAndThenInOutput) {
+    RawConsole raw("");
+    volatile std::sig_atomic_t stop_asked = 0;
+    raw.options_stop = [&] { stop_asked = 0; };
+    Console::Options options = raw.with_stop();
+    options.stop_flag = &stop_asked;
+    Console c(raw.in, raw.out, options);
+    c.set_colour(Colour::white);
+    c.write_text("Your ");
+    stop_asked = 1;  // asked while writing: what came before goes out, the colour comes back after it
+    c.write_text("name? ");
+    c.flush();
+    EXPECT_EQ(Screen{raw.out.str()}.coloured(), "<w>Your <w>name? ");
+    stop_asked = 1;  // asked while waiting for a key: the prompt comes back, then input ends
+    EXPECT_THROW(c.read_text_line(), InputEnded);
+    EXPECT_EQ(Screen{raw.out.str()}.coloured(), "<w>Your <w>name? <w>Your name? ");
 }
 
 TEST(ConsoleLines, PromptThatEndedItsLineIsRepeatedWhole) {

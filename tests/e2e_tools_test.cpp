@@ -60,7 +60,7 @@ TEST(Mkteams, WritesTheNamesAsTypedWithCrLf) {
 TEST(Mkteams, CountsAsTheyAreTyped) {
     struct Case { const char* typed; const char* file; };
     for (const Case& c : {Case{"0\n", "0\r\n"}, Case{"-2\n", "-2\r\n"}, Case{"x\n1\nA\n", "1\r\nA\r\n"},
-                          Case{"65537\nOnly\n", "1\r\nOnly\r\n"}}) {
+                          Case{"65537\n1\nOnly\n", "1\r\nOnly\r\n"}}) {
         test::Scratch folder;
         const test::ProgramRun run = test::run_program(MKTEAMS_PATH, folder.path(), c.typed);
         ASSERT_EQ(run.exit_code, 0) << c.typed;

@@ -79,9 +79,11 @@ TEST_F(EditResults, ShowsEachDayOfTheDateWithItsOwnMenuAndPassingKeepsTheSeason)
 }
 
 TEST_F(EditResults, NewDateKeepsTheDaysPlaceAndLaterDaysStillMatchTheFirstDate) {
-    // The first day takes the date of another stored day; the second is still found.
-    const test::Screen screen = run("1\n10\n1\n7\n11\n1\n257\n-1\n");
+    // The first day takes the date of another stored day; the second is still found. Its
+    // new day 257 does not fit a byte and is asked for again.
+    const test::Screen screen = run("1\n10\n1\n7\n11\n1\n257\n1\n-1\n");
     EXPECT_NE(screen.text().find("  Choose 1-4 1\n\n   Enter new day: 7\n   Enter new month: 11\n"), std::string::npos);
+    EXPECT_NE(screen.text().find("   Enter new day: 257\nOut of range: 257\n   Enter new day: 1\n"), std::string::npos);
     std::vector<DayRecord> expected = season;
     expected[1].day = 7;
     expected[1].month = 11;
@@ -156,9 +158,10 @@ TEST_F(EditResults, SentinelDateIsFoundWithNoGamesAndCanBeRedated) {
     EXPECT_EQ(test::read_file(results()), test::season_bytes(expected));
 }
 
-TEST_F(EditResults, OnlyTheLowEightBitsOfTheSearchDateCount) {
-    const test::Screen screen = run("257\n266\n3\n3\n");  // 1.10
+TEST_F(EditResults, SearchDateOutsideAByteIsAskedForAgain) {
+    const test::Screen screen = run("257\n1\n266\n10\n3\n3\n");  // 1.10
     EXPECT_EQ(count_of(screen.text(), "  Choose 1-4 "), 2u);
+    EXPECT_EQ(count_of(screen.text(), "Out of range: "), 2u);
     EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
 }
 

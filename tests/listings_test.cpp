@@ -48,11 +48,11 @@ TEST(ViewResults, ListsEveryRecordOfTheDateInFileOrder) {
 }
 
 TEST(ViewResults, DatesThatFindNoGame) {
-    // 286 keeps its low 8 bits and finds day 30; the sentinel's date finds the sentinel,
-    // whose slots are all empty; a date not stored at all is told in red.
+    // 286 and -254 do not fit a byte and are asked for again; the sentinel's date finds the
+    // sentinel, whose slots are all empty; a date not stored at all is told in red.
     struct Case { const char* typed; const char* listed; bool not_found; };
-    for (const Case& c : {Case{"286\n3\n\n", "      Alpha-Beta  1:2  \n", false}, Case{"30\n2\n\n", "", false},
-                          Case{"$1E\n-254\n\n", "", false}, Case{"1\n1\n\n", "", true}}) {
+    for (const Case& c : {Case{"286\n30\n3\n\n", "      Alpha-Beta  1:2  \n", false}, Case{"30\n2\n\n", "", false},
+                          Case{"$1E\n-254\n2\n\n", "", false}, Case{"1\n1\n\n", "", true}}) {
         test::ScreenTest t(c.typed);
         test::write_results(t.session.results_path(), {sentinel_record(), day_of(30, 3, {game("Alpha", "Beta", 1, 2)})});
         view_results(t.session);

@@ -1,6 +1,6 @@
 // The built programs in a real pseudo-terminal: the line editor in raw mode, colours and
-// clears as escape sequences, Ctrl-C and termination signals, and the terminal's settings
-// put back on every way out.
+// clears as escape sequences, Ctrl-C, Ctrl-Z and termination signals, and the terminal's
+// settings put back on every way out.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -137,6 +137,43 @@ TEST(Terminal, TerminationSignalsPutTheModeAndColoursBack) {
         EXPECT_NE(korvel2.output().find("\x1b[0m", korvel2.output().find("Choose 0-9")), std::string::npos)
             << "colours put back";
         expect_mode_restored(korvel2);
+    }
+}
+
+TEST(Terminal, CtrlZAndAStopSignalPutTheTerminalBackAndContinueAtThePrompt) {
+    // Each case: the answer to the count first (or none), the keys typed at the prompt where
+    // the stop comes, the stop as a key or as SIGTSTP from outside, what shows again after
+    // "fg", and the keys that finish the list.
+    struct Case { const char* count; const char* typed; bool key; const char* shown_again; const char* rest; const char* file; };
+    for (const Case& c : {Case{nullptr, "2", true, "\x1b[31mEnter number of teams: 2", "\rA\rB\r", "2\r\nA\r\nB\r\n"},
+                          Case{nullptr, "2", false, "\x1b[31mEnter number of teams: 2", "\rA\rB\r", "2\r\nA\r\nB\r\n"},
+                          Case{"2\r", "Ab", true, "\x1b[31mEnter name of team N 1\r\nAb", "c\rD\r", "2\r\nAbc\r\nD\r\n"},
+                          Case{"2\r", "Ab", false, "\x1b[31mEnter name of team N 1\r\nAb", "c\rD\r", "2\r\nAbc\r\nD\r\n"}}) {
+        const std::string note = std::string(c.typed) + (c.key ? " and Ctrl-Z" : " and SIGTSTP");
+        test::Scratch folder;
+        LiveProgram mkteams(MKTEAMS_PATH, folder.path(), LiveProgram::Wiring::job);
+        ASSERT_TRUE(mkteams.wait_for("Enter number of teams: ")) << mkteams.screen();
+        if (c.count != nullptr) {
+            mkteams.type(c.count);
+            ASSERT_TRUE(mkteams.wait_for("Enter name of team N 1")) << note;
+        }
+        mkteams.type(c.typed);
+        ASSERT_TRUE(mkteams.wait_for(c.typed)) << note;
+        if (c.key) mkteams.type("\x1a");
+        else mkteams.send_signal(SIGTSTP);
+        ASSERT_TRUE(mkteams.wait_stopped()) << note << "\n" << mkteams.screen();
+        EXPECT_TRUE(test::same_mode(mkteams.terminal_mode(), mkteams.mode_at_start())) << note << ": mode back while stopped";
+        EXPECT_TRUE(mkteams.output().ends_with("\x1b[0m")) << note << ": colours put back while stopped";
+
+        mkteams.continue_job();
+        ASSERT_TRUE(mkteams.wait_for(c.shown_again)) << note << "\n" << mkteams.screen();
+        EXPECT_FALSE(test::same_mode(mkteams.terminal_mode(), mkteams.mode_at_start())) << note << ": raw mode again";
+        mkteams.type(c.rest);
+        const test::ExitStatus status = mkteams.wait_exit();
+        ASSERT_TRUE(status.finished) << note;
+        EXPECT_EQ(status.code, 0) << note << "\n" << mkteams.screen();
+        EXPECT_EQ(test::read_file(folder / "teamlist.lst"), c.file) << note;
+        expect_mode_restored(mkteams);
     }
 }
 

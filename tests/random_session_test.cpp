@@ -129,8 +129,8 @@ struct Date {
 };
 
 // What read_whole_number took after `prompt` at `pos` in the echoed transcript: the first
-// line holding a whole number, past empty lines and past bad words (each followed by its
-// red line and the prompt again).
+// line holding a whole number that was not refused, past empty lines and past bad words
+// and numbers out of range (each followed by its red line and the prompt again).
 std::optional<std::int32_t> number_answer(const std::string& out, std::size_t& pos, std::string_view prompt) {
     for (;;) {
         const std::size_t end = out.find('\n', pos);
@@ -142,8 +142,10 @@ std::optional<std::int32_t> number_answer(const std::string& out, std::size_t& p
         if (start == line.size()) continue;
         std::size_t stop = start;
         while (stop < line.size() && static_cast<unsigned char>(line[stop]) > 32) ++stop;
-        if (const auto value = parse_whole_number(std::string_view(line).substr(start, stop - start))) return value;
-        if (out.compare(pos, 20, "Not a whole number: ") != 0) return std::nullopt;
+        const auto value = parse_whole_number(std::string_view(line).substr(start, stop - start));
+        const bool refused = out.compare(pos, 14, "Out of range: ") == 0;
+        if (value && !refused) return value;
+        if (!refused && out.compare(pos, 20, "Not a whole number: ") != 0) return std::nullopt;
         const std::size_t error_end = out.find('\n', pos);
         if (error_end == std::string::npos) return std::nullopt;
         pos = error_end + 1;

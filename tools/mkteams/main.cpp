@@ -26,7 +26,7 @@ std::string read_team_name(korvel::Console& c) {
     for (;;) {
         std::string name = c.read_text_line(255);
         if (!has_control_character(name)) return name;
-        c.refuse_answer("A team name cannot hold control characters");
+        c.ask_again("A team name cannot hold control characters");
     }
 }
 
