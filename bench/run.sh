@@ -25,8 +25,8 @@ NEED_BYTES=3000000000  # a season of 100,000 days (830 MB), its kalen1.kln and r
 mkdir -p "$work"
 
 if [ ! -x /usr/bin/time ]; then
-    echo "GNU time is missing: installing it (apt-get install -y time)" >&2
-    apt-get install -y time >/dev/null
+    echo "GNU time (/usr/bin/time) is missing: install the package time first" >&2
+    exit 1
 fi
 
 echo "Building in Release into $build" >&2

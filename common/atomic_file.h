@@ -25,7 +25,6 @@ public:
 
     void write(std::string_view bytes);
     void commit();
-    const std::filesystem::path& temporary_path() const { return temporary_; }
 
 private:
     void flush_buffer();

@@ -38,7 +38,7 @@ void show_rows(Console& c, const std::vector<std::string>& names, int n) {
 
 }  // namespace
 
-std::optional<std::string> choose_team(Session& session, std::string& variable, std::size_t capacity) {
+std::optional<std::string> choose_team(Session& session, std::size_t capacity) {
     Console& c = session.console;
     for (;;) {
         const TeamList list = read_team_list(session.team_list_path());
@@ -64,14 +64,20 @@ std::optional<std::string> choose_team(Session& session, std::string& variable, 
             continue;
         }
         const std::string& whole = list.names[static_cast<std::size_t>(k - 1)];
-        variable = std::string(utf8_prefix_bytes(whole, capacity));
         c.set_colour(Colour::red);
         c.write_text("You choose........ ");
-        c.write_text(variable);
+        c.write_text(utf8_prefix_bytes(whole, capacity));
         c.end_line();
         c.set_colour(Colour::white);
         return whole;
     }
+}
+
+std::string choose_team_or_last(Session& session, const std::string& last) {
+    constexpr std::size_t NAME_CAPACITY = 255;
+    const std::optional<std::string> chosen = choose_team(session, NAME_CAPACITY);
+    if (!chosen) return last;
+    return std::string(utf8_prefix_bytes(*chosen, NAME_CAPACITY));
 }
 
 }  // namespace korvel

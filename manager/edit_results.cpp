@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/atomic_file.h"
+#include "common/menu.h"
 #include "common/numbers.h"
 #include "manager/game_line.h"
 #include "manager/date_entry.h"
@@ -33,14 +34,10 @@ void show_day(Console& c, const DayRecord& record) {
 }
 
 char ask_action(Console& c) {
-    c.set_colour(Colour::green);
-    for (const char* line : {"   1.Edit date", "   2.Edit match", "   3.Next match (if possible)",
-                             "   4.Return to main menu"}) {
-        c.write_text(line);
-        c.end_line();
-    }
-    c.write_text("  Choose 1-4 ");
-    const char key = c.read_key();
+    const char key = ask_menu(
+        c, Colour::green,
+        {"   1.Edit date", "   2.Edit match", "   3.Next match (if possible)", "   4.Return to main menu"},
+        "  Choose 1-4 ");
     c.set_colour(Colour::white);
     return key;
 }

@@ -34,7 +34,7 @@ GameSlot enter_game(Session& session) {
 
     c.write_text("Choose home team ");
     c.end_line();
-    choose_team(session, session.chosen_team);
+    session.chosen_team = choose_team_or_last(session, session.chosen_team);
     slot.home.assign(session.chosen_team);
     c.write_text("Enter score of home team ");
     c.end_line();
@@ -44,7 +44,7 @@ GameSlot enter_game(Session& session) {
 
     c.write_text("Choose guests team ");
     c.end_line();
-    choose_team(session, session.chosen_team);
+    session.chosen_team = choose_team_or_last(session, session.chosen_team);
     slot.guest.assign(session.chosen_team);
     c.write_text("Enter score of guests team ");
     c.end_line();

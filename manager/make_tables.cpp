@@ -5,6 +5,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_error.h"
+#include "common/menu.h"
 #include "common/numbers.h"
 #include "common/team_list.h"
 #include "manager/operations.h"
@@ -25,20 +26,12 @@ std::optional<std::vector<TeamStanding>> choose_places(Session& session) {
     std::int16_t n = 0;
     if (list->next_line(line)) n = parse_team_count(line).value_or(0);
 
-    c.set_colour(Colour::green);
-    c.write_text(TABLES_HEADING);
-    c.end_line();
+    write_line(c, Colour::green, TABLES_HEADING);
     for (;;) {
-        c.set_colour(Colour::white);
-        c.end_line();
-        c.write_text("     1. Table for all teams");
-        c.end_line();
-        c.write_text("     2. Table for several teams");
-        c.end_line();
-        c.write_text("     3. Return to main menu");
-        c.end_line();
-        c.write_text("  Choose 1-3 ");
-        const char key = c.read_key();
+        const char key = ask_menu(
+            c, Colour::white,
+            {"", "     1. Table for all teams", "     2. Table for several teams", "     3. Return to main menu"},
+            "  Choose 1-3 ");
         if (key == '1') {
             std::vector<TeamStanding> places(n > 0 ? static_cast<std::size_t>(n) : 0);
             for (TeamStanding& place : places) {
@@ -63,8 +56,7 @@ std::optional<std::vector<TeamStanding>> choose_places(Session& session) {
                 // The confirmation shows the name cut as the table shows it; the place
                 // keeps the whole name so that its games are found. A list in a bad
                 // format hands back nothing, and the place stays without a name.
-                std::string shown;
-                place.name = choose_team(session, shown, TABLE_NAME_SHOWN).value_or(std::string());
+                place.name = choose_team(session, TABLE_NAME_SHOWN).value_or(std::string());
             }
             return places;
         }
@@ -80,20 +72,11 @@ std::optional<TableKind> choose_kind(Session& session) {
     Console& c = session.console;
     for (;;) {
         show_welcome(session);
-        c.set_colour(Colour::green);
-        c.write_text("       Choose type of table   ");
-        c.end_line();
-        c.set_colour(Colour::white);
-        c.write_text("    1. NBA (percentage of wins)");
-        c.end_line();
-        c.write_text("    2. NHL (win - 2 points, draw and OT lose - 1 point)");
-        c.end_line();
-        c.write_text("    3. European football (win - 3 points,draw -1 point)");
-        c.end_line();
-        c.write_text("    4. Return to main menu");
-        c.end_line();
-        c.write_text("  Choose 1-4 ");
-        switch (c.read_key()) {
+        write_line(c, Colour::green, "       Choose type of table   ");
+        switch (ask_menu(c, Colour::white,
+                         {"    1. NBA (percentage of wins)", "    2. NHL (win - 2 points, draw and OT lose - 1 point)",
+                          "    3. European football (win - 3 points,draw -1 point)", "    4. Return to main menu"},
+                         "  Choose 1-4 ")) {
             case '1': return TableKind::nba;
             case '2': return TableKind::nhl;
             case '3': return TableKind::football;

@@ -16,10 +16,15 @@ int run_shell(Session& session);
 void show_welcome(Session& session);  // show_welcome.cpp
 void run_options(Session& session);   // options.cpp
 
-// Team chooser (choose_team.cpp). Stores the chosen name, cut to `capacity` bytes, into
-// `variable` and returns the whole name as listed; after "Bad file format" it returns
-// nothing and leaves `variable` as it was.
-std::optional<std::string> choose_team(Session& session, std::string& variable, std::size_t capacity = 255);
+// Team chooser (choose_team.cpp). Returns the chosen name as listed, after confirming it
+// cut to `capacity` bytes; nothing after "Bad file format".
+std::optional<std::string> choose_team(Session& session, std::size_t capacity = 255);
+
+// The chooser for a working variable of the session: the chosen name cut to 255 bytes or,
+// after "Bad file format", `last`, the name the variable held before, with which the
+// operation then goes on. This is the one place where a name carries over from an earlier
+// choice: `session.chosen_team = choose_team_or_last(session, session.chosen_team)`.
+std::string choose_team_or_last(Session& session, const std::string& last);
 
 // The game-entry dialogue (game_entry.cpp): home team, score, guest team, score and the
 // overtime question while overtimes are enabled. Adding and editing both run it.

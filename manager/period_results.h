@@ -1,14 +1,12 @@
-// The calendar walk of the period listings and the index that finds a date's records.
+// The calendar walk of the period listing and the index that finds a date's records.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
-
-#include "common/results_file.h"
-#include "manager/session.h"
 
 namespace korvel {
 
@@ -32,32 +30,17 @@ struct Period {
 // ending on 31.4 walks a 31st of April; a month outside 1 to 12 has 30 days.
 void walk_period(const Period& period, const std::function<void(int day, int month)>& visit);
 
-// Record numbers of results.kln by date, in file order within a date; built from one pass
-// over the file that looks at the date bytes alone, or from a list of dates (key()), whose
-// positions it then gives by date.
+// Numbers by date (day and month as stored), in the order they were added within a date:
+// the walk finds the records of each walked date through it.
 class DateIndex {
 public:
-    void build(ResultsFile& file);
-    void build(std::span<const std::uint16_t> keys);
-    // The records dated day.month, in file order; none for a date no byte can hold.
-    std::span<const std::uint64_t> records_of(int day, int month) const;
-
-    static std::uint16_t key(std::uint8_t day, std::uint8_t month) {
-        return static_cast<std::uint16_t>((day << 8) | month);
-    }
+    void add(std::int8_t day, std::int8_t month, std::size_t n);
+    // The numbers added under day.month; none for a date no byte can hold.
+    std::span<const std::size_t> records_of(int day, int month) const;
 
 private:
-    // starts_[k] .. starts_[k + 1] are the positions in records_ of the dates with key k.
-    std::vector<std::size_t> starts_;
-    std::vector<std::uint64_t> records_;
+    // By the date's two bytes, day first.
+    std::unordered_map<std::uint16_t, std::vector<std::size_t>> records_;
 };
-
-// The bytes the period listing holds the games of the walked days in, all counted: one
-// pass keeps every walked record that fits, and the records past it are read again from
-// the file, date by date, for the same screen.
-constexpr std::size_t PERIOD_MEMORY_BUDGET = std::size_t{8} << 20;
-
-// view_period_results with another memory budget (a small one shows the records past it).
-void view_period_results(Session& session, std::size_t memory_budget);
 
 }  // namespace korvel

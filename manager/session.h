@@ -23,7 +23,8 @@ struct Session {
     bool schedule_file_enabled = true;
 
     // Working variables. They keep their values from one operation to the next, which
-    // shows when choose_team returns without a choice and its caller goes on with them.
+    // shows when choose_team answers "Bad file format" and choose_team_or_last hands back
+    // the name a variable held before.
     std::int8_t entered_day = 0;
     std::int8_t entered_month = 0;
     std::string chosen_team;   // game entry, one team's results, first of two teams, period

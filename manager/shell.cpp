@@ -1,23 +1,19 @@
 #include "common/file_error.h"
+#include "common/menu.h"
 #include "manager/operations.h"
 
 namespace korvel {
 
 namespace {
 
-void show_main_menu(Session& session) {
-    Console& c = session.console;
+char main_menu_key(Session& session) {
     show_welcome(session);
-    c.set_colour(Colour::white);
-    for (const char* line : {"  1. View results", "  2. Add results", "  3. View all results",
-                             "  4. View 1 team results & stats", "  5. View games between 2 teams",
-                             "  6. Edit results", "  7. View results during few days",
-                             "  8. Make table or schedule", "  9. Exit program", "  0. Options"}) {
-        c.write_text(line);
-        c.end_line();
-    }
-    c.set_colour(Colour::green);
-    c.write_text("  Choose 0-9   ");
+    return ask_menu(session.console, Colour::white,
+                    {"  1. View results", "  2. Add results", "  3. View all results",
+                     "  4. View 1 team results & stats", "  5. View games between 2 teams", "  6. Edit results",
+                     "  7. View results during few days", "  8. Make table or schedule", "  9. Exit program",
+                     "  0. Options"},
+                    Colour::green, "  Choose 0-9   ");
 }
 
 using Operation = void (*)(Session&);
@@ -55,8 +51,7 @@ int run_shell(Session& session) {
     session.overtimes_enabled = true;
     session.schedule_file_enabled = true;
     for (;;) {
-        show_main_menu(session);
-        const char key = session.console.read_key();
+        const char key = main_menu_key(session);
         session.console.set_colour(Colour::white);
         if (key == '9') return 0;
         if (Operation operation = operation_for(key)) run_operation(session, operation);

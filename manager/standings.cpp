@@ -21,7 +21,7 @@ std::int64_t nhl_points(const TeamStanding& place) { return 2 * place.won + plac
 
 std::int64_t football_points(const TeamStanding& place) { return 3 * place.won + place.drawn; }
 
-void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
+void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
     if (slot.is_empty()) return;
     const std::int16_t own = place_is_home ? slot.home_score : slot.guest_score;
     const std::int16_t other = place_is_home ? slot.guest_score : slot.home_score;
@@ -51,12 +51,12 @@ bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
             if (slot.is_empty()) continue;
             const auto home = by_name.find(slot.home.view());
             if (home != by_name.end()) {
-                for (std::size_t i : home->second) count_game(slot, true, places[i]);
+                for (std::size_t i : home->second) tally_game(slot, true, places[i]);
             }
             if (slot.guest.view() == slot.home.view()) continue;  // counted once, as home
             const auto guest = by_name.find(slot.guest.view());
             if (guest != by_name.end()) {
-                for (std::size_t i : guest->second) count_game(slot, false, places[i]);
+                for (std::size_t i : guest->second) tally_game(slot, false, places[i]);
             }
         }
     }

@@ -40,7 +40,7 @@ std::int64_t football_points(const TeamStanding& place);
 
 // Counts one stored game into the place whose side it is on. A name on both sides counts
 // once, as the home side. An empty slot (home score 33) counts for nobody.
-void count_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
+void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
 
 // Fills the counters of every place from one pass over results.kln: each game goes to
 // every place that carries the home name, or else every place that carries the guest

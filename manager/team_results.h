@@ -68,6 +68,6 @@ constexpr std::size_t TEAM_GAMES_MAX = 82;
 // By month, then day, both signed; games of one date keep their order.
 void sort_by_date(std::vector<TeamGame>& games);
 // Adds one game, seen from the team's side, to the counters and the runs.
-void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score);
+void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score);
 
 }  // namespace korvel

@@ -1,6 +1,4 @@
-#include <algorithm>
-#include <charconv>
-#include <string_view>
+#include <string>
 
 #include "manager/game_line.h"
 #include "manager/operations.h"
@@ -13,31 +11,21 @@ namespace {
 // at 1, so eleven game lines since the last pause are enough.
 constexpr int LINES_BEFORE_PAUSE = 11;
 
-// The white part and the green part of the line are each built in one buffer, long enough
-// for two names of NAME_ROOM bytes, and written in one piece.
-void write_game_line(Console& c, int slot_number, const GameSlot& game) {
-    char chars[7 + 2 + 1 + 2 * NAME_ROOM + 1 + 2];
-    char* const end = chars + sizeof chars;
-    char* at = std::copy_n("       ", 7, chars);
-    at = std::to_chars(at, end, slot_number).ptr;
-    *at++ = '.';
-    const std::string_view home = game.home.view();
-    const std::string_view guest = game.guest.view();
-    at = std::copy(home.begin(), home.end(), at);
-    *at++ = '-';
-    at = std::copy(guest.begin(), guest.end(), at);
-    at = std::copy_n("  ", 2, at);
+// The slot number and the names in white, the score and the overtime mark in green; each
+// part is made in `text` and written whole.
+void write_game_line(Console& c, std::string& text, int slot_number, const GameSlot& game) {
+    text.assign(7, ' ');
+    text.append(std::to_string(slot_number));
+    text.push_back('.');
+    append_teams(text, game.home.view(), game.guest.view(), "  ");
     c.set_colour(Colour::white);
-    c.write_text(std::string_view(chars, static_cast<std::size_t>(at - chars)));
-    // "-32768:-32768 " and two bytes of overtime
-    at = std::to_chars(chars, end, game.home_score).ptr;
-    *at++ = ':';
-    at = std::to_chars(at, end, game.guest_score).ptr;
-    *at++ = ' ';
-    const std::string_view overtime = game.overtime.view();
-    at = std::copy(overtime.begin(), overtime.end(), at);
+    c.write_text(text);
+    text.clear();
+    append_score(text, game.home_score, game.guest_score);
+    text.push_back(' ');
+    text.append(game.overtime.view());
     c.set_colour(Colour::green);
-    c.write_text(std::string_view(chars, static_cast<std::size_t>(at - chars)));
+    c.write_text(text);
     c.end_line();
     c.set_colour(Colour::white);
 }
@@ -58,6 +46,7 @@ void view_all_results(Session& session) {
     open_results_for_listing(session, file);
     int line_count = 1;
     DayRecord record;
+    std::string text;
     while (!results_at_end(file)) {
         results_read_next(file, record);
         if (record.is_sentinel()) continue;
@@ -70,7 +59,7 @@ void view_all_results(Session& session) {
             const GameSlot& game = record.games[static_cast<std::size_t>(i)];
             if (game.is_empty()) continue;
             ++line_count;
-            write_game_line(c, i + 1, game);
+            write_game_line(c, text, i + 1, game);
         }
         if (line_count > LINES_BEFORE_PAUSE) {
             c.set_colour(Colour::white);

@@ -30,12 +30,12 @@ void view_games_between(Session& session) {
     c.write_text("           Choose 1st team!");
     c.end_line();
     c.set_colour(Colour::white);
-    choose_team(session, session.chosen_team);
+    session.chosen_team = choose_team_or_last(session, session.chosen_team);
     c.set_colour(Colour::green);
     c.write_text("           Choose 2nd team!");
     c.end_line();
     c.set_colour(Colour::white);
-    choose_team(session, session.second_team);
+    session.second_team = choose_team_or_last(session, session.second_team);
 
     show_welcome(session);
     c.set_colour(Colour::green);

@@ -1,63 +1,19 @@
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "manager/classify.h"
+#include "common/menu.h"
 #include "manager/date_entry.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
 #include "manager/period_results.h"
 
 namespace korvel {
-
-void walk_period(const Period& period, const std::function<void(int day, int month)>& visit) {
-    const bool over = period.over_new_year();
-    const int first_walked = period.first_month;
-    const int last_walked = over ? period.last_month + 12 : period.last_month;
-    for (int walked = first_walked; walked <= last_walked; ++walked) {
-        const int month = over && walked > 12 ? walked - 12 : walked;
-        const int from = walked == first_walked ? period.first_day : 1;
-        const int to = walked == last_walked ? period.last_day : days_in_month(static_cast<std::int16_t>(month));
-        for (int day = from; day <= to; ++day) visit(day, month);
-    }
-}
-
-void DateIndex::build(ResultsFile& file) {
-    std::vector<std::uint16_t> keys;
-    keys.reserve(static_cast<std::size_t>(file.record_count()));
-    while (!results_at_end(file)) {
-        const std::uint8_t* bytes = results_next_bytes(file);
-        keys.push_back(key(bytes[DAY_OFFSET], bytes[MONTH_OFFSET]));
-    }
-    build(keys);
-}
-
-void DateIndex::build(std::span<const std::uint16_t> keys) {
-    // Counting sort by date: positions stay in their order within each date.
-    // Each date's count goes in starts_[k + 1]; after the sums starts_[k + 1] is where the
-    // date's positions end, and filling them from the last one down leaves starts_[k] where
-    // they begin.
-    starts_.assign(65536 + 1, 0);
-    for (const std::uint16_t k : keys) ++starts_[k + 1u];
-    for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
-    for (std::size_t k = 0; k + 1 < starts_.size(); ++k) starts_[k] = starts_[k + 1];
-    records_.assign(keys.size(), 0);
-    for (std::size_t n = keys.size(); n-- > 0;) records_[--starts_[keys[n]]] = n;
-}
-
-std::span<const std::uint64_t> DateIndex::records_of(int day, int month) const {
-    if (starts_.empty() || day < INT8_MIN || day > INT8_MAX || month < INT8_MIN || month > INT8_MAX) return {};
-    const std::uint16_t k = key(static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month));
-    return std::span<const std::uint64_t>(records_.data() + starts_[k], starts_[k + 1u] - starts_[k]);
-}
-
 namespace {
 
 enum class Listing { all_games, one_team };
@@ -67,18 +23,11 @@ std::optional<Listing> period_menu(Session& session) {
     Console& c = session.console;
     for (;;) {
         show_welcome(session);
-        c.set_colour(Colour::green);
-        c.write_text("               View results");
-        c.end_line();
-        c.set_colour(Colour::white);
-        c.end_line();
-        for (const char* line : {"        1.During period:from date to date", "        2.During period & one team",
-                                 "        3.Main menu"}) {
-            c.write_text(line);
-            c.end_line();
-        }
-        c.write_text("     Choose 1-3:  ");
-        const char key = c.read_key();
+        write_line(c, Colour::green, "               View results");
+        const char key = ask_menu(c, Colour::white,
+                                  {"", "        1.During period:from date to date", "        2.During period & one team",
+                                   "        3.Main menu"},
+                                  "     Choose 1-3:  ");
         c.end_line();
         if (key == '1') return Listing::all_games;
         if (key == '2') return Listing::one_team;
@@ -86,209 +35,29 @@ std::optional<Listing> period_menu(Session& session) {
     }
 }
 
-// A game line is built in one buffer, long enough for two names of NAME_ROOM bytes, and
-// written in one piece; the date at its start is made once for all games of a record.
-class GameLine {
-public:
-    void start_record(int day, int month) {
-        char* at = chars_;
-        at = std::copy_n("        ", 8, at);
-        at = std::to_chars(at, chars_ + sizeof chars_, day).ptr;
-        *at++ = '.';
-        at = std::to_chars(at, chars_ + sizeof chars_, month).ptr;
-        *at++ = ' ';
-        date_end_ = at;
-    }
-
-    void write(Console& c, std::string_view home, std::string_view guest, std::int16_t home_score,
-               std::int16_t guest_score, std::string_view overtime) {
-        char* const end = chars_ + sizeof chars_;
-        char* at = std::copy(home.begin(), home.end(), date_end_);
-        *at++ = '-';
-        at = std::copy(guest.begin(), guest.end(), at);
-        at = std::copy_n("   ", 3, at);
-        at = std::to_chars(at, end, home_score).ptr;
-        *at++ = ':';
-        at = std::to_chars(at, end, guest_score).ptr;
-        *at++ = ' ';
-        at = std::copy(overtime.begin(), overtime.end(), at);
-        c.write_text(std::string_view(chars_, static_cast<std::size_t>(at - chars_)));
-        c.end_line();
-    }
-
-private:
-    // "        -128.-128 " + name + "-" + name + "   -32768:-32768 " + two bytes of overtime
-    char chars_[18 + 2 * NAME_ROOM + 1 + 3 + 14 + OVERTIME_ROOM];
-    char* date_end_ = chars_;
-};
-
-// Distinct texts by number, up to a fixed count: a listing keeps the number of a team's
-// name in place of the name, and a season has few names. A text is looked up by its first
-// 32 bytes as four words (the bytes past its length cleared) and its length, compared a
-// word at a time; only a longer text's rest is compared byte by byte.
-class TextTable {
-public:
-    // Slots for twice the texts it takes, so that a probe ends soon.
-    explicit TextTable(std::size_t max_texts) : max_texts_(max_texts) {
-        std::size_t slots = 1;
-        while (slots < 2 * max_texts) slots *= 2;
-        slots_.assign(slots, 0);
-        for (std::size_t length = 0; length <= HEAD; ++length) {
-            unsigned char bytes[HEAD] = {};
-            std::fill_n(bytes, length, static_cast<unsigned char>(0xFF));
-            std::memcpy(head_masks_[length].data(), bytes, HEAD);
-        }
-    }
-
-    static constexpr std::uint16_t FULL = 0xFFFF;
-
-    // The number of the text, added if new; FULL when the table is full.
-    template <std::size_t Room>
-    std::uint16_t number_of(const FixedText<Room>& text) {
-        const std::size_t length = std::min<std::size_t>(text.length, Room);
-        Words head{};
-        std::memcpy(head.data(), text.chars.data(), std::min(Room, HEAD));
-        const Words& mask = head_masks_[std::min(length, HEAD)];
-        std::uint64_t hash = length;
-        for (std::size_t i = 0; i < WORDS; ++i) {
-            head[i] &= mask[i];
-            hash = (hash ^ head[i]) * 0x9E3779B97F4A7C15u;
-        }
-        const std::string_view rest = length > HEAD ? text.view().substr(HEAD) : std::string_view();
-        for (const char c : rest) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
-        const std::size_t mask_of_slots = slots_.size() - 1;
-        std::size_t at = static_cast<std::size_t>(hash ^ (hash >> 31)) & mask_of_slots;
-        for (; slots_[at] != 0; at = (at + 1) & mask_of_slots) {
-            const std::uint16_t number = static_cast<std::uint16_t>(slots_[at] - 1u);
-            const Key& key = keys_[number];
-            if (same(key.head, head) && key.length == length &&
-                (rest.empty() || std::string_view(texts_[number]).substr(HEAD) == rest))
-                return number;
-        }
-        return add(text.view(), head, at);
-    }
-    std::string_view text(std::uint16_t number) const { return texts_[number]; }
-    // What the table holds, its slots and each text's string, heap block and key counted.
-    std::size_t bytes() const { return bytes_ + slots_.size() * sizeof(std::uint16_t); }
-
-private:
-    static constexpr std::size_t HEAD = 32;
-    static constexpr std::size_t WORDS = HEAD / 8;
-    static constexpr std::size_t TEXT_COST = 96;
-    using Words = std::array<std::uint64_t, WORDS>;
-    std::uint16_t add(std::string_view text, const Words& head, std::size_t at);
-    static bool same(const Words& a, const Words& b) {
-        std::uint64_t differ = 0;
-        for (std::size_t i = 0; i < WORDS; ++i) differ |= a[i] ^ b[i];
-        return differ == 0;
-    }
-    struct Key {
-        Words head;
-        std::size_t length;
-    };
-    std::size_t max_texts_;
-    std::vector<std::string> texts_;
-    std::vector<Key> keys_;               // by number, as texts_
-    std::vector<std::uint16_t> slots_;    // a text's number + 1; 0 for a free slot
-    std::array<Words, HEAD + 1> head_masks_{};  // the first n bytes set
-    std::size_t bytes_ = 0;
-};
-
-// Adds a text that number_of did not find, at the free slot it stopped at.
-std::uint16_t TextTable::add(std::string_view text, const Words& head, std::size_t at) {
-    if (texts_.size() >= max_texts_) return FULL;
-    texts_.emplace_back(text);
-    keys_.push_back(Key{head, text.size()});
-    bytes_ += text.size() + TEXT_COST;
-    slots_[at] = static_cast<std::uint16_t>(texts_.size());
-    return static_cast<std::uint16_t>(texts_.size() - 1);
+// A record's game lines are made in `line` and written whole: the record's date, made once
+// for all of them, then the teams and the score.
+void start_game_lines(std::string& line, std::int8_t day, std::int8_t month) {
+    line.assign(8, ' ');
+    append_date(line, day, month);
+    line.push_back(' ');
 }
 
-// A shown game of a walked record, its texts by number: the home and guest names' numbers
-// in the low 12 bits each, the overtime mark's in the high 8.
-struct KeptGame {
-    std::uint32_t texts;
-    std::int16_t home_score;
-    std::int16_t guest_score;
-};
-constexpr std::size_t MAX_NAMES = 4096;
-constexpr std::size_t MAX_MARKS = 256;
-
-// A record whose date the walk comes to, in file order: its shown games kept in memory, or
-// where to read it again when they did not fit.
-struct WalkedRecord {
-    std::uint64_t where;  // the first of its games when kept, else its record number
-    std::int8_t day;
-    std::int8_t month;
-    std::uint8_t games;   // shown games kept
-    bool kept;
-};
-
-// The games of the walked records, from one pass over the file. Within the budget every
-// byte held counts: the games, the tables of names and marks.
-class PeriodGames {
-public:
-    PeriodGames(std::size_t budget, std::uint64_t record_count)
-        : budget_(budget), names_(MAX_NAMES), marks_(MAX_MARKS) {
-        // Room for every game that may come, reserved once: a reserved page costs no
-        // memory until a game is written in it.
-        games_.reserve(static_cast<std::size_t>(
-            std::min<std::uint64_t>(budget / sizeof(KeptGame), record_count * GAMES_PER_DAY)));
-    }
-
-    // Keeps the shown games of the record; false (nothing kept) when they do not fit.
-    template <typename Shown>
-    bool keep(const DayRecord& record, const Shown& shown, WalkedRecord& walked) {
-        const std::size_t first = games_.size();
-        for (const GameSlot& game : record.games) {
-            if (!shown(game)) continue;
-            if (bytes() + sizeof(KeptGame) > budget_ || games_.size() == games_.capacity()) {
-                games_.resize(first);
-                return false;
-            }
-            const std::uint32_t home = names_.number_of(game.home);
-            const std::uint32_t guest = names_.number_of(game.guest);
-            const std::uint32_t mark = marks_.number_of(game.overtime);
-            if (home == TextTable::FULL || guest == TextTable::FULL || mark == TextTable::FULL) {
-                games_.resize(first);
-                return false;
-            }
-            games_.push_back(KeptGame{home | (guest << 12) | (mark << 24),
-                                      game.home_score, game.guest_score});
-        }
-        walked.where = first;
-        walked.games = static_cast<std::uint8_t>(games_.size() - first);
-        walked.kept = true;
-        return true;
-    }
-
-    std::span<const KeptGame> games_of(const WalkedRecord& walked) const {
-        return std::span<const KeptGame>(games_.data() + walked.where, walked.games);
-    }
-    std::string_view home(const KeptGame& game) const { return names_.text(game.texts & 0xFFFu); }
-    std::string_view guest(const KeptGame& game) const { return names_.text((game.texts >> 12) & 0xFFFu); }
-    std::string_view overtime(const KeptGame& game) const {
-        return marks_.text(static_cast<std::uint16_t>(game.texts >> 24));
-    }
-
-private:
-    std::size_t bytes() const { return games_.size() * sizeof(KeptGame) + names_.bytes() + marks_.bytes(); }
-
-    std::size_t budget_;
-    TextTable names_;
-    TextTable marks_;
-    std::vector<KeptGame> games_;
-};
-
-// The line count holds whole values only; it is even when half of it has no fraction.
-bool is_even(double line_count) {
-    const double half = line_count / 2.0;
-    return half - std::round(half) == 0.0;
+void write_game_line(Console& c, std::string& line, std::size_t date_end, std::string_view home,
+                     std::string_view guest, std::int16_t home_score, std::int16_t guest_score,
+                     std::string_view overtime) {
+    line.resize(date_end);
+    append_teams(line, home, guest, "   ");
+    append_score(line, home_score, guest_score);
+    line.push_back(' ');
+    line.append(overtime);
+    c.write_text(line);
+    c.end_line();
 }
 
 // After each record: a pause once more than eleven game lines stand since the last one,
 // then the colour of the next record from the count of lines before it.
-void page_check(Console& c, double& line_count) {
+void page_check(Console& c, int& line_count) {
     if (line_count > 11) {
         c.end_line();
         c.write_text("    Press any key to continue");
@@ -296,13 +65,126 @@ void page_check(Console& c, double& line_count) {
         c.wait_for_enter();
         line_count = 1;
     }
-    c.set_colour(is_even(line_count) ? Colour::green : Colour::white);
+    c.set_colour(line_count % 2 == 0 ? Colour::green : Colour::white);
 }
 
-void list_period(Session& session, ResultsFile& file, const Period& period, Listing listing,
-                 std::size_t memory_budget) {
+// The records of the walked dates, from one pass over the file, found by date through an
+// index. So that the walk need not read the file a second time, each keeps its shown games
+// in memory within a budget: a game is its scores and the numbers of its names and of its
+// overtime mark in tables of the distinct ones, ten bytes (a year of a 100,000-day season
+// is some 850,000 games). A record that does not fit is read again where it is stored.
+class WalkedRecords {
+public:
+    struct Game {
+        std::uint16_t home;
+        std::uint16_t guest;
+        std::int16_t home_score;
+        std::int16_t guest_score;
+        std::uint8_t overtime;
+    };
+    struct Record {
+        std::uint64_t n;      // its number in the file
+        std::uint32_t first;  // its games in games_, when kept
+        std::uint8_t count;
+        std::int8_t day;
+        std::int8_t month;
+        bool kept;
+    };
+
+    // Games past this many bytes, names past MAX_NAMES or marks past MAX_MARKS are not kept.
+    static constexpr std::size_t BUDGET = std::size_t{9} << 20;
+    static constexpr std::size_t MAX_NAMES = 4096;
+    static constexpr std::size_t MAX_MARKS = 256;
+
+    // Records of other dates are passed over: they would add no line and leave the colour
+    // as the page check set it.
+    template <typename Shown>
+    WalkedRecords(ResultsFile& file, const Period& period, const Shown& shown) {
+        std::vector<bool> walked_date(std::size_t{1} << 16, false);
+        walk_period(period, [&](int day, int month) { walked_date[date_key(day, month)] = true; });
+        // Reserved once: a reserved page costs no memory until something is written in it.
+        records_.reserve(static_cast<std::size_t>(file.record_count()));
+        games_.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(BUDGET / sizeof(Game), file.record_count() * GAMES_PER_DAY)));
+        DayRecord record;
+        while (!results_at_end(file)) {
+            const std::uint64_t n = file.position();
+            const std::uint8_t* bytes = results_next_bytes(file);
+            if (!walked_date[date_key(static_cast<std::int8_t>(bytes[DAY_OFFSET]),
+                                      static_cast<std::int8_t>(bytes[MONTH_OFFSET]))])
+                continue;
+            decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
+            index_.add(record.day, record.month, records_.size());
+            records_.push_back(keep(n, record, shown));
+        }
+    }
+
+    // The walked records dated day.month, in file order.
+    template <typename Visit>
+    void for_each_of(int day, int month, const Visit& visit) const {
+        for (const std::size_t i : index_.records_of(day, month)) visit(records_[i]);
+    }
+    std::span<const Game> games_of(const Record& record) const {
+        return std::span<const Game>(games_).subspan(record.first, record.count);
+    }
+    std::string_view name(std::uint16_t number) const { return names_[number]; }
+    std::string_view mark(std::uint8_t number) const { return marks_[number].view(); }
+
+private:
+    static std::size_t date_key(int day, int month) {
+        return std::size_t{static_cast<std::uint8_t>(day)} << 8 | static_cast<std::uint8_t>(month);
+    }
+
+    template <typename Shown>
+    Record keep(std::uint64_t n, const DayRecord& record, const Shown& shown) {
+        Record kept{n, static_cast<std::uint32_t>(games_.size()), 0, record.day, record.month, true};
+        for (const GameSlot& game : record.games) {
+            if (!shown(game)) continue;
+            const auto home = name_number(game.home.view());
+            const auto guest = name_number(game.guest.view());
+            const auto overtime = mark_number(game.overtime);
+            if (!home || !guest || !overtime || games_.size() == games_.capacity()) {
+                games_.resize(kept.first);
+                kept.kept = false;
+                return kept;
+            }
+            games_.push_back(Game{*home, *guest, game.home_score, game.guest_score, *overtime});
+        }
+        kept.count = static_cast<std::uint8_t>(games_.size() - kept.first);
+        return kept;
+    }
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::optional<std::uint16_t> name_number(std::string_view name) {
+        const auto found = numbers_.find(name);
+        if (found != numbers_.end()) return found->second;
+        if (names_.size() == MAX_NAMES) return std::nullopt;
+        const auto number = static_cast<std::uint16_t>(names_.size());
+        names_.push_back(numbers_.emplace(std::string(name), number).first->first);
+        return number;
+    }
+    // A season has a mark or two ("OT" and " "): they are looked for one by one.
+    std::optional<std::uint8_t> mark_number(const FixedText<OVERTIME_ROOM>& mark) {
+        for (std::size_t i = 0; i < marks_.size(); ++i)
+            if (marks_[i] == mark) return static_cast<std::uint8_t>(i);
+        if (marks_.size() == MAX_MARKS) return std::nullopt;
+        marks_.push_back(mark);
+        return static_cast<std::uint8_t>(marks_.size() - 1);
+    }
+
+    std::vector<Record> records_;
+    DateIndex index_;
+    std::vector<Game> games_;
+    std::unordered_map<std::string, std::uint16_t, Hash, std::equal_to<>> numbers_;
+    std::vector<std::string_view> names_;  // the keys of numbers_, by number
+    std::vector<FixedText<OVERTIME_ROOM>> marks_;
+};
+
+void write_heading(Session& session, const Period& period) {
     Console& c = session.console;
-    double line_count = 1;
     show_welcome(session);
     c.set_colour(Colour::red);
     c.write_text("        Results from ");
@@ -311,75 +193,49 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     write_date(c, period.last_day, period.last_month);
     c.end_line();
     c.set_colour(Colour::white);
+}
 
-    const bool over = period.over_new_year();
+void list_period(Session& session, ResultsFile& file, const Period& period, Listing listing) {
+    Console& c = session.console;
+    write_heading(session, period);
     const TeamName team(session.chosen_team);
     auto shown = [&](const GameSlot& game) {
         return !game.is_empty() && (listing == Listing::all_games || game.home == team || game.guest == team);
     };
-
-    // One pass over the file keeps the shown games of every record of a walked date, in
-    // file order, as far as the budget goes; the records past it are read again below.
-    // Records of other dates would add no line and leave the colour as the page check set
-    // it, so skipping them changes nothing.
-    std::vector<bool> walked_date(65536, false);
-    walk_period(period, [&](int day, int month) {
-        walked_date[DateIndex::key(static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month))] = true;
-    });
     open_results_for_listing(session, file);
-    PeriodGames games(memory_budget, file.record_count());
-    std::vector<WalkedRecord> walked;
-    std::vector<std::uint16_t> dates;
-    std::vector<std::uint64_t> read_again;
-    DayRecord record;
-    while (!results_at_end(file)) {
-        const std::uint64_t n = file.position();
-        const std::uint8_t* bytes = results_next_bytes(file);
-        const std::uint16_t date = DateIndex::key(bytes[DAY_OFFSET], bytes[MONTH_OFFSET]);
-        if (!walked_date[date]) continue;
-        decode_record(std::span<const std::uint8_t, RECORD_SIZE>(bytes, RECORD_SIZE), record);
-        WalkedRecord r{n, record.day, record.month, 0, false};
-        if (!games.keep(record, shown, r)) read_again.push_back(n);
-        walked.push_back(r);
-        dates.push_back(date);
-    }
-    DateIndex index;
-    index.build(dates);
-    // Told which records the walk reads again, the file reads them a block at a time.
-    results_expect(file, read_again);
+    const WalkedRecords walked(file, period, shown);
 
-    GameLine line;
-    walk_period(period, [&](int day, int month) {
-        for (const std::uint64_t i : index.records_of(day, month)) {
-            const WalkedRecord& r = walked[i];
-            if (listing == Listing::all_games || over) c.end_line();
-            line.start_record(r.day, r.month);
-            if (r.kept) {
-                for (const KeptGame& game : games.games_of(r)) {
-                    line.write(c, games.home(game), games.guest(game), game.home_score, game.guest_score,
-                               games.overtime(game));
-                    ++line_count;
-                }
-            } else {
-                results_read_at(file, r.where, record);
-                for (const GameSlot& game : record.games) {
-                    if (!shown(game)) continue;
-                    line.write(c, game.home.view(), game.guest.view(), game.home_score, game.guest_score,
-                               game.overtime.view());
-                    ++line_count;
-                }
+    int line_count = 1;
+    std::string line;
+    DayRecord stored;
+    auto write_record = [&](const WalkedRecords::Record& r) {
+        if (listing == Listing::all_games || period.over_new_year()) c.end_line();
+        start_game_lines(line, r.day, r.month);
+        const std::size_t date_end = line.size();
+        if (r.kept) {
+            for (const WalkedRecords::Game& game : walked.games_of(r)) {
+                write_game_line(c, line, date_end, walked.name(game.home), walked.name(game.guest), game.home_score,
+                                game.guest_score, walked.mark(game.overtime));
+                ++line_count;
             }
-            page_check(c, line_count);
+        } else {
+            results_read_at(file, r.n, stored);
+            for (const GameSlot& game : stored.games) {
+                if (!shown(game)) continue;
+                write_game_line(c, line, date_end, game.home.view(), game.guest.view(), game.home_score,
+                                game.guest_score, game.overtime.view());
+                ++line_count;
+            }
         }
-    });
+        page_check(c, line_count);
+    };
+    walk_period(period, [&](int day, int month) { walked.for_each_of(day, month, write_record); });
     c.wait_for_enter();
 }
 
 }  // namespace
 
-void view_period_results(Session& session) { view_period_results(session, PERIOD_MEMORY_BUDGET); }
-
-void view_period_results(Session& session, std::size_t memory_budget) {
+void view_period_results(Session& session) {
     Console& c = session.console;
     ResultsFile file;
     results_open(file, session.results_path());
@@ -398,10 +254,10 @@ void view_period_results(Session& session, std::size_t memory_budget) {
             c.end_line();
             c.write_text("       Choose team for results");
             c.end_line();
-            choose_team(session, session.chosen_team);
+            session.chosen_team = choose_team_or_last(session, session.chosen_team);
         }
         if (period.refused()) continue;
-        list_period(session, file, period, *listing, memory_budget);
+        list_period(session, file, period, *listing);
         break;
     }
     results_close(file);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/menu.h"
 #include "manager/classify.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
@@ -17,16 +18,11 @@ bool choose_filter(Session& session, TeamFilter& filter, bool& without_stats) {
     for (;;) {
         show_welcome(session);
         without_stats = false;
-        c.write_text("     Results of one of the teams!");
-        c.end_line();
-        c.end_line();
-        for (const char* line : {"    1.Home results", "    2.Away results", "    3.All results",
-                                 "    4.Only results(without stats)", "    5.Main menu"}) {
-            c.write_text(line);
-            c.end_line();
-        }
-        c.write_text("Type 1-4: ");
-        switch (c.read_key()) {
+        write_line(c, Colour::white, "     Results of one of the teams!");
+        switch (ask_menu(c, Colour::white,
+                         {"", "    1.Home results", "    2.Away results", "    3.All results",
+                          "    4.Only results(without stats)", "    5.Main menu"},
+                         "Type 1-4: ")) {
             case '1': filter = TeamFilter::home_games; return true;
             case '2': filter = TeamFilter::away_games; return true;
             case '3': filter = TeamFilter::all_games; return true;
@@ -152,7 +148,7 @@ void sort_by_date(std::vector<TeamGame>& games) {
     });
 }
 
-void count_game(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
+void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
     const ResultFlags flags = classify_result(own_score, other_score);
     stats.won += flags.win;
     stats.lost += flags.loss;
@@ -179,7 +175,7 @@ void view_team_results(Session& session) {
     c.end_line();
     c.write_text("Choose team!");
     c.end_line();
-    choose_team(session, session.chosen_team);
+    session.chosen_team = choose_team_or_last(session, session.chosen_team);
     const std::string& team = session.chosen_team;
 
     show_welcome(session);
@@ -219,7 +215,7 @@ void view_team_results(Session& session) {
         const bool home = games[i].team_home;
         const std::int16_t own = home ? game.home_score : game.guest_score;
         const std::int16_t other = home ? game.guest_score : game.home_score;
-        count_game(stats, own, other);
+        add_game_to_stats(stats, own, other);
         const ResultFlags flags = classify_result(own, other);
         // The pause comes before the entry: eight lines on the first page, nine on the others.
         if (number % 9 == 0) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every fuzz/*_fuzz.cpp with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs each on its seed corpus (fuzz/corpus/<name>/) for a
-# bounded time, all of them side by side. Exits non-zero when a target crashes; the input
+# UndefinedBehaviorSanitizer (a clang build with CMake's KORVEL_FUZZ, in build-fuzz/) and
+# runs each on its seed corpus (fuzz/corpus/<name>/) for a bounded time, all of them side
+# by side. Exits non-zero when a target crashes; the input
 # that crashed it is kept in build-fuzz/crashes/.
 #   bash scripts/fuzz.sh                 about a minute in all
 #   FUZZ_SECONDS=600 bash scripts/fuzz.sh   longer runs
@@ -11,7 +12,6 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-45}"
 cxx="${FUZZ_CXX:-clang++}"
 out=build-fuzz
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -I.)
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz: $cxx not found; fuzzers skipped"
@@ -19,20 +19,10 @@ if ! command -v "$cxx" >/dev/null; then
 fi
 
 mkdir -p "$out"
-runtime_works() {
-  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$out/probe.cpp"
-  "$cxx" "${flags[@]}" "$out/probe.cpp" -o "$out/probe" 2>/dev/null
-}
-if ! runtime_works; then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
-    echo "fuzz: installing the libFuzzer runtime (libclang-rt-14-dev)"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y libclang-rt-14-dev >/dev/null 2>&1 ||
-      { apt-get update >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y libclang-rt-14-dev >/dev/null 2>&1; } || true
-  fi
-  if ! runtime_works; then
-    echo "fuzz: the libFuzzer runtime is missing (install libclang-rt-14-dev as root); fuzzers skipped"
-    exit 0
-  fi
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$out/probe.cpp"
+if ! "$cxx" -fsanitize=fuzzer "$out/probe.cpp" -o "$out/probe" 2>/dev/null; then
+  echo "fuzz: the libFuzzer runtime is missing (libclang-rt-14-dev; .ci/run installs it); fuzzers skipped"
+  exit 0
 fi
 
 shopt -s nullglob
@@ -42,34 +32,15 @@ if ((${#targets[@]} == 0)); then
   exit 0
 fi
 
-# The shared code is compiled once.
-mkdir -p "$out/obj" "$out/crashes"
-common_objects=()
-for source in common/*.cpp; do
-  object="$out/obj/$(basename "${source%.cpp}").o"
-  "$cxx" "${flags[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" -c "$source" -o "$object" &
-  common_objects+=("$object")
-done
-wait
-
-build_failed=0
-for target in "${targets[@]}"; do
-  name=$(basename "$target" _fuzz.cpp)
-  extra=()
-  if [[ $name == csv_reader ]]; then
-    for source in tools/korvelcsv/*.cpp; do
-      [[ $(basename "$source") == main.cpp ]] || extra+=("$source")
-    done
-  fi
-  rm -f "$out/$name"
-  ( "$cxx" "${flags[@]}" "$target" "${extra[@]}" "${common_objects[@]}" -o "$out/$name" ) &
-done
-wait || true
-for target in "${targets[@]}"; do
-  name=$(basename "$target" _fuzz.cpp)
-  [[ -x $out/$name ]] || { echo "fuzz: $name did not build"; build_failed=1; }
-done
-((build_failed == 0)) || exit 1
+# The targets come from CMake (KORVEL_FUZZ): every fuzz/<name>_fuzz.cpp gives
+# build-fuzz/fuzz/<name>_fuzz.
+args=(-DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_FUZZ=ON -DKORVEL_TESTS=OFF)
+werror=OFF
+if [[ "${CI:-}" == true ]]; then werror=ON; fi
+args+=(-DKORVEL_WERROR=$werror)
+cmake -S . -B "$out" "${args[@]}" >/dev/null
+cmake --build "$out" -j "${FUZZ_JOBS:-6}" --target korvel_fuzz >/dev/null || { echo "fuzz: the targets did not build"; exit 1; }
+mkdir -p "$out/crashes"
 
 echo "fuzz: running ${#targets[@]} targets for ${seconds}s each, side by side"
 pids=()
@@ -84,7 +55,7 @@ for target in "${targets[@]}"; do
     if [[ -d $dir ]]; then seeds=("$dir"); break; fi
   done
   ((${#seeds[@]})) || echo "fuzz: $name has no seed corpus; starting from nothing"
-  "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$out/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/crashes/$name-" "$work" "${seeds[@]}" >"$out/$name.log" 2>&1 &
   pids+=($!)
   names+=("$name")

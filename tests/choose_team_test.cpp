@@ -16,11 +16,9 @@ std::vector<std::string> names(int n) {
 TEST(ChooseTeam, FiveNamesInTwoColumnsWithTheThirdRowGreen) {
     test::ScreenTest t("2\n");
     test::write_team_list(t.session.team_list_path(), {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"});
-    std::string chosen = "before";
-    const auto whole = choose_team(t.session, chosen);
+    const auto whole = choose_team(t.session);
     ASSERT_TRUE(whole);
     EXPECT_EQ(*whole, "Beta");
-    EXPECT_EQ(chosen, "Beta");
     const test::Screen screen = t.screen();
     EXPECT_EQ(screen.text(),
               "     Choose team\n"
@@ -43,14 +41,12 @@ TEST(ChooseTeam, PromptTakesTheColourOfTheLastRow) {
     for (const Case& c : {Case{29, Colour::white}, Case{10, Colour::green}}) {
         test::ScreenTest t("1\n");
         test::write_team_list(t.session.team_list_path(), names(c.n));
-        std::string chosen;
-        choose_team(t.session, chosen);
+        choose_team(t.session);
         EXPECT_EQ(t.screen().colour_at("Enter number 1-"), c.prompt) << c.n;
     }
     test::ScreenTest t("1\n");
     test::write_team_list(t.session.team_list_path(), names(29));
-    std::string chosen;
-    choose_team(t.session, chosen);
+    choose_team(t.session);
     const test::Screen screen = t.screen();
     auto left_entry = [](int n) { return std::to_string(n) + ".Team " + std::to_string(n) + " "; };
     for (int left : {3, 9, 15, 21, 27}) EXPECT_EQ(screen.colour_at(left_entry(left)), Colour::green) << left;
@@ -62,8 +58,7 @@ TEST(ChooseTeam, RightColumnStartsAt26UnlessTheLeftNameIsLong) {
     std::vector<std::string> list = names(12);
     list[0] = std::string(20, 'L');
     test::write_team_list(t.session.team_list_path(), list);
-    std::string chosen;
-    choose_team(t.session, chosen);
+    choose_team(t.session);
     const auto lines = t.screen().lines();
     EXPECT_EQ(lines[1].find("2.Team 2"), 29u) << lines[1];   // column 30
     EXPECT_EQ(lines[2].find("4.Team 4"), 25u) << lines[2];   // column 26
@@ -74,9 +69,7 @@ TEST(ChooseTeam, IrregularNumbersAskAgainWithTheListRead) {
     // 65539 is out of range and asked for again at once, without the list.
     test::ScreenTest t("0\n\n4\n\n65539\n3\n");
     test::write_team_list(t.session.team_list_path(), {"A", "B", "C"});
-    std::string chosen;
-    ASSERT_TRUE(choose_team(t.session, chosen));
-    EXPECT_EQ(chosen, "C");
+    EXPECT_EQ(choose_team(t.session), "C");
     const std::string text = t.screen().text();
     EXPECT_NE(text.find("Enter number 1-3: 0\n Irregular number!!!\n\n     Choose team\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Enter number 1-3: 4\n Irregular number!!!\n"), std::string::npos);
@@ -89,9 +82,7 @@ TEST(ChooseTeam, BadFileFormatLeavesTheVariableAlone) {
         test::ScreenTest t("\n");
         test::write_file(t.session.team_list_path(), std::string(first_line) + "\r\nA\r\n");
         t.console.set_colour(Colour::green);
-        std::string chosen = "Kept";
-        EXPECT_FALSE(choose_team(t.session, chosen)) << first_line;
-        EXPECT_EQ(chosen, "Kept");
+        EXPECT_EQ(choose_team_or_last(t.session, "Kept"), "Kept") << first_line;
         EXPECT_EQ(t.screen().text(), "Bad file format\n\n");
         EXPECT_EQ(t.screen().colour_at("Bad file format"), Colour::green);
     }
@@ -100,9 +91,7 @@ TEST(ChooseTeam, BadFileFormatLeavesTheVariableAlone) {
 TEST(ChooseTeam, CountLineRulesAndMissingNames) {
     test::ScreenTest t("4\n");
     test::write_file(t.session.team_list_path(), " 4\r\nA\r\nB\r\nC\r\n");
-    std::string chosen = "x";
-    ASSERT_TRUE(choose_team(t.session, chosen));
-    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(choose_team(t.session), "");
     EXPECT_NE(t.screen().text().find("3.C      " + std::string(16, ' ') + "4.\n"), std::string::npos) << t.screen().text();
 }
 
@@ -111,7 +100,7 @@ TEST(ChooseTeam, ACountOfNoneOrLessMakesEveryAnswerIrregular) {
         test::ScreenTest t("1\n\n0\n\n");
         test::write_file(t.session.team_list_path(), std::string(count) + "\r\nA\r\n");
         std::string chosen = "Kept";
-        EXPECT_THROW(choose_team(t.session, chosen), InputEnded) << count;
+        EXPECT_THROW(chosen = choose_team_or_last(t.session, chosen), InputEnded) << count;
         EXPECT_EQ(chosen, "Kept");
         const std::string round = std::string("     Choose team\n\nEnter number 1-") + count + ": ";
         EXPECT_EQ(t.screen().text(), round + "1\n Irregular number!!!\n\n" + round + "0\n Irregular number!!!\n\n" + round)
@@ -122,19 +111,16 @@ TEST(ChooseTeam, ACountOfNoneOrLessMakesEveryAnswerIrregular) {
 TEST(ChooseTeam, MoreThan32NamesAreAllShownAndChosen) {
     test::ScreenTest t("40\n");
     test::write_team_list(t.session.team_list_path(), names(40));
-    std::string chosen;
-    ASSERT_TRUE(choose_team(t.session, chosen));
-    EXPECT_EQ(chosen, "Team 40");
+    EXPECT_EQ(choose_team(t.session), "Team 40");
     EXPECT_NE(t.screen().text().find("39.Team 39"), std::string::npos);
 }
 
-TEST(ChooseTeam, CapacityCutsTheStoredNameButReturnsTheWholeOne) {
+TEST(ChooseTeam, CapacityCutsTheConfirmedNameButReturnsTheWholeOne) {
     test::ScreenTest t("1\n");
     const std::string long_name(30, 'N');
     test::write_team_list(t.session.team_list_path(), {long_name});
-    std::string chosen;
-    const auto whole = choose_team(t.session, chosen, 25);
-    EXPECT_EQ(chosen, std::string(25, 'N'));
+    const auto whole = choose_team(t.session, 25);
+    ASSERT_TRUE(whole);
     EXPECT_EQ(*whole, long_name);
     EXPECT_NE(t.screen().text().find("You choose........ " + std::string(25, 'N') + "\n"), std::string::npos);
 }

@@ -229,6 +229,19 @@ TEST(ConsoleOutput, ColoursByNameClearsAndControlCharacters) {
     EXPECT_EQ(t.out.str(), "\x1b[2J\x1b[H\x1b[97ma?b??2J\xc2\xa0\xc2\x1b[32m-12\x1b[31m  0.67\n");
 }
 
+TEST(ConsoleOutput, ControlCharactersShowAsQuestionMarksWhereverTheyStand) {
+    struct Case { const char* text; const char* shown; };
+    for (const Case& k : {Case{"plain text", "plain text"}, Case{"\x01x\x1fy\x7f", "?x?y?"},
+                          Case{"\xc2\xc2\x85", "\xc2?"}, Case{"\xc2\x80\xc2\x9f", "??"},
+                          Case{"\xc2\xa0\xc2\x7f", "\xc2\xa0\xc2?"}, Case{"a\xc2", "a\xc2"},
+                          Case{"\xc2\x85\tend", "??end"}}) {
+        test::ScreenTest t;
+        t.console.write_text(k.text);
+        t.console.end_line();
+        EXPECT_EQ(t.out.str(), std::string(k.shown) + "\n") << k.text;
+    }
+}
+
 TEST(ConsoleLines, LongLinesAreCutAt126Characters) {
     std::string line;
     for (int i = 0; i < 130; ++i) line.append("\xc3\xa9");  // é, two bytes each

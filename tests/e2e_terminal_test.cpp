@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "common/results_file.h"
@@ -39,6 +40,7 @@ public:
         if (master_ >= 0) close(master_);
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Reads what the program writes until `needle` has appeared (true) or time runs out.
     bool wait_for(const std::string& needle, int seconds = 20) {
@@ -95,6 +97,21 @@ private:
     bool reaped_ = false;
     std::string raw_;
 };
+
+// Whether the process sits in a write (or writev) system call, as /proc/<pid>/syscall
+// shows it, before `seconds` run out: a program whose output nobody reads stops there
+// once the terminal's buffer is full.
+bool blocked_in_write(pid_t pid, int seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(path);
+        std::string number;
+        if (in >> number && (number == "1" || number == "20")) return true;
+        usleep(1000);
+    }
+    return false;
+}
 
 const std::string CLEAR = "\x1b[2J\x1b[H";
 const std::string GREEN = "\x1b[32m";
@@ -185,7 +202,7 @@ TEST(TerminalEndToEnd, CtrlCEndsALongListingAtItsNextLineOfOutput) {
     ASSERT_TRUE(run.wait_for("Enter number 1-2: ", 20)) << run.screen();
     run.type("2\r");
     ASSERT_TRUE(run.wait_for("Alpha-Beta   3:2")) << run.screen();
-    usleep(200000);  // the program fills the terminal's buffer and waits on it
+    ASSERT_TRUE(blocked_in_write(run.pid())) << "the program never waited on its output";
     run.type("\x03");
     EXPECT_EQ(run.finish(), 255);
     const std::string screen = run.screen();

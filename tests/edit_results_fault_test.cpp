@@ -229,7 +229,7 @@ TEST(EditResultsKilled, SeasonIsOldOrNewWholeWhereverTheProgramDies) {
         old_inode = inode_of();
         Program program(folder.path(), typed, {});
         if (k < COPYING) {
-            wait_until(program, [&] { return size_or_zero(scratch) >= before.size() * k / COPYING; });
+            wait_until(program, [&] { return size_or_zero(scratch) >= before.size() * static_cast<std::size_t>(k) / COPYING; });
         } else if (k < COPYING + FLUSHING) {
             // Written out by the time the size is full, but the new season is not yet in place.
             wait_until(program, scratch_full);

@@ -267,16 +267,12 @@ TEST(PeriodResults, MonthsOutsideTheYearAndEveryByteValue) {
               "\n");
 
     // The index finds a record under each of the 65536 dates a record can carry.
-    const auto path = t.folder.path() / "all.kln";
     std::vector<DayRecord> all;
     for (int d = 0; d < 256; ++d) all.push_back(test::day_of(d, 255 - d, {}));
     all.push_back(test::day_of(7, 7, {}));
     all.push_back(test::day_of(7, 7, {}));
-    test::write_results(path, all);
-    ResultsFile file;
-    results_open(file, path);
     DateIndex index;
-    index.build(file);
+    for (std::size_t n = 0; n < all.size(); ++n) index.add(all[n].day, all[n].month, n);
     for (int d = -128; d < 128; ++d) {
         for (int m = -128; m < 128; ++m) {
             const auto found = index.records_of(d, m);
@@ -459,9 +455,8 @@ TEST(PeriodResults, OnePassGivesTheScreensOfTheDayByDayWalk) {
     EXPECT_GE(with_green, 10);
 }
 
-TEST(PeriodResults, RecordsPastTheMemoryBudgetAreReadAgainForTheSameScreen) {
-    // 300 days of names of their own, mixed with the team list's: over 4,096 distinct names,
-    // more than the table of names takes, and past the smaller budgets early on.
+TEST(PeriodResults, ThousandsOfDistinctNamesGiveTheScreensOfTheDayByDayWalk) {
+    // 300 days of names of their own, mixed with the team list's: over 4,096 distinct names.
     std::mt19937 random(8);
     std::vector<DayRecord> season;
     for (int n = 0; n < 300; ++n) {
@@ -480,22 +475,16 @@ TEST(PeriodResults, RecordsPastTheMemoryBudgetAreReadAgainForTheSameScreen) {
         }
         season.push_back(test::day_of(static_cast<int>(random() % 31) + 1, static_cast<int>(random() % 12) + 1, games));
     }
-    for (const std::size_t budget : {std::size_t{0}, std::size_t{4096}, std::size_t{64} << 10, PERIOD_MEMORY_BUDGET}) {
-        for (const int team : {0, 1}) {
-            SCOPED_TRACE("budget " + std::to_string(budget) + " team " + std::to_string(team));
-            test::ScreenTest actual;
-            test::write_team_list(actual.session.team_list_path(), TEAMS);
-            test::write_results(actual.session.results_path(), season);
-            actual.type((team == 0 ? "1\n" : "2\n") + date_lines(20, 12, 19, 11) + (team == 0 ? "" : "1\n") +
-                        std::string(ENTERS, '\n'));
-            view_period_results(actual.session, budget);
+    for (const int team : {0, 1}) {
+        SCOPED_TRACE("team " + std::to_string(team));
+        test::ScreenTest actual;
+        run(actual, season, date_lines(20, 12, 19, 11), team);
 
-            test::ScreenTest expected(std::string(ENTERS, '\n'));
-            test::write_results(expected.session.results_path(), season);
-            expected.console.set_colour(Colour::white);
-            reference_listing(expected.session, 20, 12, 19, 11, team == 0 ? nullptr : &TEAMS[0]);
-            ASSERT_EQ(after_last_clear(actual.out.str()), after_last_clear(expected.out.str()));
-        }
+        test::ScreenTest expected(std::string(ENTERS, '\n'));
+        test::write_results(expected.session.results_path(), season);
+        expected.console.set_colour(Colour::white);
+        reference_listing(expected.session, 20, 12, 19, 11, team == 0 ? nullptr : &TEAMS[0]);
+        ASSERT_EQ(after_last_clear(actual.out.str()), after_last_clear(expected.out.str()));
     }
 }
 

@@ -335,10 +335,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::ValuesIn([] {
                              if (std::getenv("KORVEL_SESSION_SEEDS") == nullptr && seeds.size() > 12) seeds.resize(12);
                              return seeds;
                          }()),
-                         [](const ::testing::TestParamInfo<unsigned>& info) { return "seed_" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<unsigned>& seed) { return "seed_" + std::to_string(seed.param); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::ValuesIn(session_seeds()),
-                         [](const ::testing::TestParamInfo<unsigned>& info) { return "seed_" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<unsigned>& seed) { return "seed_" + std::to_string(seed.param); });
 
 }  // namespace
 }  // namespace korvel

@@ -146,7 +146,7 @@ TEST(ResultsFile, ExpectedRecordsReadOutOfOrderAreTheRecordsAsStored) {
         const std::string home(static_cast<std::size_t>(i * 2 % 256), 'h');
         DayRecord day = day_of(i % 3 + 1, 1, {game(home, std::to_string(i), i, -i, i % 2 ? "OT" : " ")});
         day.complete = static_cast<std::uint8_t>(i % 2);
-        day.games[15] = game(std::string(31 + i % 3, 'x'), "", 33, i);  // an empty slot still holds its bytes
+        day.games[15] = game(std::string(static_cast<std::size_t>(31 + i % 3), 'x'), "", 33, i);  // an empty slot still holds its bytes
         days.push_back(day);
     }
     test::write_results(path, days);

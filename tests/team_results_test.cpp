@@ -218,11 +218,11 @@ TEST(TeamResults, PointSumsDoNotWrap) {
         << text;
 
     TeamStats stats;
-    for (int i = 0; i < 40000; ++i) count_game(stats, 1, 0);
+    for (int i = 0; i < 40000; ++i) add_game_to_stats(stats, 1, 0);
     EXPECT_EQ(stats.won, 40000);
     EXPECT_EQ(stats.win_run, 40000);
     EXPECT_EQ(stats.own_points, 40000);
-    count_game(stats, -3, -3);
+    add_game_to_stats(stats, -3, -3);
     EXPECT_EQ(stats.drawn, 1);
     EXPECT_EQ(stats.win_run, 0);
     EXPECT_EQ(stats.draw_run, 1);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/file_error.h"
+#include "common/menu.h"
 #include "common/program_args.h"
 #include "tools/korvelcsv/season_csv.h"
 
@@ -19,38 +20,26 @@ std::string count_of(std::uint64_t n, const char* one, const char* many) {
     return text;
 }
 
-void line(Console& c, Colour colour, const std::string& text) {
-    c.set_colour(colour);
-    c.write_text(text);
-    c.end_line();
-}
-
-void show_menu(Console& c) {
+char menu_key(Console& c) {
     c.clear_screen();
-    c.set_colour(Colour::white);
     std::string web_site("  ");
     web_site.append(WEB_SITE_TEXT);
-    for (const std::string_view text : {std::string_view("      KORVEL2 SEASON TO AND FROM CSV !!!"),
-                                        std::string_view("      Program for taking results to spreadsheets and back!"),
-                                        std::string_view(web_site), std::string_view(),
-                                        std::string_view("  1. Write results.csv from results.kln"),
-                                        std::string_view("  2. Add days from results.csv to results.kln"),
-                                        std::string_view("  3. Exit program")}) {
-        c.write_text(text);
-        c.end_line();
-    }
-    c.set_colour(Colour::green);
-    c.write_text("  Choose 1-3   ");
+    return ask_menu(c, Colour::white,
+                    {"      KORVEL2 SEASON TO AND FROM CSV !!!",
+                     "      Program for taking results to spreadsheets and back!", web_site, "",
+                     "  1. Write results.csv from results.kln", "  2. Add days from results.csv to results.kln",
+                     "  3. Exit program"},
+                    Colour::green, "  Choose 1-3   ");
 }
 
 void heading(Console& c, const char* text) {
     c.clear_screen();
-    line(c, Colour::green, text);
+    write_line(c, Colour::green, text);
     c.end_line();
 }
 
 void pause(Console& c) {
-    line(c, Colour::white, "Press any key to continue");
+    write_line(c, Colour::white, "Press any key to continue");
     c.wait_for_enter();
 }
 
@@ -65,7 +54,7 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
         c.write_text("results.csv is there already. Write over it? y/n ");
         const char key = c.read_key();
         if (key != 'y' && key != 'Y') {
-            line(c, Colour::red, "results.csv was left as it was");
+            write_line(c, Colour::red, "results.csv was left as it was");
             pause(c);
             return;
         }
@@ -73,18 +62,18 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
     try {
         const ExportSummary summary = export_season(folder, &c);
         if (summary.stray_bytes != 0)
-            line(c, Colour::red, "results.kln ends in a cut record (" + count_of(summary.stray_bytes, "byte", "bytes") +
+            write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(summary.stray_bytes, "byte", "bytes") +
                                      "); it is left out");
         if (summary.empty_days != 0)
-            line(c, Colour::white, count_of(summary.empty_days, "day", "days") + " without games left out");
+            write_line(c, Colour::white, count_of(summary.empty_days, "day", "days") + " without games left out");
         if (summary.sentinel_days != 0)
-            line(c, Colour::white, count_of(summary.sentinel_days, "day", "days") +
+            write_line(c, Colour::white, count_of(summary.sentinel_days, "day", "days") +
                                        " dated 30.2 left out, as in every season listing");
-        line(c, Colour::green, "Wrote " + count_of(summary.days, "day", "days") + ", " +
+        write_line(c, Colour::green, "Wrote " + count_of(summary.days, "day", "days") + ", " +
                                    count_of(summary.games, "game", "games") + " to results.csv");
     } catch (const FileError& error) {
         report_file_error(c, error);
-        line(c, Colour::red, "results.csv was not written");
+        write_line(c, Colour::red, "results.csv was not written");
     }
     pause(c);
 }
@@ -102,39 +91,38 @@ void add_csv_screen(Console& c, const std::filesystem::path& folder) {
                     summary.append(result.days_left_out == 1 ? " already in results.kln was left out"
                                                              : " already in results.kln were left out");
                 }
-                line(c, Colour::green, summary);
+                write_line(c, Colour::green, summary);
                 break;
             }
             case ImportResult::Outcome::bad_rows: {
-                for (const std::string& problem : result.plan.problems) line(c, Colour::white, problem);
+                for (const std::string& problem : result.plan.problems) write_line(c, Colour::white, problem);
                 const std::uint64_t rest = result.plan.problem_count - result.plan.problems.size();
-                if (rest != 0) line(c, Colour::white, "and " + count_of(rest, "more problem", "more problems"));
-                line(c, Colour::red, "Nothing added: " + count_of(result.plan.problem_count, "problem", "problems") +
+                if (rest != 0) write_line(c, Colour::white, "and " + count_of(rest, "more problem", "more problems"));
+                write_line(c, Colour::red, "Nothing added: " + count_of(result.plan.problem_count, "problem", "problems") +
                                          " in results.csv");
                 break;
             }
             case ImportResult::Outcome::no_games:
-                line(c, Colour::red, "Nothing added: results.csv holds no games");
+                write_line(c, Colour::red, "Nothing added: results.csv holds no games");
                 break;
             case ImportResult::Outcome::cut_results:
-                line(c, Colour::red, "Nothing added: results.kln ends in a cut record (" +
+                write_line(c, Colour::red, "Nothing added: results.kln ends in a cut record (" +
                                          count_of(result.stray_bytes, "byte", "bytes") + ")");
                 break;
             case ImportResult::Outcome::bad_team_list:
-                line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");
+                write_line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");
                 break;
         }
     } catch (const FileError& error) {
         report_file_error(c, error);
-        line(c, Colour::red, "Nothing added from results.csv");
+        write_line(c, Colour::red, "Nothing added from results.csv");
     }
     pause(c);
 }
 
 int run_korvelcsv(Console& c, const std::filesystem::path& folder) {
     for (;;) {
-        show_menu(c);
-        const char key = c.read_key();
+        const char key = menu_key(c);
         c.set_colour(Colour::white);
         if (key == '3') return 0;
         if (key == '1') write_csv_screen(c, folder);
