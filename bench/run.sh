@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times whole korvel2 processes on generated seasons against one plain read of the file.
+# Times whole korvel2 processes, and korvelweb writing season.html, on generated seasons
+# against one plain read of the file.
 #
 #   bench/run.sh [DAYS...]          (default: 1000 10000 100000)
 #   RUNS=7 bench/run.sh 10000       (runs per operation; default 5)
@@ -31,8 +32,9 @@ fi
 
 echo "Building in Release into $build" >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target korvel2 make_season >/dev/null
+cmake --build "$build" -j "$(nproc)" --target korvel2 korvelweb make_season >/dev/null
 korvel2="$build/korvel2"
+korvelweb="$build/korvelweb"
 make_season="$build/bench/make_season"
 generator_stamp=$(cksum <"$here/make_season.cpp" | cut -d' ' -f1)
 
@@ -60,7 +62,11 @@ write_answers() {
     { printf '8\n1\n3\n'; tail_nines; } >"$folder/table-football.txt"
 }
 
-operations=(${OPS:-season team between edit period table-nba table-nhl table-football})
+default_ops="season team between edit period table-nba table-nhl table-football web"
+# How long headless Chromium takes to open the page korvelweb wrote (after "web").
+chromium=$(command -v chromium || true)
+[ -n "$chromium" ] && default_ops="$default_ops web-load"
+operations=(${OPS:-$default_ops})
 declare -A describe=(
     [baseline]='cat results.kln > /dev/null'
     [season]='season listing (3)'
@@ -71,6 +77,8 @@ declare -A describe=(
     [table-nba]='table of 32 teams, NBA (8)'
     [table-nhl]='table of 32 teams, NHL (8)'
     [table-football]='table of 32 teams, football (8)'
+    [web]='korvelweb: season.html'
+    [web-load]='season.html opened in headless Chromium'
 )
 
 # One timed run in the current folder: appends "seconds kib" to the operation's file.
@@ -127,7 +135,15 @@ for days in "${sizes[@]}"; do
         for ((run = 1; run <= runs; run++)); do
             measure baseline baseline.times cat results.kln
             for op in "${operations[@]}"; do
-                measure "$op" "$op.times" "$korvel2" <"answers/$op.txt"
+                if [ "$op" = web ]; then
+                    measure "$op" "$op.times" "$korvelweb" --output "$work/season-$days.html" </dev/null
+                elif [ "$op" = web-load ]; then
+                    measure "$op" "$op.times" "$chromium" --headless=new --no-sandbox --disable-gpu \
+                        --user-data-dir="$work/chromium-profile" --screenshot="$work/season-$days.png" \
+                        --window-size=1280,900 "file://$work/season-$days.html" </dev/null
+                else
+                    measure "$op" "$op.times" "$korvel2" <"answers/$op.txt"
+                fi
             done
         done
     )

@@ -61,4 +61,20 @@ std::size_t utf8_last_char_start(std::string_view text) {
     return last;
 }
 
+std::string shown_text(std::string_view text, bool valid_utf8) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = utf8_char_length(text, pos);
+        const auto c = static_cast<unsigned char>(text[pos]);
+        const bool control = c < 32 || c == 127 ||
+                             (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[pos + 1]) <= 0x9F);
+        const bool invalid = valid_utf8 && length == 1 && c >= 0x80;
+        if (control || invalid) shown.push_back('?');
+        else shown.append(text.substr(pos, length));
+        pos += length;
+    }
+    return shown;
+}
+
 }  // namespace korvel

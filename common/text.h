@@ -32,6 +32,11 @@ inline bool utf8_is_continuation(unsigned char byte) { return (byte & 0xC0) == 0
 // byte that starts no longer character).
 std::size_t utf8_continuations(unsigned char lead);
 
+// The text as the screen shows it: each control character (below 32, 127, and U+0080 to
+// U+009F) as "?". With `valid_utf8`, a byte that starts no valid UTF-8 character is a "?"
+// too, for outputs that must be UTF-8 whatever the data holds.
+std::string shown_text(std::string_view text, bool valid_utf8 = false);
+
 // A text stored as a length and a fixed room, as in the record files.
 template <std::size_t Capacity>
 struct FixedText {

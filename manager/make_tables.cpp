@@ -9,7 +9,7 @@
 #include "common/numbers.h"
 #include "common/team_list.h"
 #include "manager/operations.h"
-#include "manager/standings.h"
+#include "season/standings.h"
 
 namespace korvel {
 
@@ -154,6 +154,16 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
 }
 
 }  // namespace
+
+bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
+    if (places.empty()) return false;
+    ResultsFile file;
+    open_results_for_listing(session, file);
+    const bool stray = file.stray_bytes() != 0;
+    tally_standings(file, places);
+    results_close(file);
+    return stray;
+}
 
 void make_tables(Session& session) {
     show_welcome(session);

@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/results_file.h"
 #include "manager/session.h"
+#include "season/standings.h"
 
 namespace korvel {
 
@@ -42,5 +44,9 @@ void make_tables(Session& session);          // key "8", make_tables.cpp
 // Opens results.kln for a listing pass; warns once, in red, when its size is not a whole
 // number of records (season_files.cpp).
 void open_results_for_listing(Session& session, ResultsFile& file);
+
+// The tally of make_tables over results.kln (make_tables.cpp). With no places the file is
+// not opened. Returns true when the file ends in stray bytes (a warning has then been shown).
+bool tally_standings(Session& session, std::vector<TeamStanding>& places);
 
 }  // namespace korvel

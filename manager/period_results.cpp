@@ -1,6 +1,6 @@
 #include "manager/period_results.h"
 
-#include "manager/classify.h"
+#include "season/classify.h"
 
 namespace korvel {
 

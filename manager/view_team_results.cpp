@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/menu.h"
-#include "manager/classify.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
-#include "manager/team_results.h"
+#include "season/classify.h"
+#include "season/team_results.h"
 
 namespace korvel {
 
@@ -71,95 +72,40 @@ void write_stats(Console& c, const std::string& team, const TeamStats& stats, st
     c.write_whole_number(stats.opponent_points);
     c.end_line();
     c.end_line();
-    const auto games = static_cast<double>(count);
     if (count != 0) {
+        const TeamFigures figures = team_figures(stats, count);
         c.write_text("        Average sc.ahead: ");
-        c.write_fixed(static_cast<double>(stats.own_points) / games, 5, 1);
+        c.write_text(figures.average_own);
         c.write_text(" Average sc.for: ");
-        c.write_fixed(static_cast<double>(stats.opponent_points) / games, 5, 1);
+        c.write_text(figures.average_opponent);
         c.write_text(" Average total: ");
-        c.write_fixed(static_cast<double>(stats.own_points + stats.opponent_points) / games, 5, 1);
+        c.write_text(figures.average_total);
         c.end_line();
     }
     c.end_line();
-    const char* run_text = nullptr;
-    std::int64_t run = 0;
-    if (stats.win_run != 0) {
-        run_text = " has a wining run ";
-        run = stats.win_run;
-    } else if (stats.loss_run != 0) {
-        run_text = " has a losing run ";
-        run = stats.loss_run;
-    } else if (stats.draw_run != 0) {
-        run_text = " has a drawing run ";
-        run = stats.draw_run;
-    }
-    if (run_text != nullptr) {
+    const TeamRun run = current_run(stats);
+    if (run.kind != RunKind::none) {
         c.write_text("         ");
         c.write_text(team);
-        c.write_text(run_text);
-        c.write_whole_number(run);
+        c.write_text(run_words(run.kind));
+        c.write_whole_number(run.games);
         c.write_text(" games");
         c.end_line();
     }
     c.end_line();
     if (count != 0) {
+        const TeamFigures figures = team_figures(stats, count);
         c.write_text("            Won pct: ");
-        c.write_fixed(static_cast<double>(stats.won) / games, 5, 2);
+        c.write_text(figures.won_share);
         c.write_text(" Lost pct: ");
-        c.write_fixed(static_cast<double>(stats.lost) / games, 5, 2);
+        c.write_text(figures.lost_share);
         c.write_text(" Drawn pct: ");
-        c.write_fixed(static_cast<double>(stats.drawn) / games, 5, 2);
+        c.write_text(figures.drawn_share);
         c.end_line();
     }
 }
 
 }  // namespace
-
-bool takes_game(const GameSlot& game, TeamFilter filter, std::string_view team) {
-    if (game.is_empty()) return false;
-    switch (filter) {
-        case TeamFilter::home_games: return game.home.view() == team;
-        case TeamFilter::away_games: return game.guest.view() == team;
-        case TeamFilter::all_games: return game.home.view() == team || game.guest.view() == team;
-    }
-    return false;
-}
-
-bool team_is_home(const GameSlot& game, TeamFilter filter, std::string_view team) {
-    return filter == TeamFilter::home_games || (filter == TeamFilter::all_games && game.home.view() == team);
-}
-
-std::uint32_t TeamNames::number_of(std::string_view name) {
-    const auto found = numbers_.find(name);
-    if (found != numbers_.end()) return found->second;
-    const auto number = static_cast<std::uint32_t>(names_.size());
-    names_.emplace_back(name);
-    numbers_.emplace(names_.back(), number);
-    return number;
-}
-
-void sort_by_date(std::vector<TeamGame>& games) {
-    // Stable: games of one date keep their file and slot order. The year is not part of the
-    // date, so January comes before October.
-    std::stable_sort(games.begin(), games.end(), [](const TeamGame& a, const TeamGame& b) {
-        if (a.month != b.month) return a.month < b.month;
-        return a.day < b.day;
-    });
-}
-
-void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
-    const ResultFlags flags = classify_result(own_score, other_score);
-    stats.won += flags.win;
-    stats.lost += flags.loss;
-    stats.drawn += flags.draw;
-    // A run goes on while the games end the same way and falls to 0 at any other end.
-    stats.win_run = (stats.win_run + flags.win) * flags.win;
-    stats.loss_run = (stats.loss_run + flags.loss) * flags.loss;
-    stats.draw_run = (stats.draw_run + flags.draw) * flags.draw;
-    stats.own_points += own_score;
-    stats.opponent_points += other_score;
-}
 
 void view_team_results(Session& session) {
     Console& c = session.console;
@@ -184,37 +130,28 @@ void view_team_results(Session& session) {
     c.write_text(team);
     c.end_line();
 
-    // Every game of the team is kept, however many the season holds.
+    // Every game of the team is kept, however many the season holds. The season's first
+    // day, the first record not dated 30.2, gives the order over the new year.
     std::vector<TeamGame> games;
     TeamNames names;
+    std::optional<std::int8_t> first_month;
     open_results_for_listing(session, file);
     DayRecord record;
     while (!results_at_end(file)) {
         results_read_next(file, record);
         if (record.is_sentinel()) continue;
+        if (!first_month) first_month = record.month;
         for (const GameSlot& game : record.games) {
-            if (!takes_game(game, filter, team)) continue;
-            TeamGame entry;
-            entry.slot.home = names.number_of(game.home.view());
-            entry.slot.guest = names.number_of(game.guest.view());
-            entry.slot.home_score = game.home_score;
-            entry.slot.guest_score = game.guest_score;
-            entry.slot.overtime = game.overtime;
-            entry.day = record.day;
-            entry.month = record.month;
-            entry.team_home = team_is_home(game, filter, team);
-            games.push_back(entry);
+            if (takes_game(game, filter, team)) games.push_back(team_game(record, game, filter, team, names));
         }
     }
-    sort_by_date(games);
+    sort_in_season_order(games, SeasonOrder(first_month));
 
     TeamStats stats;
     for (std::size_t i = 0; i < games.size(); ++i) {
         const std::size_t number = i + 1;
-        const TeamGame::Slot& game = games[i].slot;
-        const bool home = games[i].team_home;
-        const std::int16_t own = home ? game.home_score : game.guest_score;
-        const std::int16_t other = home ? game.guest_score : game.home_score;
+        const std::int16_t own = own_score(games[i]);
+        const std::int16_t other = other_score(games[i]);
         add_game_to_stats(stats, own, other);
         const ResultFlags flags = classify_result(own, other);
         // The pause comes before the entry: eight lines on the first page, nine on the others.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "manager/classify.h"
+#include "season/classify.h"
 
 namespace korvel {
 namespace {

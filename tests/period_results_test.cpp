@@ -7,7 +7,7 @@
 
 #include "common/file_error.h"
 #include "common/numbers.h"
-#include "manager/classify.h"
+#include "season/classify.h"
 #include "manager/operations.h"
 #include "manager/period_results.h"
 #include "support/run_program.h"

@@ -84,6 +84,7 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
         std::string name;
         std::string version;
         std::string first_screen_line;  // what the program shows first when started without arguments
+        std::string usage_options = "";  // its own options on the usage line
     };
     const std::string number(KORVEL_VERSION);
     const Program programs[] = {
@@ -91,6 +92,7 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
         {MKRESULTS_PATH, "mkresults", "mkresults (korvel2) " + number, "KORVEL 2\n"},
         {MKTEAMS_PATH, "mkteams", "mkteams (korvel2) " + number, "      Program for making teamlists!\n"},
         {KORVELCSV_PATH, "korvelcsv", "korvelcsv (korvel2) " + number, "      KORVEL2 SEASON TO AND FROM CSV !!!\n"},
+        {KORVELWEB_PATH, "korvelweb", "korvelweb (korvel2) " + number, "Cannot open teamlist.lst: ", " [--output FILE]"},
     };
     enum class Expect { designed, help, version, bad };
     struct Case {
@@ -123,7 +125,7 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
                 break;
             case Expect::help:
                 EXPECT_EQ(run.exit_code, 0) << shown;
-                EXPECT_EQ(run.out.rfind("Usage: " + p.name + "\n", 0), 0U) << shown << run.out;
+                EXPECT_EQ(run.out.rfind("Usage: " + p.name + p.usage_options + "\n", 0), 0U) << shown << run.out;
                 for (const char* part : {"current folder", "Files, in the current folder:", "Exit codes: 0 done, 1 ",
                                          "2 a bad argument, 255 Ctrl-C.", "--version"}) {
                     EXPECT_NE(run.out.find(part), std::string::npos) << shown << ": " << part;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/file_error.h"
-#include "manager/standings.h"
+#include "manager/operations.h"
+#include "season/standings.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -80,6 +82,31 @@ TEST(FormatStandingRow, LongNamesAreCutTo25AndPushTheRow) {
     EXPECT_EQ(format_standing_row(TableKind::nhl, place("Malmö", 3, 0, 1, 0, 9, 7)),
               row_of(43, {{1, "Malm"}, {15, "3"}, {19, "0"}, {23, "0"}, {27, "1"}, {30, "9"}, {35, "7"}, {41, "6"}})
                   .replace(4, 1, "ö"));
+}
+
+// The figures a page shows cell by cell are the blank-separated words of the row after
+// the name (the nba percentage without its "%").
+TEST(StandingFigures, AreTheWordsOfTheRow) {
+    const std::vector<TeamStanding> places = {place("Denver", 10, 0, 5, 0, 1500, 1400), place("Miami", 1, 2, 31, 3, 101, 99),
+                                              place("B")};
+    for (TableKind kind : {TableKind::nba, TableKind::nhl, TableKind::football}) {
+        for (const TeamStanding& p : places) {
+            std::istringstream words(format_standing_row(kind, p).substr(p.name.size()));
+            std::vector<std::string> expected;
+            for (std::string word; words >> word;)
+                if (word != "%") expected.push_back(word);
+            EXPECT_EQ(standing_figures(kind, p), expected) << p.name;
+        }
+    }
+}
+
+TEST(OrderStandings, TheOrderAsNumbersIsTheOrderOfThePlaces) {
+    std::vector<TeamStanding> places = {place("P", 2), place("Q", 1), place("R", 2), place("S"), place("T", 2)};
+    const std::vector<std::uint32_t> numbers = standings_order(TableKind::nhl, places);
+    std::vector<TeamStanding> ordered = places;
+    order_standings(TableKind::nhl, ordered);
+    ASSERT_EQ(numbers.size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[numbers[i]].name, ordered[i].name) << i;
 }
 
 TEST(FormatHundredths, HalvesGoUpWithoutBinaryFractions) {

@@ -6,7 +6,7 @@
 
 #include "common/file_error.h"
 #include "manager/operations.h"
-#include "manager/team_results.h"
+#include "season/team_results.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -38,8 +38,9 @@ test::ScreenTest& run(test::ScreenTest& t, const std::vector<DayRecord>& season,
 }
 
 // Hawks: a draw against itself, a win stored twice, a loss in overtime, a win in January
-// stored after the October days, an empty slot (home score 33) and a game on the
-// sentinel date, which are neither listed nor counted.
+// stored after the October days (the season starts in October, so it comes last), an
+// empty slot (home score 33) and a game on the sentinel date, which are neither listed nor
+// counted.
 std::vector<DayRecord> fixture_season() {
     return {
         test::day_of(30, 2, {test::game("Hawks", "Lynx", 50, 1)}),
@@ -56,11 +57,11 @@ TEST(TeamResults, ListsTheSeasonInDateOrderWithTheWholeStatisticsBlock) {
     EXPECT_EQ(listing(t),
               "\n"
               "         Games for team...Hawks\n"
-              "       1. 20.1 Comets-Hawks  77:88  \n"
-              "       2. 3.10 Otters-Hawks  90:80 OT\n"
-              "       3. 3.10 Hawks-Hawks  70:70  \n"
+              "       1. 3.10 Otters-Hawks  90:80 OT\n"
+              "       2. 3.10 Hawks-Hawks  70:70  \n"
+              "       3. 12.10 Hawks-Lynx  102:99  \n"
               "       4. 12.10 Hawks-Lynx  102:99  \n"
-              "       5. 12.10 Hawks-Lynx  102:99  \n"
+              "       5. 20.1 Comets-Hawks  77:88  \n"
               "\n"
               "       Stats of team....Hawks\n"
               "   GAMES WON....3\n"
@@ -71,7 +72,7 @@ TEST(TeamResults, ListsTheSeasonInDateOrderWithTheWholeStatisticsBlock) {
               "\n"
               "        Average sc.ahead:  88.4 Average sc.for:  87.0 Average total: 175.4\n"
               "\n"
-              "         Hawks has a wining run 2 games\n"
+              "         Hawks has a wining run 3 games\n"
               "\n"
               "            Won pct:  0.60 Lost pct:  0.20 Drawn pct:  0.20\n"
               "                 Thats\"s all for Hawks\n"
@@ -80,9 +81,9 @@ TEST(TeamResults, ListsTheSeasonInDateOrderWithTheWholeStatisticsBlock) {
     // An empty line after the submenu's answer, then the team is asked for.
     EXPECT_NE(s.coloured().find("Type 1-4: 3\n\nChoose team!\n     Choose team\n"), std::string::npos) << s.coloured();
     EXPECT_EQ(s.colour_at("Choose team!"), Colour::white);
-    EXPECT_EQ(s.colour_at("1. 20.1"), Colour::green);   // won
-    EXPECT_EQ(s.colour_at("2. 3.10"), Colour::white);   // lost in overtime
-    EXPECT_EQ(s.colour_at("3. 3.10"), Colour::red);     // drawn
+    EXPECT_EQ(s.colour_at("5. 20.1"), Colour::green);   // won
+    EXPECT_EQ(s.colour_at("1. 3.10"), Colour::white);   // lost in overtime
+    EXPECT_EQ(s.colour_at("2. 3.10"), Colour::red);     // drawn
     EXPECT_EQ(s.colour_at("       Stats of team"), Colour::white);
     EXPECT_EQ(s.colour_at("Hawks\n   GAMES WON"), Colour::red);
     EXPECT_EQ(s.colour_at("   GAMES WON"), Colour::green);
@@ -108,8 +109,8 @@ TEST(TeamResults, FiltersPickTheSideAndKeyFourLeavesOutTheStatistics) {
         test::ScreenTest t;
         run(t, fixture_season(), '2', 1);
         const std::string text = listing(t);
-        EXPECT_NE(text.find("       1. 20.1 Comets-Hawks  77:88  \n       2. 3.10 Otters-Hawks  90:80 OT\n"
-                            "       3. 3.10 Hawks-Hawks  70:70  \n\n"),
+        EXPECT_NE(text.find("       1. 3.10 Otters-Hawks  90:80 OT\n       2. 3.10 Hawks-Hawks  70:70  \n"
+                            "       3. 20.1 Comets-Hawks  77:88  \n\n"),
                   std::string::npos)
             << text;
         EXPECT_NE(text.find("   GAMES WON....1\n   GAMES LOST...1\n   GAMES DRAWN...1\n"), std::string::npos) << text;
@@ -183,9 +184,10 @@ TEST(TeamResults, PausesBeforeEveryNinthEntry) {
 }
 
 TEST(TeamResults, KeepsEveryGameOfALongSeasonInDateOrder) {
-    // 120 games, far more than a regular season, stored from the last date back to the first.
-    std::vector<DayRecord> season;
-    for (int i = 119; i >= 0; --i) {
+    // 120 games, far more than a regular season: the first day (1.1, so the season starts in
+    // January) stored first, the others from the last date back.
+    std::vector<DayRecord> season = {test::day_of(1, 1, {test::game("Hawks", "Lynx", 100, 1000)})};
+    for (int i = 119; i >= 1; --i) {
         const int day = i % 28 + 1;
         const int month = i / 28 + 1;
         season.push_back(test::day_of(day, month, {test::game("Hawks", "Lynx", i + 100, 1000)}));
@@ -232,7 +234,8 @@ TEST(TeamResults, PointSumsDoNotWrap) {
 // The neighbour-swap sort the order is defined by: 82 passes, a pair swapped only when the
 // later entry has the strictly earlier date.
 void neighbour_swap_sort(std::vector<TeamGame>& games) {
-    for (std::size_t pass = 0; pass < TEAM_GAMES_MAX; ++pass) {
+    constexpr std::size_t passes = 82;
+    for (std::size_t pass = 0; pass < passes; ++pass) {
         for (std::size_t i = 0; i + 1 < games.size(); ++i) {
             const TeamGame& a = games[i];
             const TeamGame& b = games[i + 1];
@@ -241,6 +244,7 @@ void neighbour_swap_sort(std::vector<TeamGame>& games) {
     }
 }
 
+// A season that starts in January keeps the plain date order of the neighbour-swap passes.
 TEST(TeamResults, DateOrderEqualsTheNeighbourSwapPassesWhereverTheySuffice) {
     std::mt19937 random(4711);
     for (int round = 0; round < 200; ++round) {
@@ -248,16 +252,101 @@ TEST(TeamResults, DateOrderEqualsTheNeighbourSwapPassesWhereverTheySuffice) {
         std::vector<TeamGame> games(n);
         for (std::size_t i = 0; i < n; ++i) {
             games[i].day = static_cast<std::int8_t>(static_cast<int>(random() % 7) - 2);  // few dates, negatives too
-            games[i].month = static_cast<std::int8_t>(static_cast<int>(random() % 5) - 1);
+            games[i].month = static_cast<std::int8_t>(static_cast<int>(random() % 5) + 1);
             games[i].slot.home_score = static_cast<std::int16_t>(i);  // marks the collection order
         }
         std::vector<TeamGame> expected = games;
         neighbour_swap_sort(expected);
-        sort_by_date(games);
+        sort_in_season_order(games, SeasonOrder(std::int8_t{1}));
         for (std::size_t i = 0; i < n; ++i) {
             EXPECT_EQ(games[i].slot.home_score, expected[i].slot.home_score) << round << " " << i;
         }
     }
+}
+
+// The listing runs from the month of the season's first day (the first record not dated
+// 30.2) through December, then from January on; months outside 1 to 12 come last.
+TEST(TeamResults, ListsInSeasonOrderOverTheNewYear) {
+    struct Case {
+        std::vector<std::pair<int, int>> stored;  // day and month, in file order
+        std::vector<std::string> listed;
+    };
+    const std::vector<Case> cases = {
+        {{{20, 12}, {28, 12}, {2, 1}, {4, 1}}, {"20.12", "28.12", "2.1", "4.1"}},
+        {{{2, 1}, {20, 10}, {3, 1}}, {"2.1", "3.1", "20.10"}},           // starts in January: as designed
+        {{{30, 2}, {15, 10}, {1, 1}, {31, 12}}, {"15.10", "31.12", "1.1"}},  // 30.2 is not the first day
+        {{{1, 10}, {30, 9}, {2, 10}}, {"1.10", "2.10", "30.9"}},         // September ends the season
+        {{{5, 13}, {1, 10}, {2, 1}, {3, 0}, {4, -1}}, {"2.1", "1.10", "4.-1", "3.0", "5.13"}},  // 13 counts as 1
+        {{{9, 3}, {8, 3}, {9, 3}}, {"8.3", "9.3", "9.3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DayRecord> season;
+        for (const auto& [day, month] : c.stored)
+            season.push_back(test::day_of(day, month, {test::game("Hawks", "Lynx", 1, 0)}));
+        test::ScreenTest t;
+        run(t, season, '4', 1);
+        std::vector<std::string> listed;
+        for (const std::string& line : test::Screen{t.out.str()}.lines()) {
+            const std::size_t dot = line.find(". ");
+            if (line.find(" Hawks-Lynx") == std::string::npos || dot == std::string::npos) continue;
+            listed.push_back(line.substr(dot + 2, line.find(' ', dot + 2) - dot - 2));
+        }
+        EXPECT_EQ(listed, c.listed) << c.listed.front();
+    }
+}
+
+// A hockey season from 20.12 to 12.1: the run is the one the team is on after its last game.
+TEST(TeamResults, TheRunOverTheNewYearIsTheRunTheTeamIsOn) {
+    const std::vector<std::string> teams = {"Åland Seals", "Borealis", "Cold Harbour", "Drift",
+                                            "Eskers", "A team name of 31 characters.."};
+    const std::vector<DayRecord> season = {
+        test::day_of(30, 2, {}),
+        test::day_of(20, 12, {test::game("Åland Seals", "Borealis", 3, 2), test::game("Drift", "Eskers", 1, 1)}),
+        test::day_of(28, 12, {test::game("Cold Harbour", "Åland Seals", 4, 1)}),
+        test::day_of(2, 1, {test::game("Åland Seals", "Drift", 2, 1, "OT")}),
+        test::day_of(4, 1, {test::game(teams[5], "Åland Seals", 0, 5)}),
+        test::day_of(12, 1, {test::game("Borealis", "Eskers", 2, 3)}),
+    };
+    test::ScreenTest t;
+    test::write_team_list(t.session.team_list_path(), teams);
+    test::write_results(t.session.results_path(), season);
+    t.type("3\n1\n" + std::string(10, '\n'));
+    view_team_results(t.session);
+    const std::string text = listing(t);
+    EXPECT_NE(text.find("       1. 20.12 Åland Seals-Borealis  3:2  \n"
+                        "       2. 28.12 Cold Harbour-Åland Seals  4:1  \n"
+                        "       3. 2.1 Åland Seals-Drift  2:1 OT\n"
+                        "       4. 4.1 A team name of 31 characters..-Åland Seals  0:5  \n\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n         Åland Seals has a wining run 2 games\n"), std::string::npos) << text;
+}
+
+TEST(SeasonOrder, FirstMonthAndRanks) {
+    EXPECT_EQ(SeasonOrder().first_month(), 1);
+    struct Case { int first; int given_first; std::vector<int> months_in_order; };
+    const std::vector<Case> cases = {
+        {1, 1, {1, 2, 12, -128, -1, 0, 13, 127}},
+        {10, 10, {10, 11, 12, 1, 9, -5, 0, 13}},
+        {12, 12, {12, 1, 11, -1, 14}},
+        {1, 13, {1, 12, 0, 13}},
+        {1, 0, {1, 12, 0}},
+        {1, -3, {1, 12, -3}},
+    };
+    for (const Case& c : cases) {
+        const SeasonOrder order{static_cast<std::int8_t>(c.given_first)};
+        EXPECT_EQ(order.first_month(), c.first) << c.given_first;
+        for (std::size_t i = 0; i + 1 < c.months_in_order.size(); ++i) {
+            const auto a = static_cast<std::int8_t>(c.months_in_order[i]);
+            const auto b = static_cast<std::int8_t>(c.months_in_order[i + 1]);
+            EXPECT_LT(order.month_rank(a), order.month_rank(b)) << c.given_first << ": " << int(a) << " " << int(b);
+            EXPECT_TRUE(order.before(31, a, 1, b));
+            EXPECT_FALSE(order.before(1, b, 31, a));
+        }
+    }
+    const SeasonOrder october{std::int8_t{10}};
+    EXPECT_TRUE(october.before(-2, 10, 1, 10));
+    EXPECT_FALSE(october.before(5, 10, 5, 10));
 }
 
 TEST(TeamResults, KeyFiveReturnsAndOtherKeysShowTheSubmenuAgain) {

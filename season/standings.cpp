@@ -1,13 +1,11 @@
-#include "manager/standings.h"
+#include "season/standings.h"
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "common/text.h"
-#include "manager/classify.h"
-#include "manager/operations.h"
+#include "season/classify.h"
 
 namespace korvel {
 
@@ -25,43 +23,46 @@ void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
     if (slot.is_empty()) return;
     const std::int16_t own = place_is_home ? slot.home_score : slot.guest_score;
     const std::int16_t other = place_is_home ? slot.guest_score : slot.home_score;
+    count_result(own, other, slot.is_overtime(), place);
+}
+
+void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place) {
     const ResultFlags result = classify_result(own, other);
     if (result.win != 0) ++place.won;
-    else if (slot.is_overtime()) ++place.overtime_lost;
+    else if (overtime) ++place.overtime_lost;
     else if (result.loss != 0) ++place.lost;
     else ++place.drawn;
     place.own_points += own;
     place.opponent_points += other;
 }
 
-bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
-    if (places.empty()) return false;
-    // Places that carry the same name share one entry, so every one of them gets the game.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
-    for (std::size_t i = 0; i < places.size(); ++i) by_name[places[i].name].push_back(i);
+StandingsTally::StandingsTally(std::vector<TeamStanding>& places) : places_(places) {
+    for (std::size_t i = 0; i < places_.size(); ++i) by_name_[places_[i].name].push_back(i);
+}
 
-    ResultsFile file;
-    open_results_for_listing(session, file);
-    const bool stray = file.stray_bytes() != 0;
+void StandingsTally::count_day(const DayRecord& record) {
+    if (record.is_sentinel()) return;
+    for (const GameSlot& slot : record.games) {
+        if (slot.is_empty()) continue;
+        const auto home = by_name_.find(slot.home.view());
+        if (home != by_name_.end()) {
+            for (std::size_t i : home->second) tally_game(slot, true, places_[i]);
+        }
+        if (slot.guest.view() == slot.home.view()) continue;  // counted once, as home
+        const auto guest = by_name_.find(slot.guest.view());
+        if (guest != by_name_.end()) {
+            for (std::size_t i : guest->second) tally_game(slot, false, places_[i]);
+        }
+    }
+}
+
+void tally_standings(ResultsFile& file, std::vector<TeamStanding>& places) {
+    StandingsTally tally(places);
     DayRecord record;
     while (!results_at_end(file)) {
         results_read_next(file, record);
-        if (record.is_sentinel()) continue;
-        for (const GameSlot& slot : record.games) {
-            if (slot.is_empty()) continue;
-            const auto home = by_name.find(slot.home.view());
-            if (home != by_name.end()) {
-                for (std::size_t i : home->second) tally_game(slot, true, places[i]);
-            }
-            if (slot.guest.view() == slot.home.view()) continue;  // counted once, as home
-            const auto guest = by_name.find(slot.guest.view());
-            if (guest != by_name.end()) {
-                for (std::size_t i : guest->second) tally_game(slot, false, places[i]);
-            }
-        }
+        tally.count_day(record);
     }
-    results_close(file);
-    return stray;
 }
 
 double standing_key(TableKind kind, const TeamStanding& place) {
@@ -75,17 +76,17 @@ double standing_key(TableKind kind, const TeamStanding& place) {
     return 0.0;
 }
 
-void order_standings(TableKind kind, std::vector<TeamStanding>& places) {
+std::vector<std::uint32_t> standings_order(TableKind kind, const std::vector<TeamStanding>& places) {
     const std::size_t n = places.size();
-    if (n <= 1) return;
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    if (n <= 1) return order;
     std::vector<double> keys(n);
     for (std::size_t i = 0; i < n; ++i) keys[i] = standing_key(kind, places[i]);
     // Ties move too, because a pair swaps unless its first key is strictly greater; the
     // order among equal keys is what these passes leave, and is kept on purpose. The
-    // passes move keys and place numbers only; the places are put in order once at the
-    // end, so that a list of thousands of teams is ordered in seconds, not minutes.
-    std::vector<std::uint32_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    // passes move keys and place numbers only, so that a list of thousands of teams is
+    // ordered in seconds, not minutes.
     const std::size_t passes = std::max(static_cast<std::size_t>(TABLE_SORT_PASSES), n - 1);
     double* key = keys.data();
     std::uint32_t* place = order.data();
@@ -97,8 +98,14 @@ void order_standings(TableKind kind, std::vector<TeamStanding>& places) {
             }
         }
     }
+    return order;
+}
+
+void order_standings(TableKind kind, std::vector<TeamStanding>& places) {
+    if (places.size() <= 1) return;
+    const std::vector<std::uint32_t> order = standings_order(kind, places);
     std::vector<TeamStanding> ordered;
-    ordered.reserve(n);
+    ordered.reserve(places.size());
     for (std::uint32_t i : order) ordered.push_back(std::move(places[i]));
     places = std::move(ordered);
 }
@@ -155,6 +162,25 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> standing_figures(TableKind kind, const TeamStanding& place) {
+    auto whole = [](std::int64_t value) { return std::to_string(value); };
+    switch (kind) {
+        case TableKind::nba: {
+            const std::int64_t shown = shown_games(place);
+            return {whole(place.won), whole(place.lost), format_hundredths(100 * place.won, shown),
+                    format_hundredths(place.own_points, shown), format_hundredths(place.opponent_points, shown)};
+        }
+        case TableKind::nhl:
+            return {whole(place.won),        whole(place.drawn),           whole(place.overtime_lost),
+                    whole(place.lost),       whole(place.own_points),      whole(place.opponent_points),
+                    whole(nhl_points(place))};
+        case TableKind::football:
+            return {whole(place.won),        whole(place.drawn),           whole(place.lost),
+                    whole(place.own_points), whole(place.opponent_points), whole(football_points(place))};
+    }
+    return {};
+}
 
 std::string format_standing_row(TableKind kind, const TeamStanding& place) {
     RowText row;

@@ -1,0 +1,30 @@
+// season.html: one self-contained page of a season (no script, no outside request, styles
+// inline, charts as inline SVG). The same season always gives the same bytes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tools/korvelweb/season_data.h"
+
+namespace korvel {
+
+// A data text for the page: shown as the screen shows it (control characters as "?"; a
+// byte that is not UTF-8 as "?" too, since the page is UTF-8), then escaped for HTML.
+std::string html_text(std::string_view text);
+
+// The whole page, handed to `sink` piece by piece, in order.
+using PageSink = std::function<void(std::string_view)>;
+void stream_season_page(const SeasonData& season, const PageSink& sink);
+std::string season_page(const SeasonData& season);
+
+// The most points a line of the race has; longer seasons are sampled evenly, and the
+// last day is always one of them.
+constexpr std::size_t RACE_POINTS_MAX = 120;
+
+// Which of `days` game days the race shows: all of them up to `max_points`, else evenly
+// spread ones, the first and the last included.
+std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points = RACE_POINTS_MAX);
+
+}  // namespace korvel

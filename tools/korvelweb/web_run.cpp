@@ -1,0 +1,65 @@
+#include "tools/korvelweb/web_run.h"
+
+#include <system_error>
+
+#include "common/atomic_file.h"
+#include "common/file_error.h"
+#include "tools/korvelweb/season_data.h"
+#include "tools/korvelweb/season_page.h"
+
+namespace korvel {
+
+namespace {
+
+std::string count_of(std::uint64_t n, const char* one, const char* many) {
+    std::string text = std::to_string(n);
+    text.push_back(' ');
+    text.append(n == 1 ? one : many);
+    return text;
+}
+
+void line(Console& c, Colour colour, const std::string& text) {
+    c.set_colour(colour);
+    c.write_text(text);
+    c.end_line();
+}
+
+}  // namespace
+
+int write_season_page(Console& c, const std::filesystem::path& folder, const std::string& output) {
+    const std::filesystem::path target = folder / output;
+    // An --output that names a data file of the season would replace it with the page.
+    for (const char* data_file : {"results.kln", "teamlist.lst", "kalen1.kln", "schedule.tbl"}) {
+        std::error_code error;
+        if (std::filesystem::equivalent(target, folder / data_file, error)) {
+            line(c, Colour::red, std::string("The page would replace ") + data_file + "; choose another file");
+            c.set_colour(Colour::white);
+            return 1;
+        }
+    }
+    try {
+        const SeasonData season = read_season(folder);
+        if (season.stray_bytes != 0) {
+            line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
+                                     " stray bytes that are not a whole record; they are left out");
+        }
+        AtomicFile file(target);
+        // Ctrl-C gives the page up between two pieces; the old page stays as it was.
+        stream_season_page(season, [&file, &c](std::string_view piece) {
+            c.check_interrupt();
+            file.write(piece);
+        });
+        c.check_interrupt();
+        file.commit();
+        line(c, Colour::green, "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
+                                   count_of(season.games, "game", "games") + ", " +
+                                   count_of(season.places.size(), "team", "teams"));
+        c.set_colour(Colour::white);
+        return 0;
+    } catch (const FileError& error) {
+        report_file_error(c, error);
+        return 1;
+    }
+}
+
+}  // namespace korvel
