@@ -14,7 +14,7 @@ void add_results(Session& session) {
         refuse_while_edited(session);
         return;
     }
-    ask_date_of_games(session);
+    ask_date_of_games(session, DateUse::store);
 
     // Opened before the first game, so a missing file is told before a day is typed.
     ResultsFile file;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "common/results_file.h"
 
 namespace korvel {
 
@@ -11,23 +12,44 @@ std::int8_t read_date_part(Console& c) {
     return low8(c.read_whole_number(std::numeric_limits<std::int8_t>::min(), std::numeric_limits<std::int8_t>::max()));
 }
 
-void read_date(Console& c, std::string_view indent, std::int8_t& day, std::int8_t& month) {
-    std::string prompt(indent);
-    prompt.append("Enter day: ");
-    c.write_text(prompt);
+namespace {
+
+void read_day_and_month(Console& c, std::string_view day_prompt, std::string_view month_prompt, std::int8_t& day,
+                        std::int8_t& month) {
+    c.write_text(day_prompt);
     day = read_date_part(c);
-    prompt.assign(indent);
-    prompt.append("Enter month: ");
-    c.write_text(prompt);
+    c.write_text(month_prompt);
     month = read_date_part(c);
 }
 
-void ask_date_of_games(Session& session) {
+}  // namespace
+
+void read_date(Console& c, std::string_view indent, std::int8_t& day, std::int8_t& month) {
+    std::string day_prompt(indent);
+    day_prompt.append("Enter day: ");
+    std::string month_prompt(indent);
+    month_prompt.append("Enter month: ");
+    read_day_and_month(c, day_prompt, month_prompt, day, month);
+}
+
+void read_date_to_store(Console& c, std::string_view day_prompt, std::string_view month_prompt, std::int8_t& day,
+                        std::int8_t& month) {
+    for (;;) {
+        read_day_and_month(c, day_prompt, month_prompt, day, month);
+        if (day != SENTINEL_DAY || month != SENTINEL_MONTH) return;
+        c.show_error("30.2 marks the start of the season file; choose another date");
+    }
+}
+
+void ask_date_of_games(Session& session, DateUse use) {
     Console& c = session.console;
     c.end_line();
     c.write_text("  Enter date of games");
     c.end_line();
-    read_date(c, "", session.entered_day, session.entered_month);
+    if (use == DateUse::store)
+        read_date_to_store(c, "Enter day: ", "Enter month: ", session.entered_day, session.entered_month);
+    else
+        read_date(c, "", session.entered_day, session.entered_month);
 }
 
 }  // namespace korvel

@@ -62,10 +62,7 @@ Action act_on_day(Session& session, DayRecord& record) {
     switch (ask_action(c)) {
         case '1':
             c.end_line();
-            c.write_text("   Enter new day: ");
-            record.day = read_date_part(c);
-            c.write_text("   Enter new month: ");
-            record.month = read_date_part(c);
+            read_date_to_store(c, "   Enter new day: ", "   Enter new month: ", record.day, record.month);
             return Action::changed;
         case '2': {
             const std::size_t slot = ask_match_number(c);
@@ -199,6 +196,7 @@ void edit_results(Session& session) {
             c.write_text("  Date not found");
             c.end_line();
             c.set_colour(Colour::white);
+            c.wait_for_enter();  // the main menu clears the screen: the message must be seen
             return;
         }
         write_back(session, results, edited, edited_records);

@@ -16,6 +16,16 @@ bool ask_overtime(Console& c) {
     }
 }
 
+// A home score of 33 marks an empty slot: a game stored with it would never be shown,
+// counted or tabled, so it is asked for again.
+std::int16_t read_home_score(Console& c) {
+    for (;;) {
+        const std::int16_t score = low16(c.read_whole_number());
+        if (score != EMPTY_SCORE) return score;
+        c.ask_again("A home score of 33 marks an empty slot; it cannot be stored");
+    }
+}
+
 }  // namespace
 
 GameSlot enter_game(Session& session) {
@@ -28,7 +38,7 @@ GameSlot enter_game(Session& session) {
     slot.home.assign(session.chosen_team);
     c.write_text("Enter score of home team ");
     c.end_line();
-    slot.home_score = low16(c.read_whole_number());
+    slot.home_score = read_home_score(c);
     c.end_line();
     c.end_line();
 

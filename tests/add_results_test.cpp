@@ -150,9 +150,9 @@ TEST(AddResults, OvertimeOffAfterOptionsIsNeverAsked) {
 
 TEST(AddResults, NumbersKeepTheirLowBitsAndNothingIsValidated) {
     // Day 200 and the score 70000 are refused and typed again as -56 and 4464; month 13,
-    // home score 33 beside another guest score and a team against itself are stored as
-    // typed, after a second record of the same date.
-    test::ScreenTest t("200\n-56\n13\n2\n33\n2\n70000\n4464\nn\ny\n");
+    // a negative home score and a team against itself are stored as typed, after a second
+    // record of the same date.
+    test::ScreenTest t("200\n-56\n13\n2\n-33\n2\n70000\n4464\nn\ny\n");
     fresh_season(t);
     const DayRecord earlier = test::day_of(-56, 13, {test::game("Gamma", "Delta", 1, 2)});
     test::write_results(t.session.results_path(), {sentinel_record(), earlier});
@@ -165,7 +165,7 @@ TEST(AddResults, NumbersKeepTheirLowBitsAndNothingIsValidated) {
     EXPECT_EQ(day.month, 13);
     EXPECT_EQ(day.games[0].home.view(), "Beta");
     EXPECT_EQ(day.games[0].guest.view(), "Beta");
-    EXPECT_EQ(day.games[0].home_score, 33);
+    EXPECT_EQ(day.games[0].home_score, -33);
     EXPECT_EQ(day.games[0].guest_score, 4464);
     EXPECT_EQ(t.session.entered_day, -56);
     const std::string text = t.screen().text();
@@ -263,6 +263,82 @@ TEST(AddResults, DiskFullIsAnErrorAndLeavesTheFileAsItWas) {
     const std::string before = test::read_file(t.session.results_path());
     EXPECT_THROW(add_results(t.session), FileError);
     EXPECT_EQ(test::read_file(t.session.results_path()), before);
+}
+
+// A stored day of 1.10 for the edit to find, with one game.
+void season_with_one_day(test::ScreenTest& t) {
+    test::write_team_list(t.session.team_list_path(), TEAMS);
+    test::write_results(t.session.results_path(),
+                        {sentinel_record(), test::day_of(1, 10, {test::game("Alpha", "Beta", 1, 2)})});
+}
+
+// A home score of 33 marks an empty slot: the game would never be shown, counted or tabled.
+// Both dialogues that store a game turn it down, as a word that is not a number, however
+// the 33 is written; a guest score of 33 is a score like any other.
+TEST(GameEntry, HomeScore33IsRefusedAndAskedAgainInAddingAndEditing) {
+    struct Case { bool edit; const char* refused; };
+    for (const Case& c : {Case{false, "33"}, Case{false, "$21"}, Case{true, "33"}, Case{true, "+33"}}) {
+        test::ScreenTest t;
+        season_with_one_day(t);
+        t.console.set_colour(Colour::white);
+        const std::string game = std::string("1\n") + c.refused + "\n5\n2\n33\nn\n";
+        if (c.edit) {
+            t.type("1\n10\n2\n1\n" + game);
+            edit_results(t.session);
+        } else {
+            t.type("1\n3\n" + game + "y\n");
+            add_results(t.session);
+        }
+        const std::string expected = std::string("<w>Enter score of home team \n") + c.refused +
+                                     "\n<r>A home score of 33 marks an empty slot; it cannot be stored\n"
+                                     "<w>Enter score of home team \n5\n\n\nChoose guests team \n";
+        EXPECT_NE(t.screen().coloured().find(expected), std::string::npos) << c.refused << t.screen().coloured();
+        const std::vector<DayRecord> records = test::read_results(t.session.results_path());
+        ASSERT_EQ(records.size(), c.edit ? 2u : 3u);
+        const DayRecord& day = records.back();
+        EXPECT_EQ(day.day, 1);
+        EXPECT_EQ(day.month, c.edit ? 10 : 3);
+        EXPECT_EQ(day.games[0].home.view(), "Alpha");
+        EXPECT_EQ(day.games[0].home_score, 5) << c.refused;
+        EXPECT_EQ(day.games[0].guest_score, 33) << c.refused;
+    }
+}
+
+// 30.2 is the date of the first record of a fresh results.kln, which every season listing
+// skips: a day stored with it would vanish. Adding and the edit's new date turn it down,
+// however it is written, and ask for the day again; other dates pass.
+TEST(DateEntry, Date30Point2IsRefusedWhereADayIsStoredAndTheDayAskedAgain) {
+    struct Case { bool edit; const char* day; const char* month; bool refused; };
+    for (const Case& c : {Case{false, "30", "2", true}, Case{false, "$1E", "2", true}, Case{false, "29", "2", false},
+                          Case{true, "30", "2", true}, Case{true, "30", "+2", true}, Case{true, "30", "3", false}}) {
+        test::ScreenTest t;
+        season_with_one_day(t);
+        t.console.set_colour(Colour::white);
+        const std::string typed = std::string(c.day) + "\n" + c.month + "\n" + (c.refused ? "1\n3\n" : "");
+        const std::string indent = c.edit ? "   Enter new " : "Enter ";
+        std::string expected = indent + "day: " + c.day + "\n" + indent + "month: " + c.month + "\n";
+        if (c.refused) {
+            expected += "<r>30.2 marks the start of the season file; choose another date\n<w>" + indent + "day: 1\n" +
+                        indent + "month: 3\n";
+        }
+        if (c.edit) {
+            t.type("1\n10\n1\n" + typed);
+            edit_results(t.session);  // the pass ends with the new date: nothing follows it
+        } else {
+            t.type(typed + "1\n5\n2\n6\nn\ny\n");
+            add_results(t.session);
+            expected += "Choose home team \n";
+        }
+        const std::string coloured = t.screen().coloured();
+        const bool shown = c.edit ? coloured.ends_with(expected) : coloured.find(expected) != std::string::npos;
+        EXPECT_TRUE(shown) << c.day << "." << c.month << "\n" << coloured;
+        EXPECT_EQ(t.console.colour(), Colour::white);
+        const std::vector<DayRecord> records = test::read_results(t.session.results_path());
+        ASSERT_EQ(records.size(), c.edit ? 2u : 3u);
+        EXPECT_EQ(records.back().day, c.refused ? 1 : static_cast<int>(std::stoi(c.day)));
+        EXPECT_EQ(records.back().month, c.refused ? 3 : static_cast<int>(std::stoi(c.month)));
+        EXPECT_EQ(records.back().games[0].home.view(), "Alpha");
+    }
 }
 
 TEST(GameEntry, BadTeamListKeepsTheNameHeldBefore) {

@@ -68,6 +68,24 @@ TEST(Mkteams, CountsAsTheyAreTyped) {
     }
 }
 
+// A carriage return in a name reads back as two names, byte 26 ends the list: such a name
+// is turned down in red and the same prompt comes again.
+TEST(Mkteams, NamesWithControlCharactersAreAskedForAgain) {
+    struct Case { std::string typed; const char* shown; };
+    const std::vector<Case> cases = {{"Alpha\rOmega", "Alpha?Omega"}, {"Cut\x1a", "Cut?"}, {"Del\x7f", "Del?"},
+                                     {"Tab\there", "Tab?here"}, {std::string("\0", 1), "?"}, {"\r\r", "?"}};
+    for (const Case& c : cases) {
+        test::Scratch folder;
+        const test::ProgramRun run = test::run_program(MKTEAMS_PATH, folder.path(), "1\n" + c.typed + "\n\xC3\x85land Seals\n");
+        ASSERT_EQ(run.exit_code, 0) << c.shown << run.err;
+        EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "1\r\n\xC3\x85land Seals\r\n") << c.shown;
+        EXPECT_EQ(run.out, std::string("      Program for making teamlists!\nEnter number of teams: 1\n"
+                                       "Enter name of team N 1\n") +
+                               c.shown + "\nA team name cannot hold control characters\n"
+                               "Enter name of team N 1\n\xC3\x85land Seals\n");
+    }
+}
+
 TEST(Mkteams, InterruptedListLeavesTheOldOne) {
     test::Scratch folder;
     test::write_file(folder / "teamlist.lst", "1\r\nOld\r\n");

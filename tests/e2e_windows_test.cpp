@@ -53,13 +53,14 @@ void make_season(const std::filesystem::path& folder) {
     test::write_results(folder / "results.kln", season_days());
 }
 
-// The day an adding window types: Alpha against Beta, `home_score` to 80, no overtime.
-std::string typed_day(int day, int month, int home_score) {
-    return "2\n" + std::to_string(day) + "\n" + std::to_string(month) + "\n1\n" + std::to_string(home_score) +
+// The day an adding window types: Alpha against Beta, 100 + `n` to 80, no overtime (a
+// home score of 33 would mark an empty slot).
+std::string typed_day(int day, int month, int n) {
+    return "2\n" + std::to_string(day) + "\n" + std::to_string(month) + "\n1\n" + std::to_string(100 + n) +
            "\n2\n80\nn\n";
 }
-DayRecord added_day(int day, int month, int home_score) {
-    DayRecord record = day_of(day, month, {game("Alpha", "Beta", home_score, 80)});
+DayRecord added_day(int day, int month, int n) {
+    DayRecord record = day_of(day, month, {game("Alpha", "Beta", 100 + n, 80)});
     for (std::size_t i = 1; i < record.games.size(); ++i) record.games[i] = placeholder_slot();
     return record;
 }
@@ -235,7 +236,7 @@ TEST(Windows, EightAddersKeepEveryDay) {
     std::set<std::pair<int, int>> seen;
     for (std::size_t i = season_days().size(); i < records.size(); ++i) {
         const DayRecord& r = records[i];
-        EXPECT_EQ(encode_record(r), encode_record(added_day(r.day, r.month, r.games[0].home_score))) << i;
+        EXPECT_EQ(encode_record(r), encode_record(added_day(r.day, r.month, r.games[0].home_score - 100))) << i;
         EXPECT_TRUE(seen.insert({r.month, r.games[0].home_score}).second) << "twice: " << i;
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(WINDOWS * DAYS));

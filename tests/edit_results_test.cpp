@@ -140,11 +140,13 @@ TEST_F(EditResults, AnyOtherKeyStartsAgainAndDropsTheChangesOfThePass) {
     }
 }
 
-TEST_F(EditResults, DateNotFoundInRedWithoutAPauseLeavesAFullCopy) {
-    const test::Screen screen = run("x\n9\n9\n");  // a word that is no number is asked again
+// The main menu clears the screen at once, so the message waits for Enter, silently.
+TEST_F(EditResults, DateNotFoundInRedThenASilentPauseLeavesAFullCopy) {
+    const test::Screen screen = run("x\n9\n9\nok\n");  // a word that is no number is asked again
     EXPECT_EQ(count_of(screen.text(), "Enter day: "), 2u);
-    EXPECT_TRUE(screen.text().ends_with("Enter month: 9\n  Date not found\n"));
+    EXPECT_TRUE(screen.text().ends_with("Enter month: 9\n  Date not found\nok\n")) << screen.text();
     EXPECT_EQ(screen.colour_at("  Date not found"), Colour::red);
+    EXPECT_EQ(screen.colour_at("ok\n"), Colour::white);
     EXPECT_EQ(t.console.colour(), Colour::white);
     EXPECT_EQ(test::read_file(results()), test::season_bytes(season));
     EXPECT_EQ(test::read_file(scratch()), test::season_bytes(season));

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,41 @@ TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
     EXPECT_EQ(records[2].games[1].overtime, " ");
 }
 
+// A stored day is the day of results.csv when it has the same date and the same games in
+// the same order, as the listings read them; what no listing reads does not count.
+TEST(SeasonCsv, SameDayIsTheDateAndTheGamesInOrder) {
+    ImportedDay csv_day;
+    csv_day.day = 3;
+    csv_day.month = 11;
+    csv_day.complete = 1;
+    csv_day.games = {{2, 2, "Pine Lynx", "Ashford", 0, 1, true}, {1, 1, "Ashford", "Pine Lynx", 2, 1, false}};
+    const DayRecord stored = test::day_of(3, 11, {test::game("Ashford", "Pine Lynx", 2, 1), test::game("Pine Lynx", "Ashford", 0, 1, "OT")});
+    struct Case { const char* what; DayRecord record; bool same; };
+    auto changed = [&](auto change) {
+        DayRecord record = stored;
+        change(record);
+        return record;
+    };
+    const std::vector<Case> cases = {
+        {"as exported", stored, true},
+        {"complete differs", changed([](DayRecord& r) { r.complete = 0; }), true},
+        {"games in other slots", changed([](DayRecord& r) { std::swap(r.games[1], r.games[9]); }), true},
+        {"empty slot of other bytes", changed([](DayRecord& r) { r.games[5] = test::game("x", "y", 33, 7, "OT"); }), true},
+        {"overtime mark not OT", changed([](DayRecord& r) { r.games[0].overtime.assign("."); }), true},
+        {"other day", changed([](DayRecord& r) { r.day = 4; }), false},
+        {"other month", changed([](DayRecord& r) { r.month = 12; }), false},
+        {"other home score", changed([](DayRecord& r) { r.games[0].home_score = 3; }), false},
+        {"other guest score", changed([](DayRecord& r) { r.games[1].guest_score = 2; }), false},
+        {"other guest", changed([](DayRecord& r) { r.games[0].guest.assign("Ashford"); }), false},
+        {"name of other case", changed([](DayRecord& r) { r.games[0].home.assign("ashford"); }), false},
+        {"no overtime", changed([](DayRecord& r) { r.games[1].overtime.assign(" "); }), false},
+        {"games swapped", changed([](DayRecord& r) { std::swap(r.games[0], r.games[1]); }), false},
+        {"a game fewer", changed([](DayRecord& r) { r.games[1] = placeholder_slot(); }), false},
+        {"a game more", changed([](DayRecord& r) { r.games[2] = test::game("Ashford", "Ashford", 0, 0); }), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_same_day(c.record, csv_day), c.same) << c.what;
+}
+
 // Each bad row, put after one good row, is refused with its message and nothing is added.
 TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
     const std::string good = "2,1,10,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n";
@@ -384,6 +420,7 @@ TEST(KorvelcsvScreen, MenuShowsAgainForOtherKeysAndThreeEnds) {
     EXPECT_EQ(screen.colour_at("  Choose 1-3   "), Colour::green);
 }
 
+// Importing a file written from the same season adds nothing: every day is there.
 TEST(KorvelcsvScreen, WritesAndAddsWithGreenSummaries) {
     test::ScreenTest t("1\n\n2\n\n3\n");
     test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
@@ -397,14 +434,47 @@ TEST(KorvelcsvScreen, WritesAndAddsWithGreenSummaries) {
               std::string::npos)
         << screen.text();
     EXPECT_NE(screen.text().find("\f      Adding days from results.csv to results.kln\n\n"
-                                 "Added 1 day, 2 games from results.csv\nPress any key to continue\n"),
+                                 "Added 0 days, 0 games from results.csv; 1 day already in results.kln was left out\n"
+                                 "Press any key to continue\n"),
               std::string::npos)
         << screen.text();
     EXPECT_EQ(screen.colour_at("      Writing"), Colour::green);
     EXPECT_EQ(screen.colour_at("Wrote 1 day"), Colour::green);
-    EXPECT_EQ(screen.colour_at("Added 1 day"), Colour::green);
+    EXPECT_EQ(screen.colour_at("Added 0 days"), Colour::green);
     EXPECT_EQ(screen.colour_at("Press any key"), Colour::white);
-    EXPECT_EQ(test::read_results(t.folder / "results.kln").size(), 3u);
+    EXPECT_EQ(test::read_results(t.folder / "results.kln").size(), 2u);
+}
+
+// Export, add a day by hand, import into the same folder: only the new day goes in, and
+// importing once more adds nothing and leaves results.kln unwritten.
+TEST(KorvelcsvScreen, DaysAlreadyInTheSeasonAreLeftOutAndCounted) {
+    test::ScreenTest t("2\n\n2\n\n3\n");
+    test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
+    std::vector<DayRecord> season = {sentinel_record()};
+    for (int d = 1; d <= 5; ++d) season.push_back(test::day_of(d, 10, {test::game("Harbour Hawks", "Pine Lynx", d, 0)}));
+    test::write_results(t.folder / "results.kln", season);
+    const std::string old_bytes = test::season_bytes(season);
+    export_season(t.folder.path());
+    test::write_file(t.folder / "results.csv", test::read_file(t.folder / "results.csv") +
+                                                   ",6,10,,Pine Lynx,Harbour Hawks,2,1,,1\r\n"
+                                                   ",6,10,,Harbour Hawks,Pine Lynx,3,3,OT,1\r\n");
+    EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
+    const test::Screen screen = t.screen();
+    EXPECT_NE(screen.text().find("\nAdded 1 day, 2 games from results.csv; 5 days already in results.kln were left out\n"
+                                 "Press any key to continue\n"),
+              std::string::npos)
+        << screen.text();
+    EXPECT_NE(screen.text().find("\nAdded 0 days, 0 games from results.csv; 6 days already in results.kln were left out\n"
+                                 "Press any key to continue\n"),
+              std::string::npos)
+        << screen.text();
+    EXPECT_EQ(screen.colour_at("Added 1 day"), Colour::green);
+    const std::string bytes = test::read_file(t.folder / "results.kln");
+    ASSERT_EQ(bytes.size(), 7 * RECORD_SIZE);
+    EXPECT_EQ(bytes.substr(0, 6 * RECORD_SIZE), old_bytes);
+    EXPECT_EQ(games_of({test::read_results(t.folder / "results.kln").back()}),
+              "6.10 c1: [1 Pine Lynx|Harbour Hawks 2-1] [2 Harbour Hawks|Pine Lynx 3-3 OT]\n");
+    EXPECT_FALSE(std::filesystem::exists(t.folder / "results.kln.tmp"));
 }
 
 TEST(KorvelcsvScreen, AnExistingCsvIsWrittenOverOnlyAfterYes) {

@@ -83,13 +83,20 @@ void add_csv_screen(Console& c, const std::filesystem::path& folder) {
     try {
         const ImportResult result = import_season(folder, &c);
         switch (result.outcome) {
-            case ImportResult::Outcome::added:
+            case ImportResult::Outcome::added: {
                 if (result.stray_bytes != 0)
                     write_line(c, Colour::red, "results.kln ends in a cut record (" +
                                              count_of(result.stray_bytes, "byte", "bytes") + "); it is left out");
-                write_line(c, Colour::green, "Added " + count_of(result.plan.days.size(), "day", "days") + ", " +
-                                           count_of(result.plan.games, "game", "games") + " from results.csv");
+                std::string summary = "Added " + count_of(result.days_added, "day", "days") + ", " +
+                                      count_of(result.games_added, "game", "games") + " from results.csv";
+                if (result.days_left_out != 0) {
+                    summary.append("; ").append(count_of(result.days_left_out, "day", "days"));
+                    summary.append(result.days_left_out == 1 ? " already in results.kln was left out"
+                                                             : " already in results.kln were left out");
+                }
+                write_line(c, Colour::green, summary);
                 break;
+            }
             case ImportResult::Outcome::bad_rows: {
                 for (const std::string& problem : result.plan.problems) write_line(c, Colour::white, problem);
                 const std::uint64_t rest = result.plan.problem_count - result.plan.problems.size();

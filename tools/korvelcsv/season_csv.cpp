@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "common/data_file.h"
 #include "common/replace_file.h"
@@ -324,7 +327,49 @@ bool has_games(const DayRecord& record) {
     return false;
 }
 
+// Which days of the plan results.kln holds already, found while its records are copied.
+// Only the records of a date that the plan has are decoded.
+class StoredDays {
+public:
+    explicit StoredDays(const std::vector<ImportedDay>& days) : days_(days), stored_(days.size(), false) {
+        for (std::size_t i = 0; i < days.size(); ++i) by_date_[{days[i].day, days[i].month}].push_back(i);
+    }
+
+    // The record `file` read last, dated `date`.
+    void look_at(const ResultsFile& file, RecordDate date) {
+        const auto found = by_date_.find({date.day, date.month});
+        if (found == by_date_.end()) return;
+        file.decode_last(record_);
+        for (std::size_t i : found->second)
+            if (!stored_[i] && is_same_day(record_, days_[i])) stored_[i] = true;
+    }
+    bool stored(std::size_t i) const { return stored_[i]; }
+
+private:
+    const std::vector<ImportedDay>& days_;
+    std::vector<bool> stored_;
+    std::map<std::pair<std::int8_t, std::int8_t>, std::vector<std::size_t>> by_date_;
+    DayRecord record_;
+};
+
 }  // namespace
+
+bool is_same_day(const DayRecord& stored, const ImportedDay& day) {
+    if (stored.day != day.day || stored.month != day.month) return false;
+    std::vector<const ImportedGame*> games;
+    for (const ImportedGame& game : day.games) games.push_back(&game);
+    std::sort(games.begin(), games.end(), [](const ImportedGame* a, const ImportedGame* b) { return a->slot < b->slot; });
+    std::size_t next = 0;
+    for (const GameSlot& slot : stored.games) {
+        if (slot.is_empty()) continue;
+        if (next == games.size()) return false;
+        const ImportedGame& game = *games[next++];
+        if (slot.home != game.home || slot.guest != game.guest || slot.home_score != game.home_score ||
+            slot.guest_score != game.guest_score || slot.is_overtime() != game.overtime)
+            return false;
+    }
+    return next == games.size();
+}
 
 std::string season_csv_header() {
     std::vector<std::string_view> fields(COLUMNS.begin(), COLUMNS.end());
@@ -442,12 +487,24 @@ ImportResult import_season(const std::filesystem::path& folder, const Console* c
     result.stray_bytes = old_file.stray_bytes();
     ReplacedFile new_file(results_path);
     ResultsWriter records(new_file);
+    StoredDays stored(result.plan.days);
     while (!old_file.at_end()) {
-        old_file.next_date();
+        stored.look_at(old_file, old_file.next_date());
         records.copy_last_read(old_file);
     }
-    for (const ImportedDay& day : result.plan.days) records.write(day.to_record());
+    for (std::size_t i = 0; i < result.plan.days.size(); ++i) {
+        const ImportedDay& day = result.plan.days[i];
+        if (stored.stored(i)) {
+            ++result.days_left_out;
+            continue;
+        }
+        ++result.days_added;
+        result.games_added += day.games.size();
+        records.write(day.to_record());
+    }
     old_file.close();
+    // Every day is there already: results.kln stays as it is (its temporary file goes).
+    if (result.days_added == 0) return result;
     // Ctrl-C during a long copy means "do not add": an import that went on to the end
     // unseen would be made twice by a user who thought it stopped.
     new_file.commit(held, [console] {

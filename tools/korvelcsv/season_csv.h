@@ -79,9 +79,21 @@ struct ImportResult {
     Outcome outcome = Outcome::added;
     ImportPlan plan;
     std::uint64_t stray_bytes = 0;
+    std::uint64_t days_added = 0;     // days of the plan put in results.kln
+    std::uint64_t games_added = 0;
+    std::uint64_t days_left_out = 0;  // days of the plan that results.kln holds already
 };
 
-// Adds the days of folder/results.csv to folder/results.kln: the new file (the old records
+// Whether a stored day is the day of results.csv: the same date and the same games in the
+// same order, as every listing and table reads them (the used slots in slot order, each
+// with its teams, scores and overtime mark). Nothing reads the complete flag or the bytes
+// of an empty slot, and where a gap falls shows only in the edit's numbering, so none of
+// them counts: a day written to results.csv and read back is the same day.
+bool is_same_day(const DayRecord& stored, const ImportedDay& day);
+
+// Adds the days of folder/results.csv to folder/results.kln, leaving out each day that
+// results.kln holds already (is_same_day), so a second import of one file adds nothing;
+// when every day is there, results.kln is not written. The new file (the old records
 // byte for byte, then the new days) is written under a temporary name, flushed and renamed
 // into place. Throws FileError; results.kln is then as it was. So it is when Ctrl-C was
 // pressed on `console` before the rename: nothing is added and Interrupted passes on.

@@ -1,5 +1,6 @@
 // mkteams: writes teamlist.lst from typed names.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/file_error.h"
@@ -10,6 +11,24 @@
 #include "common/terminal.h"
 
 namespace {
+
+// A control character in a name breaks teamlist.lst: a carriage return ends its line, byte
+// 26 ends the whole text.
+bool has_control_character(std::string_view name) {
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) return true;
+    }
+    return false;
+}
+
+std::string read_team_name(korvel::Console& c) {
+    for (;;) {
+        std::string name = c.read_text_line(255);
+        if (!has_control_character(name)) return name;
+        c.ask_again("A team name cannot hold control characters");
+    }
+}
 
 const korvel::ProgramDescription PROGRAM{
     "mkteams",
@@ -43,7 +62,7 @@ int make_teams(korvel::Console& c) {
             c.write_text("Enter name of team N ");
             c.write_whole_number(i);
             c.end_line();
-            std::string name = c.read_text_line(255);
+            std::string name = read_team_name(c);
             name.append("\r\n");
             file.write(name);
         }
