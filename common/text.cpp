@@ -77,4 +77,11 @@ std::string shown_text(std::string_view text, bool valid_utf8) {
     return shown;
 }
 
+std::string count_of(std::uint64_t n, const char* one, const char* many) {
+    std::string text = std::to_string(n);
+    text.push_back(' ');
+    text.append(n == 1 ? one : many);
+    return text;
+}
+
 }  // namespace korvel

@@ -37,6 +37,9 @@ std::size_t utf8_continuations(unsigned char lead);
 // too, for outputs that must be UTF-8 whatever the data holds.
 std::string shown_text(std::string_view text, bool valid_utf8 = false);
 
+// "1 day", "2 days": a count and the word for it.
+std::string count_of(std::uint64_t n, const char* one, const char* many);
+
 // A text stored as a length and a fixed room, as in the record files.
 template <std::size_t Capacity>
 struct FixedText {

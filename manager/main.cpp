@@ -17,7 +17,7 @@ const korvel::ProgramDescription PROGRAM{
     "Files, in the current folder:\n"
     "  results.kln    the season's days: read, added to, rewritten by an edit\n"
     "  teamlist.lst   the teams: read\n"
-    "  kalen1.kln     the copy an edit writes before it takes the place of results.kln\n"
+    "  kalen1.kln     the copy an edit leaves when it is left with 4 or finds no day\n"
     "  schedule.tbl   the last standings table: written\n"
     "\n"
     "Exit codes: 0 done, 1 end of input or lost output, 2 a bad argument, 255 Ctrl-C.\n"

@@ -13,13 +13,6 @@ namespace korvel {
 
 namespace {
 
-std::string count_of(std::uint64_t n, const char* one, const char* many) {
-    std::string text = std::to_string(n);
-    text.push_back(' ');
-    text.append(n == 1 ? one : many);
-    return text;
-}
-
 char menu_key(Console& c) {
     c.clear_screen();
     std::string web_site("  ");

@@ -119,13 +119,6 @@ std::string date_text(std::int8_t day, std::int8_t month) {
     return text;
 }
 
-std::string count_of(std::uint64_t n, const char* one, const char* many) {
-    std::string text = std::to_string(n);
-    text.push_back(' ');
-    text.append(n == 1 ? one : many);
-    return text;
-}
-
 const char* result_class(const ResultFlags& flags) {
     return flags.win != 0 ? "w" : flags.loss != 0 ? "l" : "d";
 }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/file_error.h"
+#include "common/menu.h"
 #include "common/replace_file.h"
 #include "common/season_lock.h"
 #include "tools/korvelweb/season_data.h"
@@ -10,30 +11,13 @@
 
 namespace korvel {
 
-namespace {
-
-std::string count_of(std::uint64_t n, const char* one, const char* many) {
-    std::string text = std::to_string(n);
-    text.push_back(' ');
-    text.append(n == 1 ? one : many);
-    return text;
-}
-
-void line(Console& c, Colour colour, const std::string& text) {
-    c.set_colour(colour);
-    c.write_text(text);
-    c.end_line();
-}
-
-}  // namespace
-
 int write_season_page(Console& c, const std::filesystem::path& folder, const std::string& output) {
     const std::filesystem::path target = folder / output;
     // An --output that names a data file of the season would replace it with the page.
     for (const char* data_file : {"results.kln", "teamlist.lst", "kalen1.kln", "schedule.tbl"}) {
         std::error_code error;
         if (std::filesystem::equivalent(target, folder / data_file, error)) {
-            line(c, Colour::red, std::string("The page would replace ") + data_file + "; choose another file");
+            write_line(c, Colour::red, std::string("The page would replace ") + data_file + "; choose another file");
             c.set_colour(Colour::white);
             return 1;
         }
@@ -41,7 +25,7 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
     try {
         const SeasonData season = read_season(folder);
         if (season.stray_bytes != 0) {
-            line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
+            write_line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
                                      " stray bytes that are not a whole record; they are left out");
         }
         ReplacedFile file(target);
@@ -53,7 +37,7 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
         SeasonLock lock(folder);
         const WriteLock held(lock);
         file.commit(held, [&c] { c.check_interrupt(); });
-        line(c, Colour::green, "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
+        write_line(c, Colour::green, "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
                                    count_of(season.games, "game", "games") + ", " +
                                    count_of(season.places.size(), "team", "teams"));
         c.set_colour(Colour::white);
