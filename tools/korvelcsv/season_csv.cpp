@@ -151,6 +151,26 @@ private:
         return true;
     }
 
+    // The fields of one row, each checked on its own; a field that failed its check holds
+    // nothing or is marked not ok, and its problem is counted.
+    struct RowValues {
+        std::optional<long long> record;  // nothing when the field is empty
+        bool record_ok = true;
+        std::optional<long long> day;
+        std::optional<long long> month;
+        bool date_ok = false;
+        std::optional<long long> slot = 0;  // 0 when the field is empty: the next free slot
+        bool home_ok = false;
+        bool guest_ok = false;
+        std::optional<long long> home_score;
+        bool home_score_ok = false;
+        std::optional<long long> guest_score;
+        bool overtime_ok = false;
+        std::optional<std::uint8_t> complete;
+
+        bool game_ok() const { return slot && home_ok && guest_ok && home_score_ok && guest_score && overtime_ok; }
+    };
+
     void take_row(const CsvRow& row) {
         const std::size_t line = row.line;
         if (row.problem) {
@@ -158,115 +178,137 @@ private:
             close_day();
             return;
         }
-        bool blank = true;
-        for (const std::string& field : row.fields) blank = blank && field.empty();
-        if (blank) return;  // an empty line, or a row of commas only, holds nothing
-        if (row.fields.size() != COLUMNS.size()) {
-            problem(line, number_text(static_cast<long long>(row.fields.size())) +
+        if (is_blank(row.fields)) return;  // an empty line, or a row of commas only, holds nothing
+        if (!has_every_column(row)) {
+            close_day();
+            return;
+        }
+        const std::uint64_t problems_before = plan_.problem_count;
+        const RowValues values = check_fields(line, row.fields);
+        // Without a sound record value and date the row cannot be placed in a day.
+        if (!values.record_ok || !values.date_ok) {
+            close_day();
+            return;
+        }
+        join_day(line, values);
+        if (!count_game_of_day(line) || !take_slot(line, values.slot)) return;
+        if (plan_.problem_count != problems_before || !values.game_ok()) return;
+        open_.day.games.push_back(imported_game(line, row.fields, values));
+    }
+
+    static bool is_blank(const std::vector<std::string>& fields) {
+        for (const std::string& field : fields)
+            if (!field.empty()) return false;
+        return true;
+    }
+
+    bool has_every_column(const CsvRow& row) {
+        if (row.fields.size() == COLUMNS.size()) return true;
+        problem(row.line, number_text(static_cast<long long>(row.fields.size())) +
                               (row.fields.size() == 1 ? " field, expected " : " fields, expected ") +
                               number_text(COLUMNS.size()));
-            close_day();
-            return;
-        }
-        const std::vector<std::string>& f = row.fields;
-        const std::uint64_t problems_before = plan_.problem_count;
+        return false;
+    }
 
-        std::optional<long long> record;
-        bool record_ok = true;
+    RowValues check_fields(std::size_t line, const std::vector<std::string>& f) {
+        RowValues v;
         if (!f[RECORD].empty()) {
-            record = parse_in_range(f[RECORD], 1, 1'000'000'000'000LL);
-            if (!record) {
+            v.record = parse_in_range(f[RECORD], 1, 1'000'000'000'000LL);
+            if (!v.record) {
                 problem(line, "record " + shown_value(f[RECORD]) + " is not empty or a whole number from 1 up");
-                record_ok = false;
+                v.record_ok = false;
             }
         }
-        const std::optional<long long> day = number(line, DAY, f[DAY], -128, 127);
-        const std::optional<long long> month = number(line, MONTH, f[MONTH], -128, 127);
-        bool date_ok = day && month;
-        if (date_ok && *day == SENTINEL_DAY && *month == SENTINEL_MONTH) {
+        v.day = number(line, DAY, f[DAY], -128, 127);
+        v.month = number(line, MONTH, f[MONTH], -128, 127);
+        v.date_ok = v.day && v.month;
+        if (v.date_ok && *v.day == SENTINEL_DAY && *v.month == SENTINEL_MONTH) {
             problem(line, "date 30.2 marks the first record of a fresh results.kln, not a day of games");
-            date_ok = false;
+            v.date_ok = false;
         }
-        std::optional<long long> slot = 0;
-        if (!f[SLOT].empty()) slot = number(line, SLOT, f[SLOT], 1, GAMES_PER_DAY);
-        const bool home_ok = team(line, HOME, f[HOME]);
-        const bool guest_ok = team(line, GUEST, f[GUEST]);
-        const std::optional<long long> home_score = number(line, HOME_SCORE, f[HOME_SCORE], -32768, 32767);
-        const bool home_score_ok = home_score.has_value() && *home_score != EMPTY_SCORE;
-        if (home_score && !home_score_ok) problem(line, "home_score 33 would read as an empty slot");
-        const std::optional<long long> guest_score = number(line, GUEST_SCORE, f[GUEST_SCORE], -32768, 32767);
-        const bool overtime_ok = f[OVERTIME].empty() || f[OVERTIME] == "OT";
-        if (!overtime_ok) problem(line, "overtime " + shown_value(f[OVERTIME]) + " is not OT or empty");
-        std::optional<std::uint8_t> complete;
-        if (f[COMPLETE].empty() || f[COMPLETE] == "1") complete = 1;
-        else if (f[COMPLETE] == "0") complete = 0;
+        if (!f[SLOT].empty()) v.slot = number(line, SLOT, f[SLOT], 1, GAMES_PER_DAY);
+        v.home_ok = team(line, HOME, f[HOME]);
+        v.guest_ok = team(line, GUEST, f[GUEST]);
+        v.home_score = number(line, HOME_SCORE, f[HOME_SCORE], -32768, 32767);
+        v.home_score_ok = v.home_score.has_value() && *v.home_score != EMPTY_SCORE;
+        if (v.home_score && !v.home_score_ok) problem(line, "home_score 33 would read as an empty slot");
+        v.guest_score = number(line, GUEST_SCORE, f[GUEST_SCORE], -32768, 32767);
+        v.overtime_ok = f[OVERTIME].empty() || f[OVERTIME] == "OT";
+        if (!v.overtime_ok) problem(line, "overtime " + shown_value(f[OVERTIME]) + " is not OT or empty");
+        if (f[COMPLETE].empty() || f[COMPLETE] == "1") v.complete = 1;
+        else if (f[COMPLETE] == "0") v.complete = 0;
         else problem(line, "complete " + shown_value(f[COMPLETE]) + " is not 0, 1 or empty");
+        return v;
+    }
 
-        // Without a sound record value and date the row cannot be placed in a day.
-        if (!record_ok || !date_ok) {
-            close_day();
-            return;
-        }
-        const auto day8 = static_cast<std::int8_t>(*day);
-        const auto month8 = static_cast<std::int8_t>(*month);
-        const bool same_day = open_.active && (record ? open_.record == record
-                                                      : !open_.record && open_.day.day == day8 && open_.day.month == month8);
+    // Rows of one record value, or without one rows of one date in a row, make one day.
+    void join_day(std::size_t line, const RowValues& v) {
+        const auto day8 = static_cast<std::int8_t>(*v.day);
+        const auto month8 = static_cast<std::int8_t>(*v.month);
+        const bool same_day =
+            open_.active && (v.record ? open_.record == v.record
+                                      : !open_.record && open_.day.day == day8 && open_.day.month == month8);
         if (!same_day) {
             close_day();
             open_ = OpenDay{};
             open_.active = true;
-            open_.record = record;
+            open_.record = v.record;
             open_.first_line = line;
             open_.day.day = day8;
             open_.day.month = month8;
-            if (complete) {
-                open_.day.complete = *complete;
+            if (v.complete) {
+                open_.day.complete = *v.complete;
                 open_.complete_line = line;
             }
-        } else {
-            if (open_.day.day != day8 || open_.day.month != month8) {
-                problem(line, "record " + number_text(*record) + " is dated " +
-                                  date_text(open_.day.day, open_.day.month) + " on line " +
-                                  number_text(static_cast<long long>(open_.first_line)) + ", not " +
-                                  date_text(day8, month8));
-            }
-            if (complete && open_.complete_line == 0) {
-                open_.day.complete = *complete;
-                open_.complete_line = line;
-            } else if (complete && *complete != open_.day.complete) {
-                problem(line, "complete is " + number_text(open_.day.complete) + " for this day on line " +
-                                  number_text(static_cast<long long>(open_.complete_line)) + ", not " +
-                                  number_text(*complete));
-            }
+            return;
         }
+        if (open_.day.day != day8 || open_.day.month != month8) {
+            problem(line, "record " + number_text(*v.record) + " is dated " +
+                              date_text(open_.day.day, open_.day.month) + " on line " +
+                              number_text(static_cast<long long>(open_.first_line)) + ", not " +
+                              date_text(day8, month8));
+        }
+        if (v.complete && open_.complete_line == 0) {
+            open_.day.complete = *v.complete;
+            open_.complete_line = line;
+        } else if (v.complete && *v.complete != open_.day.complete) {
+            problem(line, "complete is " + number_text(open_.day.complete) + " for this day on line " +
+                              number_text(static_cast<long long>(open_.complete_line)) + ", not " +
+                              number_text(*v.complete));
+        }
+    }
+
+    bool count_game_of_day(std::size_t line) {
         ++open_.rows;
-        if (open_.rows > GAMES_PER_DAY) {
-            problem(line, "game " + number_text(open_.rows) + " of the day that starts on line " +
-                              number_text(static_cast<long long>(open_.first_line)) + ": at most " +
-                              number_text(GAMES_PER_DAY) + " games a day");
-            return;
+        if (open_.rows <= GAMES_PER_DAY) return true;
+        problem(line, "game " + number_text(open_.rows) + " of the day that starts on line " +
+                          number_text(static_cast<long long>(open_.first_line)) + ": at most " +
+                          number_text(GAMES_PER_DAY) + " games a day");
+        return false;
+    }
+
+    bool take_slot(std::size_t line, const std::optional<long long>& slot) {
+        if (!slot || *slot == 0) return true;
+        std::size_t& taken = open_.slot_line[static_cast<std::size_t>(*slot - 1)];
+        if (taken != 0) {
+            problem(line, "slot " + number_text(*slot) + " is taken twice in one day (first on line " +
+                              number_text(static_cast<long long>(taken)) + ")");
+            return false;
         }
-        if (slot && *slot > 0) {
-            std::size_t& taken = open_.slot_line[static_cast<std::size_t>(*slot - 1)];
-            if (taken != 0) {
-                problem(line, "slot " + number_text(*slot) + " is taken twice in one day (first on line " +
-                                  number_text(static_cast<long long>(taken)) + ")");
-                return;
-            }
-            taken = line;
-        }
-        if (plan_.problem_count != problems_before || !slot || !home_ok || !guest_ok || !home_score_ok ||
-            !guest_score || !overtime_ok)
-            return;
+        taken = line;
+        return true;
+    }
+
+    static ImportedGame imported_game(std::size_t line, const std::vector<std::string>& f, const RowValues& v) {
         ImportedGame game;
         game.line = line;
-        game.slot = static_cast<int>(slot.value_or(0));
+        game.slot = static_cast<int>(v.slot.value_or(0));
         game.home = f[HOME];
         game.guest = f[GUEST];
-        game.home_score = static_cast<std::int16_t>(home_score.value_or(0));
-        game.guest_score = static_cast<std::int16_t>(guest_score.value_or(0));
+        game.home_score = static_cast<std::int16_t>(v.home_score.value_or(0));
+        game.guest_score = static_cast<std::int16_t>(v.guest_score.value_or(0));
         game.overtime = f[OVERTIME] == "OT";
-        open_.day.games.push_back(std::move(game));
+        return game;
     }
 
     // Rows without a slot take the free slots of their day from slot 1 up, in row order,
