@@ -456,113 +456,136 @@ private:
         add("<section id=\"race\" class=\"race\">\n<h2>The race</h2>\n");
         const Race values = race_values();
         const std::size_t game_days = game_day_ends().size();
+        for (std::size_t k = 0; k < 3; ++k) race_chart(static_cast<TableKind>(k), values, game_days);
+        add("</section>\n");
+    }
+
+    void race_chart(TableKind kind, const Race& values, std::size_t game_days) {
+        const std::vector<std::vector<double>>& lines = values.values[static_cast<std::size_t>(kind)];
         const std::size_t points = values.day_of_point.size();
         const std::size_t teams = season_.places.size();
-        const std::size_t legend_rows = (teams + 1) / 2;
-        const long height = LEGEND_TOP + static_cast<long>(legend_rows) * LEGEND_ROW;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const auto kind = static_cast<TableKind>(k);
-            double top = kind == TableKind::nba ? 100.0 : 1.0;
-            for (const auto& line : values.values[k])
-                for (double v : line) top = std::max(top, v);
-            add("<figure id=\"race-");
-            add(kind_id(kind));
-            add("\"><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ");
-            number(CHART_WIDTH);
-            add(" ");
-            number(height);
-            add("\" role=\"img\" aria-labelledby=\"race-");
-            add(kind_id(kind));
-            add("-caption\">\n");
-            // Axes and the scale.
-            add("<rect x=\"0\" y=\"0\" width=\"800\" height=\"");
-            number(height);
-            add("\" fill=\"#fff\"/>");
-            add("<line class=\"axis\" x1=\"56\" y1=\"300\" x2=\"780\" y2=\"300\"/>"
-                "<line class=\"axis\" x1=\"56\" y1=\"16\" x2=\"56\" y2=\"300\"/>");
-            add("<text class=\"tick\" x=\"50\" y=\"300\" text-anchor=\"end\">0</text><text class=\"tick\" x=\"50\" "
-                "y=\"30\" text-anchor=\"end\">");
-            add(kind == TableKind::nba ? "100" : std::to_string(std::lround(top)));
-            add("</text>");
-            if (points != 0) {
-                const SeasonDay& first = season_.days[values.day_of_point.front()];
-                const SeasonDay& last = season_.days[values.day_of_point.back()];
-                add("<text class=\"tick\" x=\"56\" y=\"324\">");
-                add(date_text(first.day, first.month));
-                add("</text><text class=\"tick\" x=\"780\" y=\"324\" text-anchor=\"end\">");
-                add(date_text(last.day, last.month));
-                add("</text>");
-            }
-            add("\n");
-            for (std::size_t i = 0; i < teams; ++i) {
-                const std::string colour = colour_of(i, teams);
-                const std::string team_name = html_text(season_.places[i].name);
-                add("<g class=\"line\"><title>");
-                add(team_name);
-                add("</title>");
-                const std::vector<double>& line = values.values[k][i];
-                if (!line.empty()) {
-                    add("<polyline stroke=\"");
-                    add(colour);
-                    add("\" points=\"");
-                    for (std::size_t p = 0; p < line.size(); ++p) {
-                        if (p != 0) add(" ");
-                        number(x_of(p, points));
-                        add(",");
-                        number(y_of(line[p], top));
-                    }
-                    const long end_x = x_of(line.size() - 1, points);
-                    const long end_y = y_of(line.back(), top);
-                    add("\"/><circle r=\"4\" fill=\"");
-                    add(colour);
-                    add("\" cx=\"");
-                    number(end_x);
-                    add("\" cy=\"");
-                    number(end_y);
-                    add("\"/><text class=\"end\" text-anchor=\"end\" fill=\"");
-                    add(colour);
-                    add("\" x=\"");
-                    number(end_x - 6);
-                    add("\" y=\"");
-                    number(end_y - 8);
-                    add("\">");
-                    add(team_name);
-                    add("</text>");
-                }
-                const long key_x = 10 + static_cast<long>(i % 2) * 400;
-                const long key_y = LEGEND_TOP + static_cast<long>(i / 2) * LEGEND_ROW;
-                add("<g class=\"key\"><rect width=\"22\" height=\"12\" fill=\"");
-                add(colour);
-                add("\" x=\"");
-                number(key_x);
-                add("\" y=\"");
-                number(key_y - 14);
-                add("\"/><text x=\"");
-                number(key_x + 30);
-                add("\" y=\"");
-                number(key_y);
-                add("\">");
-                add(team_name);
-                add("</text></g></g>\n");
-            }
-            add("</svg><figcaption id=\"race-");
-            add(kind_id(kind));
-            add("-caption\">");
-            switch (kind) {
-                case TableKind::nba: add("NBA: percentage of wins after each game day"); break;
-                case TableKind::nhl: add("NHL: points after each game day"); break;
-                case TableKind::football: add("European football: points after each game day"); break;
-            }
-            if (points != 0 && points < game_days) {
-                add(" (");
-                number(static_cast<std::int64_t>(points));
-                add(" of ");
-                number(static_cast<std::int64_t>(game_days));
-                add(" game days, evenly spread, the last one included)");
-            }
-            add(". Point at a line or a name to bring it forward.</figcaption></figure>\n");
+        const long height = LEGEND_TOP + static_cast<long>((teams + 1) / 2) * LEGEND_ROW;
+        const double top = race_top(kind, lines);
+        add("<figure id=\"race-");
+        add(kind_id(kind));
+        add("\"><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ");
+        number(CHART_WIDTH);
+        add(" ");
+        number(height);
+        add("\" role=\"img\" aria-labelledby=\"race-");
+        add(kind_id(kind));
+        add("-caption\">\n");
+        race_axes(kind, values, top, height);
+        for (std::size_t i = 0; i < teams; ++i) {
+            const std::string colour = colour_of(i, teams);
+            const std::string team_name = html_text(season_.places[i].name);
+            add("<g class=\"line\"><title>");
+            add(team_name);
+            add("</title>");
+            if (!lines[i].empty()) race_line(lines[i], points, top, colour, team_name);
+            race_key(i, colour, team_name);
+            add("</g>\n");
         }
-        add("</section>\n");
+        add("</svg><figcaption id=\"race-");
+        add(kind_id(kind));
+        add("-caption\">");
+        race_caption(kind, points, game_days);
+        add(". Point at a line or a name to bring it forward.</figcaption></figure>\n");
+    }
+
+    // The top of the scale: 100 for a percentage, else the highest figure (at least 1).
+    static double race_top(TableKind kind, const std::vector<std::vector<double>>& lines) {
+        double top = kind == TableKind::nba ? 100.0 : 1.0;
+        for (const auto& line : lines)
+            for (double v : line) top = std::max(top, v);
+        return top;
+    }
+
+    void race_axes(TableKind kind, const Race& values, double top, long height) {
+        add("<rect x=\"0\" y=\"0\" width=\"800\" height=\"");
+        number(height);
+        add("\" fill=\"#fff\"/>");
+        add("<line class=\"axis\" x1=\"56\" y1=\"300\" x2=\"780\" y2=\"300\"/>"
+            "<line class=\"axis\" x1=\"56\" y1=\"16\" x2=\"56\" y2=\"300\"/>");
+        add("<text class=\"tick\" x=\"50\" y=\"300\" text-anchor=\"end\">0</text><text class=\"tick\" x=\"50\" "
+            "y=\"30\" text-anchor=\"end\">");
+        add(kind == TableKind::nba ? "100" : std::to_string(std::lround(top)));
+        add("</text>");
+        if (!values.day_of_point.empty()) {
+            const SeasonDay& first = season_.days[values.day_of_point.front()];
+            const SeasonDay& last = season_.days[values.day_of_point.back()];
+            add("<text class=\"tick\" x=\"56\" y=\"324\">");
+            add(date_text(first.day, first.month));
+            add("</text><text class=\"tick\" x=\"780\" y=\"324\" text-anchor=\"end\">");
+            add(date_text(last.day, last.month));
+            add("</text>");
+        }
+        add("\n");
+    }
+
+    // One team's line, with a dot and its name at the end.
+    void race_line(const std::vector<double>& line, std::size_t points, double top, const std::string& colour,
+                   const std::string& team_name) {
+        add("<polyline stroke=\"");
+        add(colour);
+        add("\" points=\"");
+        for (std::size_t p = 0; p < line.size(); ++p) {
+            if (p != 0) add(" ");
+            number(x_of(p, points));
+            add(",");
+            number(y_of(line[p], top));
+        }
+        const long end_x = x_of(line.size() - 1, points);
+        const long end_y = y_of(line.back(), top);
+        add("\"/><circle r=\"4\" fill=\"");
+        add(colour);
+        add("\" cx=\"");
+        number(end_x);
+        add("\" cy=\"");
+        number(end_y);
+        add("\"/><text class=\"end\" text-anchor=\"end\" fill=\"");
+        add(colour);
+        add("\" x=\"");
+        number(end_x - 6);
+        add("\" y=\"");
+        number(end_y - 8);
+        add("\">");
+        add(team_name);
+        add("</text>");
+    }
+
+    // The team's entry in the legend, two to a row under the chart.
+    void race_key(std::size_t i, const std::string& colour, const std::string& team_name) {
+        const long key_x = 10 + static_cast<long>(i % 2) * 400;
+        const long key_y = LEGEND_TOP + static_cast<long>(i / 2) * LEGEND_ROW;
+        add("<g class=\"key\"><rect width=\"22\" height=\"12\" fill=\"");
+        add(colour);
+        add("\" x=\"");
+        number(key_x);
+        add("\" y=\"");
+        number(key_y - 14);
+        add("\"/><text x=\"");
+        number(key_x + 30);
+        add("\" y=\"");
+        number(key_y);
+        add("\">");
+        add(team_name);
+        add("</text></g>");
+    }
+
+    void race_caption(TableKind kind, std::size_t points, std::size_t game_days) {
+        switch (kind) {
+            case TableKind::nba: add("NBA: percentage of wins after each game day"); break;
+            case TableKind::nhl: add("NHL: points after each game day"); break;
+            case TableKind::football: add("European football: points after each game day"); break;
+        }
+        if (points != 0 && points < game_days) {
+            add(" (");
+            number(static_cast<std::int64_t>(points));
+            add(" of ");
+            number(static_cast<std::int64_t>(game_days));
+            add(" game days, evenly spread, the last one included)");
+        }
     }
 
     // The last day of each date that has games, in season order: the game days of the race
