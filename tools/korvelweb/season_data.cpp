@@ -107,44 +107,50 @@ void put_in_season_order(SeasonData& season) {
         std::stable_sort(season.days.begin(), season.days.end(), before);
 }
 
+// Each list's room for its games, counted first: a team of a long season has thousands,
+// which grown a game at a time are copied again at every doubling.
+void reserve_team_games(const SeasonData& season, NameLists& lists, std::vector<std::vector<TeamGame>>& games) {
+    std::vector<std::size_t> count(lists.count(), 0);
+    for (const SeasonDay& day : season.days) {
+        for (const SeasonGame& game : day.games) {
+            const std::size_t home = lists.list_of(game.home);
+            if (home != NameLists::NOT_LISTED) ++count[home];
+            if (game.guest == game.home) continue;
+            const std::size_t guest = lists.list_of(game.guest);
+            if (guest != NameLists::NOT_LISTED) ++count[guest];
+        }
+    }
+    for (std::size_t list = 0; list < count.size(); ++list) games[list].reserve(count[list]);
+}
+
 // Each team's games in season order: the days in that order, each day's games in slot
 // order, which is what sorting the games as the one-team listing collects them gives.
 void collect_team_games(SeasonData& season, NameLists& lists) {
     std::vector<std::vector<TeamGame>> games_of_list(lists.count());
-    std::vector<std::vector<std::uint32_t>> numbers_of_list(lists.count());
-    const auto give = [&](std::size_t list, const TeamGame& entry, std::uint32_t number) {
-        if (list == NameLists::NOT_LISTED) return;
-        games_of_list[list].push_back(entry);
-        numbers_of_list[list].push_back(number);
+    reserve_team_games(season, lists, games_of_list);
+    const auto give = [&](std::size_t list, const TeamGame& entry) {
+        if (list != NameLists::NOT_LISTED) games_of_list[list].push_back(entry);
     };
-    std::uint32_t game_number = 0;
     for (const SeasonDay& day : season.days) {
         for (const SeasonGame& game : day.games) {
-            const std::uint32_t number = game_number++;
             TeamGame entry;
             entry.slot = {game.home, game.guest, game.home_score, game.guest_score, game.overtime};
             entry.day = day.day;
             entry.month = day.month;
-            give(lists.list_of(game.home), entry, number);
+            give(lists.list_of(game.home), entry);
             if (game.guest == game.home) continue;
             entry.team_home = false;
-            give(lists.list_of(game.guest), entry, number);
+            give(lists.list_of(game.guest), entry);
         }
     }
     // A name listed once (the usual case) hands its games over; a name listed twice has them copied.
     std::vector<std::size_t> places_of_list(lists.count(), 0);
     for (std::size_t i = 0; i < season.places.size(); ++i) ++places_of_list[lists.list_of_place(i)];
     season.team_games.reserve(season.places.size());
-    season.team_game_numbers.reserve(season.places.size());
     for (std::size_t i = 0; i < season.places.size(); ++i) {
         const std::size_t list = lists.list_of_place(i);
-        if (--places_of_list[list] == 0) {
-            season.team_games.push_back(std::move(games_of_list[list]));
-            season.team_game_numbers.push_back(std::move(numbers_of_list[list]));
-        } else {
-            season.team_games.push_back(games_of_list[list]);
-            season.team_game_numbers.push_back(numbers_of_list[list]);
-        }
+        if (--places_of_list[list] == 0) season.team_games.push_back(std::move(games_of_list[list]));
+        else season.team_games.push_back(games_of_list[list]);
     }
 }
 

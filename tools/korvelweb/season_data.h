@@ -38,8 +38,6 @@ struct SeasonData {
     std::vector<TeamStanding> places;
     // For each place, its games (all of them, seen from its side) in season order.
     std::vector<std::vector<TeamGame>> team_games;
-    // For each place, the number of each of its games among all games of `days`, in order.
-    std::vector<std::vector<std::uint32_t>> team_game_numbers;
 };
 
 // Reads teamlist.lst as the table of all teams reads it (its count, then as many lines,

@@ -152,23 +152,6 @@ public:
         for (const std::vector<TeamGame>& games : season.team_games) views_.push_back(team_view(games));
         // A season has few names and many games: each name is escaped once.
         for (std::uint32_t i = 0; i < season.names.size(); ++i) escaped_.push_back(html_text(season.names.name(i)));
-        // Every game is shown three times (its day and its two teams): its text is made once,
-        // after its date, which the teams' lists show and the day's list does not.
-        games_html_.reserve(season.games * 48);
-        game_at_.reserve(season.games + 1);
-        text_at_.reserve(season.games);
-        for (const SeasonDay& day : season.days) {
-            for (const SeasonGame& g : day.games) {
-                game_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
-                append_number(games_html_, day.day);
-                games_html_.push_back('.');
-                append_number(games_html_, day.month);
-                games_html_.push_back(' ');
-                text_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
-                game_text(games_html_, g);
-            }
-        }
-        game_at_.push_back(static_cast<std::uint32_t>(games_html_.size()));
     }
 
     void build() {
@@ -608,7 +591,8 @@ private:
     // ---- Results ----
 
     // "home-guest", the score and the overtime mark as stored (a blank mark is left out).
-    void game_text(std::string& out, const SeasonGame& game) const {
+    template <class Game>
+    void game_text(std::string& out, const Game& game) const {
         out.append(escaped_[game.home]);
         out.push_back('-');
         out.append(escaped_[game.guest]);
@@ -629,10 +613,13 @@ private:
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         out.append(digits, static_cast<std::size_t>(end - digits));
     }
-    // The game's text, with its date first or without it.
-    void game_html(std::uint32_t number, bool with_date) {
-        const std::uint32_t from = with_date ? game_at_[number] : text_at_[number];
-        add(std::string_view(games_html_).substr(from, game_at_[number + 1] - from));
+    // A game is shown three times (its day and its two teams); its text is made each time
+    // from the names escaped once: copying it from one text of all games instead reads
+    // that text out of cache order for every team.
+    template <class Game>
+    void game_html(const Game& game) {
+        game_text(out_, game);
+        if (out_.size() >= FLUSH_BYTES) flush();
     }
 
     void month_heading(std::int8_t month) {
@@ -647,7 +634,6 @@ private:
         add("<section id=\"results\">\n<h2>Results</h2>\n");
         bool open = false;
         int month_rank = -1;
-        std::uint32_t game_number = 0;
         for (const SeasonDay& day : season_.days) {
             const int rank = season_.order.month_rank(day.month);
             if (!open || rank != month_rank) {
@@ -667,9 +653,9 @@ private:
             }
             add("<ul class=\"games\">");
             // An li ends where the next begins: the end tags are left out of a long list.
-            for (std::size_t g = 0; g < day.games.size(); ++g) {
+            for (const SeasonGame& game : day.games) {
                 add("<li>");
-                game_html(game_number++, false);
+                game_html(game);
             }
             add("</ul></div>\n");
         }
@@ -708,11 +694,12 @@ private:
             add("</h3>\n");
             if (!games.empty()) {
                 add("<ol class=\"screen\">");
-                for (std::size_t g = 0; g < games.size(); ++g) {
-                    const TeamGame& game = games[g];
+                for (const TeamGame& game : games) {
                     const ResultFlags flags = classify_result(own_score(game), other_score(game));
                     add(flags.win != 0 ? "<li class=w>" : flags.loss != 0 ? "<li class=l>" : "<li class=d>");
-                    game_html(season_.team_game_numbers[i][g], true);
+                    date(game.day, game.month);
+                    add(" ");
+                    game_html(game.slot);
                 }
                 add("</ol>\n");
             } else {
@@ -756,9 +743,6 @@ private:
     const PageSink& sink_;
     std::vector<TeamView> views_;
     std::vector<std::string> escaped_;  // by name number
-    std::string games_html_;            // the text of every game, one after another
-    std::vector<std::uint32_t> game_at_;  // where each game's date starts, and the end
-    std::vector<std::uint32_t> text_at_;  // where each game's text after its date starts
     std::string out_;
 };
 
