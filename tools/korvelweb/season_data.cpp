@@ -29,16 +29,18 @@ class NameLists {
 public:
     explicit NameLists(const SeasonData& season) : season_(season), list_of_place_(season.places.size()) {
         for (std::size_t i = 0; i < season.places.size(); ++i) {
-            const auto [found, added] = list_of_name_.emplace(season.places[i].name, count_);
-            if (added) ++count_;
+            const auto [found, added] = list_of_name_.emplace(season.places[i].name, places_of_list_.size());
+            if (added) places_of_list_.emplace_back();
             list_of_place_[i] = found->second;
+            places_of_list_[found->second].push_back(i);
         }
     }
 
     static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
 
-    std::size_t count() const { return count_; }
+    std::size_t count() const { return places_of_list_.size(); }
     std::size_t list_of_place(std::size_t place) const { return list_of_place_[place]; }
+    const std::vector<std::size_t>& places_of(std::size_t list) const { return places_of_list_[list]; }
 
     // The list of a name number, looked up once per name.
     std::size_t list_of(std::uint32_t number) {
@@ -54,7 +56,7 @@ private:
     static constexpr std::size_t NOT_LOOKED_UP = static_cast<std::size_t>(-2);
     const SeasonData& season_;
     std::unordered_map<std::string_view, std::size_t> list_of_name_;
-    std::size_t count_ = 0;
+    std::vector<std::vector<std::size_t>> places_of_list_;
     std::vector<std::size_t> list_of_place_;
     std::vector<std::size_t> list_of_number_;
 };
@@ -77,25 +79,45 @@ SeasonDay day_of(const DayRecord& record, TeamNames& names) {
     return day;
 }
 
-// Reads every day but the sentinel, tallying the places as it goes; returns the month of
-// the first day read, which starts the season's order.
+// Reads every day but the sentinel; returns the month of the first day read, which starts
+// the season's order.
 std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonData& season) {
     ResultsFile file;
     file.open(path);
     season.stray_bytes = file.stray_bytes();
-    StandingsTally tally(season.places);
     std::optional<std::int8_t> first_month;
     DayRecord record;
     while (!file.at_end()) {
         file.read_next(record);
         if (record.is_sentinel()) continue;
         if (!first_month) first_month = record.month;
-        tally.count_day(record);
         season.days.push_back(day_of(record, season.names));
         season.games += season.days.back().games.size();
     }
     file.close();
     return first_month;
+}
+
+// The places' counters, as the tables tally them: every place of a game's home name gets
+// it, and every place of its guest name when that is another name. The names are
+// compared by their numbers, so a game costs no lookup of its names' texts.
+void tally_places(SeasonData& season, NameLists& lists) {
+    for (const SeasonDay& day : season.days) {
+        for (const SeasonGame& game : day.games) {
+            const bool overtime = game.overtime.view() == "OT";
+            const std::size_t home = lists.list_of(game.home);
+            if (home != NameLists::NOT_LISTED) {
+                for (std::size_t i : lists.places_of(home))
+                    count_result(game.home_score, game.guest_score, overtime, season.places[i]);
+            }
+            if (game.guest == game.home) continue;
+            const std::size_t guest = lists.list_of(game.guest);
+            if (guest != NameLists::NOT_LISTED) {
+                for (std::size_t i : lists.places_of(guest))
+                    count_result(game.guest_score, game.home_score, overtime, season.places[i]);
+            }
+        }
+    }
 }
 
 void put_in_season_order(SeasonData& season) {
@@ -161,6 +183,7 @@ SeasonData read_season(const std::filesystem::path& folder) {
     season.places = read_places(folder / "teamlist.lst");
     NameLists lists(season);
     season.order = SeasonOrder(read_days(folder / "results.kln", season));
+    tally_places(season, lists);
     put_in_season_order(season);
     collect_team_games(season, lists);
     return season;
