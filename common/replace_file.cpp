@@ -16,7 +16,7 @@ namespace korvel {
 
 namespace {
 
-constexpr std::size_t FLUSH_AT = 1u << 17;
+constexpr std::size_t FLUSH_AT = ReplacedFile::BLOCK_BYTES;
 constexpr int MAX_LINKS = 40;
 
 std::filesystem::path folder_of(const std::filesystem::path& path) {
@@ -102,6 +102,12 @@ void ReplacedFile::flush_buffer() {
 }
 
 void ReplacedFile::write(std::string_view bytes) {
+    // A piece as large as the buffer goes out as it is: copying it first gains nothing.
+    if (buffer_.empty() && bytes.size() >= FLUSH_AT) {
+        if (fd_ < 0) throw FileError(name_, "write", EBADF);
+        write_all(fd_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), -1, name_);
+        return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= FLUSH_AT) flush_buffer();
 }

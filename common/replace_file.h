@@ -33,6 +33,9 @@ public:
     ReplacedFile& operator=(const ReplacedFile&) = delete;
     ~ReplacedFile() override;  // an uncommitted temporary file goes
 
+    // Writes go out in blocks of this size; a piece at least as large, handed over while
+    // nothing is held back, goes out as it is.
+    static constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 17;
     void write(std::string_view bytes) override;
     // What was written so far, handed to `sink` (for a copy that is kept when the file is
     // not put in place after all).

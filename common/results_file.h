@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/data_file.h"
@@ -77,6 +78,52 @@ struct RecordDate {
     std::int8_t month = 0;
 };
 
+// A record read where it lies, for a pass that takes a few fields of every slot without
+// decoding the record: the texts are views into the read block, valid until the next read
+// of the file. Each field reads as decode_record reads it.
+class RecordView {
+public:
+    struct Slot {
+        std::string_view home;
+        std::string_view guest;
+        std::int16_t home_score = EMPTY_SCORE;
+        std::int16_t guest_score = EMPTY_SCORE;
+        std::string_view overtime;
+
+        bool is_empty() const { return home_score == EMPTY_SCORE; }
+    };
+
+    explicit RecordView(const std::uint8_t* bytes) : bytes_(bytes) {}
+    std::int8_t day() const { return static_cast<std::int8_t>(bytes_[record_layout::DAY]); }
+    std::int8_t month() const { return static_cast<std::int8_t>(bytes_[record_layout::MONTH]); }
+    bool is_sentinel() const { return day() == SENTINEL_DAY && month() == SENTINEL_MONTH; }
+    // The home score alone, which tells an empty slot.
+    std::int16_t home_score(std::size_t i) const { return score(slot_bytes(i) + record_layout::HOME_SCORE); }
+    Slot slot(std::size_t i) const {
+        const std::uint8_t* at = slot_bytes(i);
+        Slot slot;
+        slot.home = text<NAME_ROOM>(at + record_layout::HOME_NAME);
+        slot.guest = text<NAME_ROOM>(at + record_layout::GUEST_NAME);
+        slot.home_score = score(at + record_layout::HOME_SCORE);
+        slot.guest_score = score(at + record_layout::GUEST_SCORE);
+        slot.overtime = text<OVERTIME_ROOM>(at + record_layout::OVERTIME);
+        return slot;
+    }
+
+private:
+    const std::uint8_t* slot_bytes(std::size_t i) const { return bytes_ + record_layout::FIRST_SLOT + SLOT_SIZE * i; }
+    static std::int16_t score(const std::uint8_t* in) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+    }
+    // A length byte above the room reads as the room.
+    template <std::size_t Room>
+    static std::string_view text(const std::uint8_t* in) {
+        const std::size_t length = in[0];
+        return std::string_view(reinterpret_cast<const char*>(in + 1), length < Room ? length : Room);
+    }
+    const std::uint8_t* bytes_;
+};
+
 // results.kln (or kalen1.kln, which has the same layout) open for reading: buffered
 // sequential reads, or one record at a given place. Failures throw FileError naming the
 // file by its plain name. Readers take no lock: the file only grows by whole records
@@ -106,6 +153,8 @@ public:
     // before decoding a record; decode_last() then gives the whole record.
     RecordDate next_date();
     void decode_last(DayRecord& record) const;
+    // Moves on by one record and gives it where it lies (see RecordView).
+    RecordView next_view() { return RecordView(next_bytes()); }
 
 private:
     friend class ResultsWriter;

@@ -27,11 +27,14 @@ void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
 }
 
 void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place) {
-    const ResultFlags result = classify_result(own, other);
-    if (result.win != 0) ++place.won;
-    else if (overtime) ++place.overtime_lost;
-    else if (result.loss != 0) ++place.lost;
-    else ++place.drawn;
+    // Without branches: the results of a season come in no order a branch could learn.
+    const bool won = own > other;
+    const bool overtime_lost = !won && overtime;
+    const bool lost = !won && !overtime && own < other;
+    place.won += won;
+    place.overtime_lost += overtime_lost;
+    place.lost += lost;
+    place.drawn += !won && !overtime_lost && !lost;
     place.own_points += own;
     place.opponent_points += other;
 }

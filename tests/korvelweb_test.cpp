@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -65,15 +66,34 @@ TEST(SeasonData, ReadsTheDaysInSeasonOrderAndEachTeamsGames) {
     std::vector<std::string> dates;
     for (const SeasonDay& day : season.days) dates.push_back(std::to_string(day.day) + "." + std::to_string(day.month));
     EXPECT_EQ(dates, (std::vector<std::string>{"20.12", "28.12", "2.1", "5.1"}));
-    EXPECT_EQ(season.games, 4u);
+    EXPECT_EQ(season.games.size(), 4u);
     ASSERT_EQ(season.places.size(), 4u);
     EXPECT_EQ(season.places[0].won, 1);
     EXPECT_EQ(season.places[0].overtime_lost, 1);
     EXPECT_EQ(season.places[3].won, 1);  // the same name twice: the same games
-    ASSERT_EQ(season.team_games[2].size(), 3u);
-    EXPECT_EQ(season.team_games[2][0].day, 28);  // Cedar: 28.12, then 2.1 twice in slot order
-    EXPECT_TRUE(season.team_games[2][0].team_home);
-    EXPECT_EQ(own_score(season.team_games[2][2]), 3);
+    ASSERT_EQ(season.teams.size(), 4u);
+    EXPECT_EQ(season.teams[3].games, season.teams[0].games);
+    const TeamSeason& cedar = season.teams[2];
+    ASSERT_EQ(cedar.games.size(), 3u);
+    const SeasonGame& first = season.games[cedar.games[0]];
+    EXPECT_EQ(first.day, 28);  // Cedar: 28.12, then 2.1 twice in slot order
+    EXPECT_TRUE(cedar.is_home(first));
+    EXPECT_FALSE(cedar.is_home(season.games[cedar.games[1]]));
+    EXPECT_EQ(cedar.own_score(season.games[cedar.games[2]]), 3);
+    // The statistics and the home and away records, seen from Cedar's side: 0:4 at home,
+    // then 1:1 and 3:2 away.
+    EXPECT_EQ(cedar.stats.won, 1);
+    EXPECT_EQ(cedar.stats.lost, 1);
+    EXPECT_EQ(cedar.stats.drawn, 1);
+    EXPECT_EQ(cedar.stats.own_points, 4);
+    EXPECT_EQ(cedar.stats.opponent_points, 7);
+    EXPECT_EQ(cedar.home, (std::array<std::int64_t, 3>{0, 1, 0}));
+    EXPECT_EQ(cedar.away, (std::array<std::int64_t, 3>{1, 0, 1}));
+    // The games of each day lie together in season order.
+    std::vector<std::size_t> counts;
+    for (const SeasonDay& day : season.days) counts.push_back(season.games_of(day).size());
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 2, 0}));
+    EXPECT_EQ(season.games_of(season.days[1])[0].home_score, 0);  // 28.12, stored after 2.1
 }
 
 TEST(Korvelweb, WritesThePageAndSaysSoInGreen) {

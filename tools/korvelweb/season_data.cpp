@@ -1,11 +1,13 @@
 #include "tools/korvelweb/season_data.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "common/team_list.h"
+#include "season/classify.h"
 
 namespace korvel {
 
@@ -23,169 +25,222 @@ std::vector<TeamStanding> read_places(const std::filesystem::path& path) {
     return places;
 }
 
-// Places of one name share their games; a game goes to its home name and, when the
-// guest is another name, to the guest name, as one team's listing takes it.
-class NameLists {
+// The numbers of the names read, found without TeamNames' lookup for most slots: a season
+// has few names, each of which is kept in a small open table under its length and its first
+// and last eight bytes. Those are the whole name up to 16 bytes; a longer one is compared
+// whole. Past the table's half the lookups go to TeamNames alone.
+class NameNumbers {
 public:
-    explicit NameLists(const SeasonData& season) : season_(season), list_of_place_(season.places.size()) {
-        for (std::size_t i = 0; i < season.places.size(); ++i) {
-            const auto [found, added] = list_of_name_.emplace(season.places[i].name, places_of_list_.size());
-            if (added) places_of_list_.emplace_back();
-            list_of_place_[i] = found->second;
-            places_of_list_[found->second].push_back(i);
+    explicit NameNumbers(TeamNames& names) : names_(names) {}
+
+    std::uint32_t number_of(std::string_view name) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        const std::size_t n = std::min<std::size_t>(name.size(), 8);
+        std::memcpy(&head, name.data(), n);
+        std::memcpy(&tail, name.data() + name.size() - n, n);
+        const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
+        std::size_t at = static_cast<std::size_t>(mixed >> (64 - TABLE_BITS));
+        for (;; at = (at + 1) & (TABLE_SIZE - 1)) {
+            const Entry& entry = table_[at];
+            if (entry.length == EMPTY) break;
+            if (entry.length == name.size() && entry.head == head && entry.tail == tail &&
+                (name.size() <= 16 || names_.name(entry.number) == name))
+                return entry.number;
         }
-    }
-
-    static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
-
-    std::size_t count() const { return places_of_list_.size(); }
-    std::size_t list_of_place(std::size_t place) const { return list_of_place_[place]; }
-    const std::vector<std::size_t>& places_of(std::size_t list) const { return places_of_list_[list]; }
-
-    // The list of a name number, looked up once per name.
-    std::size_t list_of(std::uint32_t number) {
-        if (list_of_number_.size() <= number) list_of_number_.resize(number + 1, NOT_LOOKED_UP);
-        if (list_of_number_[number] == NOT_LOOKED_UP) {
-            const auto found = list_of_name_.find(season_.names.name(number));
-            list_of_number_[number] = found == list_of_name_.end() ? NOT_LISTED : found->second;
+        const std::uint32_t number = names_.number_of(name);
+        if (kept_ < TABLE_SIZE / 2) {
+            table_[at] = Entry{head, tail, static_cast<std::uint32_t>(name.size()), number};
+            ++kept_;
         }
-        return list_of_number_[number];
+        return number;
     }
 
 private:
-    static constexpr std::size_t NOT_LOOKED_UP = static_cast<std::size_t>(-2);
-    const SeasonData& season_;
-    std::unordered_map<std::string_view, std::size_t> list_of_name_;
-    std::vector<std::vector<std::size_t>> places_of_list_;
-    std::vector<std::size_t> list_of_place_;
-    std::vector<std::size_t> list_of_number_;
+    static constexpr std::size_t TABLE_BITS = 9;
+    static constexpr std::size_t TABLE_SIZE = std::size_t{1} << TABLE_BITS;
+    static constexpr std::uint32_t EMPTY = static_cast<std::uint32_t>(-1);
+    struct Entry {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::uint32_t length = EMPTY;
+        std::uint32_t number = 0;
+    };
+    TeamNames& names_;
+    std::array<Entry, TABLE_SIZE> table_{};
+    std::size_t kept_ = 0;
 };
 
-SeasonDay day_of(const DayRecord& record, TeamNames& names) {
-    SeasonDay day;
-    day.day = record.day;
-    day.month = record.month;
-    day.games.reserve(GAMES_PER_DAY);
-    for (const GameSlot& slot : record.games) {
-        if (slot.is_empty()) continue;
-        SeasonGame game;
-        game.home = names.number_of(slot.home.view());
-        game.guest = names.number_of(slot.guest.view());
-        game.home_score = slot.home_score;
-        game.guest_score = slot.guest_score;
-        game.overtime = slot.overtime;
-        day.games.push_back(game);
-    }
-    return day;
-}
-
-// Reads every day but the sentinel; returns the month of the first day read, which starts
-// the season's order.
+// Reads every day but the sentinel, each day's used slots into season.games in slot order;
+// returns the month of the first day read, which starts the season's order.
 std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonData& season) {
     ResultsFile file;
     file.open(path);
     season.stray_bytes = file.stray_bytes();
+    // Room for every slot at once: the pages of the room not used are never touched.
+    season.games.reserve(static_cast<std::size_t>(file.record_count()) * GAMES_PER_DAY);
+    season.days.reserve(static_cast<std::size_t>(file.record_count()));
+    NameNumbers numbers(season.names);
     std::optional<std::int8_t> first_month;
-    DayRecord record;
     while (!file.at_end()) {
-        file.read_next(record);
+        const RecordView record = file.next_view();
         if (record.is_sentinel()) continue;
-        if (!first_month) first_month = record.month;
-        season.days.push_back(day_of(record, season.names));
-        season.games += season.days.back().games.size();
+        if (!first_month) first_month = record.month();
+        SeasonDay day;
+        day.day = record.day();
+        day.month = record.month();
+        day.first_game = static_cast<std::uint32_t>(season.games.size());
+        for (std::size_t i = 0; i < GAMES_PER_DAY; ++i) {
+            if (record.home_score(i) == EMPTY_SCORE) continue;
+            const RecordView::Slot slot = record.slot(i);
+            SeasonGame& game = season.games.emplace_back();
+            game.home = numbers.number_of(slot.home);
+            game.guest = numbers.number_of(slot.guest);
+            game.home_score = slot.home_score;
+            game.guest_score = slot.guest_score;
+            game.overtime.length = static_cast<std::uint8_t>(slot.overtime.size());
+            std::memcpy(game.overtime.chars.data(), slot.overtime.data(), slot.overtime.size());
+            game.day = day.day;
+            game.month = day.month;
+        }
+        day.game_count = static_cast<std::uint32_t>(season.games.size()) - day.first_game;
+        season.days.push_back(day);
     }
     file.close();
     return first_month;
 }
 
-// The places' counters, as the tables tally them: every place of a game's home name gets
-// it, and every place of its guest name when that is another name. The names are
-// compared by their numbers, so a game costs no lookup of its names' texts.
-void tally_places(SeasonData& season, NameLists& lists) {
-    for (const SeasonDay& day : season.days) {
-        for (const SeasonGame& game : day.games) {
-            const bool overtime = game.overtime.view() == "OT";
-            const std::size_t home = lists.list_of(game.home);
-            if (home != NameLists::NOT_LISTED) {
-                for (std::size_t i : lists.places_of(home))
-                    count_result(game.home_score, game.guest_score, overtime, season.places[i]);
-            }
-            if (game.guest == game.home) continue;
-            const std::size_t guest = lists.list_of(game.guest);
-            if (guest != NameLists::NOT_LISTED) {
-                for (std::size_t i : lists.places_of(guest))
-                    count_result(game.guest_score, game.home_score, overtime, season.places[i]);
-            }
-        }
-    }
-}
-
+// Days of one date keep their order in the file; a season stored out of order has its
+// games laid out again, day by day.
 void put_in_season_order(SeasonData& season) {
     const SeasonOrder& order = season.order;
     const auto before = [&order](const SeasonDay& a, const SeasonDay& b) {
         return order.before(a.day, a.month, b.day, b.month);
     };
-    if (!std::is_sorted(season.days.begin(), season.days.end(), before))
-        std::stable_sort(season.days.begin(), season.days.end(), before);
-}
-
-// Each list's room for its games, counted first: a team of a long season has thousands,
-// which grown a game at a time are copied again at every doubling.
-void reserve_team_games(const SeasonData& season, NameLists& lists, std::vector<std::vector<TeamGame>>& games) {
-    std::vector<std::size_t> count(lists.count(), 0);
-    for (const SeasonDay& day : season.days) {
-        for (const SeasonGame& game : day.games) {
-            const std::size_t home = lists.list_of(game.home);
-            if (home != NameLists::NOT_LISTED) ++count[home];
-            if (game.guest == game.home) continue;
-            const std::size_t guest = lists.list_of(game.guest);
-            if (guest != NameLists::NOT_LISTED) ++count[guest];
-        }
+    if (std::is_sorted(season.days.begin(), season.days.end(), before)) return;
+    std::stable_sort(season.days.begin(), season.days.end(), before);
+    std::vector<SeasonGame> games;
+    games.reserve(season.games.size());
+    for (SeasonDay& day : season.days) {
+        const auto first = season.games.begin() + day.first_game;
+        day.first_game = static_cast<std::uint32_t>(games.size());
+        games.insert(games.end(), first, first + day.game_count);
     }
-    for (std::size_t list = 0; list < count.size(); ++list) games[list].reserve(count[list]);
+    season.games = std::move(games);
 }
 
-// Each team's games in season order: the days in that order, each day's games in slot
-// order, which is what sorting the games as the one-team listing collects them gives.
-void collect_team_games(SeasonData& season, NameLists& lists) {
-    std::vector<std::vector<TeamGame>> games_of_list(lists.count());
-    reserve_team_games(season, lists, games_of_list);
-    const auto give = [&](std::size_t list, const TeamGame& entry) {
-        if (list != NameLists::NOT_LISTED) games_of_list[list].push_back(entry);
-    };
-    for (const SeasonDay& day : season.days) {
-        for (const SeasonGame& game : day.games) {
-            TeamGame entry;
-            entry.slot = {game.home, game.guest, game.home_score, game.guest_score, game.overtime};
-            entry.day = day.day;
-            entry.month = day.month;
-            give(lists.list_of(game.home), entry);
+// The last day of each date that has games, in season order: the game days of the race
+// (days of one date stand together once the days are in season order).
+std::vector<std::size_t> game_day_ends(const std::vector<SeasonDay>& days) {
+    std::vector<std::size_t> ends;
+    bool games = false;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const SeasonDay& day = days[i];
+        games = games || day.game_count != 0;
+        const bool date_goes_on = i + 1 < days.size() && days[i + 1].day == day.day && days[i + 1].month == day.month;
+        if (date_goes_on) continue;
+        if (games) ends.push_back(i);
+        games = false;
+    }
+    return ends;
+}
+
+// What is tallied for each name of the team list: its places share it.
+struct NameTally {
+    TeamStanding counters;
+    TeamSeason team;
+};
+
+void count_side(NameTally& tally, std::uint32_t game, std::int16_t own, std::int16_t other, bool overtime,
+                bool home) {
+    count_result(own, other, overtime, tally.counters);
+    add_game_to_stats(tally.team.stats, own, other);
+    const ResultFlags flags = classify_result(own, other);
+    std::array<std::int64_t, 3>& side = home ? tally.team.home : tally.team.away;
+    side[0] += flags.win;
+    side[1] += flags.loss;
+    side[2] += flags.draw;
+    tally.team.games.push_back(game);
+}
+
+// One pass over the games in season order tallies everything the page shows of a place:
+// a game goes to its home name's places and, when the guest is another name, to the guest
+// name's, as the tables and the one-team listing take it. The places' counters are as
+// korvel2's table tallies them; the statistics as its one-team listing counts them.
+void tally_teams(SeasonData& season) {
+    std::unordered_map<std::string_view, std::size_t> tally_of_name;
+    std::vector<std::size_t> tally_of_place(season.places.size());
+    for (std::size_t i = 0; i < season.places.size(); ++i)
+        tally_of_place[i] = tally_of_name.emplace(season.places[i].name, tally_of_name.size()).first->second;
+    constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
+    std::vector<NameTally> tallies(tally_of_name.size());
+    std::vector<std::size_t> tally_of_number(season.names.size(), NOT_LISTED);
+    for (std::uint32_t n = 0; n < season.names.size(); ++n) {
+        const auto found = tally_of_name.find(season.names.name(n));
+        if (found == tally_of_name.end()) continue;
+        tally_of_number[n] = found->second;
+        tallies[found->second].team.name = n;
+    }
+    // Each name's room for its games, counted first: a team of a long season has thousands.
+    std::vector<std::size_t> count(tallies.size(), 0);
+    for (const SeasonGame& game : season.games) {
+        if (tally_of_number[game.home] != NOT_LISTED) ++count[tally_of_number[game.home]];
+        if (game.guest != game.home && tally_of_number[game.guest] != NOT_LISTED) ++count[tally_of_number[game.guest]];
+    }
+    for (std::size_t t = 0; t < tallies.size(); ++t) tallies[t].team.games.reserve(count[t]);
+    const std::vector<std::size_t> ends = game_day_ends(season.days);
+    season.game_days = ends.size();
+    for (const std::size_t sample : race_samples(ends.size())) season.race_days.push_back(ends[sample]);
+    std::size_t next_point = 0;
+    for (std::size_t d = 0; d < season.days.size(); ++d) {
+        const SeasonDay& day = season.days[d];
+        for (std::uint32_t g = day.first_game; g < day.first_game + day.game_count; ++g) {
+            const SeasonGame& game = season.games[g];
+            const bool overtime = game.is_overtime();
+            const std::size_t home = tally_of_number[game.home];
+            if (home != NOT_LISTED) count_side(tallies[home], g, game.home_score, game.guest_score, overtime, true);
             if (game.guest == game.home) continue;
-            entry.team_home = false;
-            give(lists.list_of(game.guest), entry);
+            const std::size_t guest = tally_of_number[game.guest];
+            if (guest != NOT_LISTED) count_side(tallies[guest], g, game.guest_score, game.home_score, overtime, false);
         }
+        if (next_point == season.race_days.size() || season.race_days[next_point] != d) continue;
+        std::vector<TeamStanding>& point = season.race.emplace_back(season.places.size());
+        for (std::size_t i = 0; i < point.size(); ++i) point[i] = tallies[tally_of_place[i]].counters;
+        ++next_point;
     }
     // A name listed once (the usual case) hands its games over; a name listed twice has them copied.
-    std::vector<std::size_t> places_of_list(lists.count(), 0);
-    for (std::size_t i = 0; i < season.places.size(); ++i) ++places_of_list[lists.list_of_place(i)];
-    season.team_games.reserve(season.places.size());
+    std::vector<std::size_t> places_left(tallies.size(), 0);
+    for (std::size_t t : tally_of_place) ++places_left[t];
+    season.teams.reserve(season.places.size());
     for (std::size_t i = 0; i < season.places.size(); ++i) {
-        const std::size_t list = lists.list_of_place(i);
-        if (--places_of_list[list] == 0) season.team_games.push_back(std::move(games_of_list[list]));
-        else season.team_games.push_back(games_of_list[list]);
+        NameTally& tally = tallies[tally_of_place[i]];
+        TeamStanding& place = season.places[i];
+        std::string name = std::move(place.name);
+        place = tally.counters;
+        place.name = std::move(name);
+        if (--places_left[tally_of_place[i]] == 0) season.teams.push_back(std::move(tally.team));
+        else season.teams.push_back(tally.team);
     }
 }
 
 }  // namespace
 
+std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points) {
+    std::vector<std::size_t> samples;
+    if (days <= max_points || max_points < 2) {
+        for (std::size_t i = 0; i < days; ++i) samples.push_back(i);
+        return samples;
+    }
+    for (std::size_t i = 0; i < max_points; ++i) samples.push_back(i * (days - 1) / (max_points - 1));
+    return samples;
+}
+
 SeasonData read_season(const std::filesystem::path& folder) {
     SeasonData season;
     season.places = read_places(folder / "teamlist.lst");
-    NameLists lists(season);
     season.order = SeasonOrder(read_days(folder / "results.kln", season));
-    tally_places(season, lists);
     put_in_season_order(season);
-    collect_team_games(season, lists);
+    tally_teams(season);
     return season;
 }
 

@@ -2,8 +2,10 @@
 // all teams (tallied as korvel2 tallies them) and each team's games in season order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,25 +22,64 @@ struct SeasonGame {
     std::int16_t home_score = 0;
     std::int16_t guest_score = 0;
     FixedText<OVERTIME_ROOM> overtime;
+    std::int8_t day = 0;      // the date of its day
+    std::int8_t month = 0;
+
+    bool is_overtime() const { return overtime.view() == "OT"; }
 };
 
 struct SeasonDay {
     std::int8_t day = 0;
     std::int8_t month = 0;
-    std::vector<SeasonGame> games;  // the used slots, in slot order
+    std::uint32_t first_game = 0;  // its used slots, in slot order: SeasonData::games from here
+    std::uint32_t game_count = 0;
+};
+
+// One place's games and what its section and its rows show of them.
+struct TeamSeason {
+    static constexpr std::uint32_t NO_NAME = static_cast<std::uint32_t>(-1);
+    std::uint32_t name = NO_NAME;         // its name's number in SeasonData::names, if a game has it
+    std::vector<std::uint32_t> games;     // numbers in SeasonData::games, all its games in season order
+    TeamStats stats;                      // key 4's statistics of all its games
+    std::array<std::int64_t, 3> home{};   // won, lost, drawn by the score, at home
+    std::array<std::int64_t, 3> away{};
+
+    // A game of its own with itself is a home game.
+    bool is_home(const SeasonGame& game) const { return game.home == name; }
+    std::int16_t own_score(const SeasonGame& game) const { return is_home(game) ? game.home_score : game.guest_score; }
+    std::int16_t other_score(const SeasonGame& game) const {
+        return is_home(game) ? game.guest_score : game.home_score;
+    }
 };
 
 struct SeasonData {
     SeasonOrder order;
-    TeamNames names;                 // every name of a game, and of the team list
+    TeamNames names;                 // every name of a game
     std::vector<SeasonDay> days;     // every day but 30.2, in season order
-    std::uint64_t games = 0;
+    std::vector<SeasonGame> games;   // every game, day by day in season order
     std::uint64_t stray_bytes = 0;   // a cut record at the end of results.kln, left out
     // The table of all teams before ordering: one place per name of teamlist.lst.
     std::vector<TeamStanding> places;
-    // For each place, its games (all of them, seen from its side) in season order.
-    std::vector<std::vector<TeamGame>> team_games;
+    std::vector<TeamSeason> teams;   // for each place
+    // The race: the places' counters after some of the game days (the last day of each
+    // date that has games), RACE_POINTS_MAX of them at most, evenly spread, the first and
+    // the last included.
+    std::size_t game_days = 0;
+    std::vector<std::size_t> race_days;           // index in days of each point
+    std::vector<std::vector<TeamStanding>> race;  // for each point, each place's counters (no names)
+
+    std::span<const SeasonGame> games_of(const SeasonDay& day) const {
+        return std::span<const SeasonGame>(games).subspan(day.first_game, day.game_count);
+    }
 };
+
+// The most points a line of the race has; longer seasons are sampled evenly, and the
+// last day is always one of them.
+constexpr std::size_t RACE_POINTS_MAX = 120;
+
+// Which of `days` game days the race shows: all of them up to `max_points`, else evenly
+// spread ones, the first and the last included.
+std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points = RACE_POINTS_MAX);
 
 // Reads teamlist.lst as the table of all teams reads it (its count, then as many lines,
 // missing ones empty) and results.kln from its first record. Throws FileError.

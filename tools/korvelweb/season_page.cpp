@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
+#include "common/replace_file.h"
 #include "common/text.h"
 #include "season/classify.h"
 
@@ -28,16 +30,6 @@ std::string html_text(std::string_view text) {
         }
     }
     return escaped;
-}
-
-std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points) {
-    std::vector<std::size_t> samples;
-    if (days <= max_points || max_points < 2) {
-        for (std::size_t i = 0; i < days; ++i) samples.push_back(i);
-        return samples;
-    }
-    for (std::size_t i = 0; i < max_points; ++i) samples.push_back(i * (days - 1) / (max_points - 1));
-    return samples;
 }
 
 namespace {
@@ -125,60 +117,123 @@ const char* result_class(const ResultFlags& flags) {
 
 const char* result_letter(const ResultFlags& flags) { return flags.win != 0 ? "W" : flags.loss != 0 ? "L" : "D"; }
 
-// What the page shows of one team besides the table: key 4's statistics of all its games,
-// and its home and away records.
-struct TeamView {
-    TeamStats stats;
-    std::array<std::int64_t, 3> home{};  // won, lost, drawn
-    std::array<std::int64_t, 3> away{};
+// The page is made in one block of bytes with a cursor, and goes to the sink a block at a
+// time, so a long season's page is never held whole. A game line asks for room for its
+// longest form once and is written into it piece by piece; the block goes out when it is
+// full. Its pieces are two of the page file's blocks of writing, so each goes out as it is.
+class PageWriter {
+public:
+    explicit PageWriter(const PageSink& sink) : sink_(sink), block_(PIECE_BYTES + SPARE_BYTES) {}
+
+    // At least `bytes` of room at the cursor; end() then tells how much was written.
+    char* room(std::size_t bytes) {
+        if (bytes > block_.size() - used_) make_room(bytes);
+        return block_.data() + used_;
+    }
+    void end(const char* at) {
+        used_ = static_cast<std::size_t>(at - block_.data());
+        if (used_ >= PIECE_BYTES) flush();
+    }
+    void add(std::string_view text) {
+        char* at = room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        end(at + text.size());
+    }
+    void flush() {
+        if (used_ != 0) sink_(std::string_view(block_.data(), used_));
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t PIECE_BYTES = 2 * ReplacedFile::BLOCK_BYTES;
+    static constexpr std::size_t SPARE_BYTES = std::size_t{1} << 14;  // a game line's most, and more
+    void make_room(std::size_t bytes) {
+        flush();
+        if (block_.size() < bytes) block_.resize(bytes);
+    }
+    const PageSink& sink_;
+    std::vector<char> block_;
+    std::size_t used_ = 0;
 };
 
-TeamView team_view(const std::vector<TeamGame>& games) {
-    TeamView view;
-    for (const TeamGame& game : games) {
-        add_game_to_stats(view.stats, own_score(game), other_score(game));
-        const ResultFlags flags = classify_result(own_score(game), other_score(game));
-        std::array<std::int64_t, 3>& side = game.team_home ? view.home : view.away;
-        side[0] += flags.win;
-        side[1] += flags.loss;
-        side[2] += flags.draw;
-    }
-    return view;
+// Pieces of a game line, written at a cursor with room for them.
+template <std::size_t N>
+char* put(char* at, const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
 }
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+// Most figures of a game are under 100: those are written by hand, the rest by to_chars.
+char* put_number(char* at, std::int64_t value) {
+    if (value >= 0 && value < 10) {
+        *at = static_cast<char>('0' + value);
+        return at + 1;
+    }
+    if (value >= 10 && value < 100) {
+        at[0] = static_cast<char>('0' + value / 10);
+        at[1] = static_cast<char>('0' + value % 10);
+        return at + 2;
+    }
+    return std::to_chars(at, at + 24, value).ptr;
+}
+// Room for a number and the most a date takes ("-128.-128").
+constexpr std::size_t NUMBER_ROOM = 24;
+constexpr std::size_t DATE_ROOM = 2 * NUMBER_ROOM + 1;
+
+// The names of a season escaped once each, back to back, each followed by room enough
+// that a name of up to SHORT bytes is copied by one fixed-size move.
+class ShownNames {
+public:
+    static constexpr std::size_t SHORT = 32;
+
+    explicit ShownNames(const TeamNames& names) {
+        for (std::uint32_t i = 0; i < names.size(); ++i) {
+            const std::string shown = html_text(names.name(i));
+            spans_.push_back(Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(shown.size())});
+            text_.append(shown);
+            text_.append(SHORT, '\0');
+        }
+    }
+    std::size_t length(std::uint32_t number) const { return spans_[number].length; }
+    // Writes the name and SHORT bytes after it at most, of which only the name counts.
+    char* put(char* at, std::uint32_t number) const {
+        const Span span = spans_[number];
+        const char* from = text_.data() + span.at;
+        if (span.length <= SHORT) std::memcpy(at, from, SHORT);
+        else std::memcpy(at, from, span.length);
+        return at + span.length;
+    }
+
+private:
+    struct Span {
+        std::uint32_t at;
+        std::uint32_t length;
+    };
+    std::string text_;
+    std::vector<Span> spans_;
+};
 
 class Page {
 public:
-    Page(const SeasonData& season, const PageSink& sink) : season_(season), sink_(sink) {
-        for (const std::vector<TeamGame>& games : season.team_games) views_.push_back(team_view(games));
-        // A season has few names and many games: each name is escaped once.
-        for (std::uint32_t i = 0; i < season.names.size(); ++i) escaped_.push_back(html_text(season.names.name(i)));
-    }
+    Page(const SeasonData& season, const PageSink& sink) : season_(season), out_(sink), names_(season.names) {}
 
     void build() {
-        out_.reserve(2 * FLUSH_BYTES);
         head();
         header();
-        out_.append("<main>\n");
+        add("<main>\n");
         standings();
         race();
         results();
         teams();
-        out_.append("</main>\n</body>\n</html>\n");
-        flush();
+        add("</main>\n</body>\n</html>\n");
+        out_.flush();
     }
 
 private:
-    // The page goes out in pieces of about this size, so a long season's page is never
-    // held whole.
-    static constexpr std::size_t FLUSH_BYTES = 1 << 16;
-    void flush() {
-        sink_(out_);
-        out_.clear();
-    }
-    void add(std::string_view text) {
-        out_.append(text);
-        if (out_.size() >= FLUSH_BYTES) flush();
-    }
+    void add(std::string_view text) { out_.add(text); }
     void text(std::string_view data) { add(html_text(data)); }
     void number(std::int64_t value) {
         char digits[24];
@@ -191,7 +246,6 @@ private:
         number(month);
     }
     std::string_view name(std::uint32_t number) const { return season_.names.name(number); }
-    void name_text(std::uint32_t number) { add(escaped_[number]); }
 
     void head() {
         add("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -220,7 +274,7 @@ private:
         add("</h1>\n<p class=\"counts\">");
         add(count_of(season_.days.size(), "day", "days"));
         add(", ");
-        add(count_of(season_.games, "game", "games"));
+        add(count_of(season_.games.size(), "game", "games"));
         add(", ");
         add(count_of(season_.places.size(), "team", "teams"));
         if (!season_.days.empty()) {
@@ -267,19 +321,19 @@ private:
         return {};
     }
 
-    void result_badge(const TeamGame& game) {
-        const ResultFlags flags = classify_result(own_score(game), other_score(game));
+    void result_badge(const TeamSeason& team, const SeasonGame& game) {
+        const ResultFlags flags = classify_result(team.own_score(game), team.other_score(game));
         add("<span class=\"r ");
         add(result_class(flags));
         add("\">");
         add(result_letter(flags));
-        if (game.slot.overtime.view() == "OT") add("<sup>OT</sup>");
+        if (game.is_overtime()) add("<sup>OT</sup>");
         add("</span>");
     }
 
-    void last_results(const std::vector<TeamGame>& games, std::size_t count) {
-        const std::size_t first = games.size() > count ? games.size() - count : 0;
-        for (std::size_t i = first; i < games.size(); ++i) result_badge(games[i]);
+    void last_results(const TeamSeason& team, std::size_t count) {
+        const std::size_t first = team.games.size() > count ? team.games.size() - count : 0;
+        for (std::size_t i = first; i < team.games.size(); ++i) result_badge(team, season_.games[team.games[i]]);
     }
 
     static std::string record_text(const std::array<std::int64_t, 3>& record) {
@@ -324,7 +378,7 @@ private:
             add("<th>GP</th><th>Home</th><th>Away</th><th>Last 5</th><th>Run</th></tr></thead>\n<tbody>\n");
             for (const std::uint32_t listed : numbers) {
                 const TeamStanding& place = season_.places[listed];
-                const TeamView& view = views_[listed];
+                const TeamSeason& view = season_.teams[listed];
                 add("<tr><td class=\"k team\"><a href=\"#team-");
                 number_of_place(listed);
                 add("\">");
@@ -342,7 +396,7 @@ private:
                 add("</td><td>");
                 add(record_text(view.away));
                 add("</td><td class=\"last\">");
-                last_results(season_.team_games[listed], 5);
+                last_results(view, 5);
                 add("</td><td>");
                 add(run_short(view.stats));
                 add("</td></tr>\n");
@@ -392,36 +446,12 @@ private:
 
     Race race_values() const {
         Race race;
-        const std::vector<std::size_t> game_days = game_day_ends();
-        const std::vector<std::size_t> samples = race_samples(game_days.size());
-        std::vector<bool> sampled(season_.days.size(), false);
-        for (std::size_t s : samples) {
-            sampled[game_days[s]] = true;
-            race.day_of_point.push_back(game_days[s]);
-        }
-        // Places of each name number, as the tally finds them by name.
-        std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
-        for (std::size_t i = 0; i < season_.places.size(); ++i) by_name[season_.places[i].name].push_back(i);
-        std::vector<std::vector<std::size_t>> places_of(season_.names.size());
-        for (std::uint32_t n = 0; n < season_.names.size(); ++n) {
-            const auto found = by_name.find(name(n));
-            if (found != by_name.end()) places_of[n] = found->second;
-        }
-        std::vector<TeamStanding> running(season_.places.size());
-        for (auto& kind_values : race.values) kind_values.assign(season_.places.size(), {});
-        for (std::size_t d = 0; d < season_.days.size(); ++d) {
-            for (const SeasonGame& game : season_.days[d].games) {
-                const bool overtime = game.overtime.view() == "OT";
-                for (std::size_t i : places_of[game.home])
-                    count_result(game.home_score, game.guest_score, overtime, running[i]);
-                if (game.guest == game.home) continue;
-                for (std::size_t i : places_of[game.guest])
-                    count_result(game.guest_score, game.home_score, overtime, running[i]);
-            }
-            if (!sampled[d]) continue;
-            for (std::size_t k = 0; k < 3; ++k) {
-                const auto kind = static_cast<TableKind>(k);
-                for (std::size_t i = 0; i < running.size(); ++i) race.values[k][i].push_back(race_value(kind, running[i]));
+        race.day_of_point = season_.race_days;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto kind = static_cast<TableKind>(k);
+            race.values[k].assign(season_.places.size(), {});
+            for (const std::vector<TeamStanding>& point : season_.race) {
+                for (std::size_t i = 0; i < point.size(); ++i) race.values[k][i].push_back(race_value(kind, point[i]));
             }
         }
         return race;
@@ -438,8 +468,7 @@ private:
     void race() {
         add("<section id=\"race\" class=\"race\">\n<h2>The race</h2>\n");
         const Race values = race_values();
-        const std::size_t game_days = game_day_ends().size();
-        for (std::size_t k = 0; k < 3; ++k) race_chart(static_cast<TableKind>(k), values, game_days);
+        for (std::size_t k = 0; k < 3; ++k) race_chart(static_cast<TableKind>(k), values, season_.game_days);
         add("</section>\n");
     }
 
@@ -571,55 +600,37 @@ private:
         }
     }
 
-    // The last day of each date that has games, in season order: the game days of the race
-    // (days of one date stand together once the days are in season order).
-    std::vector<std::size_t> game_day_ends() const {
-        std::vector<std::size_t> ends;
-        bool games = false;
-        for (std::size_t i = 0; i < season_.days.size(); ++i) {
-            const SeasonDay& day = season_.days[i];
-            games = games || !day.games.empty();
-            const bool date_goes_on = i + 1 < season_.days.size() && season_.days[i + 1].day == day.day &&
-                                      season_.days[i + 1].month == day.month;
-            if (date_goes_on) continue;
-            if (games) ends.push_back(i);
-            games = false;
-        }
-        return ends;
-    }
-
     // ---- Results ----
 
     // "home-guest", the score and the overtime mark as stored (a blank mark is left out).
-    template <class Game>
-    void game_text(std::string& out, const Game& game) const {
-        out.append(escaped_[game.home]);
-        out.push_back('-');
-        out.append(escaped_[game.guest]);
-        out.append("<b>");
-        append_number(out, game.home_score);
-        out.push_back(':');
-        append_number(out, game.guest_score);
-        out.append("</b>");
-        const std::string_view mark = game.overtime.view();
-        if (mark == "OT") out.append(" OT");
-        else if (mark.find_first_not_of(' ') != std::string_view::npos) {
-            out.push_back(' ');
-            out.append(html_text(mark));
-        }
-    }
-    static void append_number(std::string& out, std::int64_t value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        out.append(digits, static_cast<std::size_t>(end - digits));
-    }
     // A game is shown three times (its day and its two teams); its text is made each time
     // from the names escaped once: copying it from one text of all games instead reads
     // that text out of cache order for every team.
-    template <class Game>
-    void game_html(const Game& game) {
-        game_text(out_, game);
-        if (out_.size() >= FLUSH_BYTES) flush();
+    static constexpr std::size_t GAME_MARKUP_ROOM = 2 * ShownNames::SHORT + 2 * NUMBER_ROOM + 64;
+    std::size_t game_room(const SeasonGame& game) const {
+        return names_.length(game.home) + names_.length(game.guest) + GAME_MARKUP_ROOM;
+    }
+    char* put_game(char* at, const SeasonGame& game) const {
+        at = names_.put(at, game.home);
+        *at++ = '-';
+        at = names_.put(at, game.guest);
+        at = put(at, "<b>");
+        at = put_number(at, game.home_score);
+        *at++ = ':';
+        at = put_number(at, game.guest_score);
+        at = put(at, "</b>");
+        const std::string_view mark = game.overtime.view();
+        if (mark == "OT") at = put(at, " OT");
+        else if (mark.find_first_not_of(' ') != std::string_view::npos) {
+            *at++ = ' ';
+            at = put(at, html_text(mark));  // two characters, twelve bytes at most
+        }
+        return at;
+    }
+    static char* put_date(char* at, std::int8_t day, std::int8_t month) {
+        at = put_number(at, day);
+        *at++ = '.';
+        return put_number(at, month);
     }
 
     void month_heading(std::int8_t month) {
@@ -644,18 +655,19 @@ private:
                 open = true;
                 month_rank = rank;
             }
-            add("<div class=\"day\"><h4>");
-            date(day.day, day.month);
-            add("</h4>");
-            if (day.games.empty()) {
-                add("<p>No games</p></div>\n");
+            char* at = out_.room(DATE_ROOM + 64);
+            at = put(at, "<div class=\"day\"><h4>");
+            at = put_date(at, day.day, day.month);
+            at = put(at, "</h4>");
+            if (day.game_count == 0) {
+                out_.end(put(at, "<p>No games</p></div>\n"));
                 continue;
             }
-            add("<ul class=\"games\">");
+            out_.end(put(at, "<ul class=\"games\">"));
             // An li ends where the next begins: the end tags are left out of a long list.
-            for (const SeasonGame& game : day.games) {
-                add("<li>");
-                game_html(game);
+            for (const SeasonGame& game : season_.games_of(day)) {
+                at = out_.room(game_room(game));
+                out_.end(put_game(put(at, "<li>"), game));
             }
             add("</ul></div>\n");
         }
@@ -685,8 +697,9 @@ private:
         add("<section id=\"teams\">\n<h2>Teams</h2>\n");
         for (std::size_t i = 0; i < season_.places.size(); ++i) {
             const std::string& team = season_.places[i].name;
-            const std::vector<TeamGame>& games = season_.team_games[i];
-            const TeamStats& stats = views_[i].stats;
+            const TeamSeason& team_season = season_.teams[i];
+            const std::vector<std::uint32_t>& games = team_season.games;
+            const TeamStats& stats = team_season.stats;
             add("<article class=\"team-section\" id=\"team-");
             number_of_place(i);
             add("\"><h3>");
@@ -694,12 +707,19 @@ private:
             add("</h3>\n");
             if (!games.empty()) {
                 add("<ol class=\"screen\">");
-                for (const TeamGame& game : games) {
-                    const ResultFlags flags = classify_result(own_score(game), other_score(game));
-                    add(flags.win != 0 ? "<li class=w>" : flags.loss != 0 ? "<li class=l>" : "<li class=d>");
-                    date(game.day, game.month);
-                    add(" ");
-                    game_html(game.slot);
+                // A team's games lie far apart in the season's games: each is asked for
+                // some lines ahead, so that it is in the cache when its line is made.
+                constexpr std::size_t AHEAD = 16;
+                for (std::size_t k = 0; k < games.size(); ++k) {
+                    if (k + AHEAD < games.size()) __builtin_prefetch(&season_.games[games[k + AHEAD]]);
+                    const SeasonGame& game = season_.games[games[k]];
+                    const std::int16_t own = team_season.own_score(game);
+                    const std::int16_t other = team_season.other_score(game);
+                    char* at = out_.room(DATE_ROOM + game_room(game));
+                    at = put(at, own > other ? "<li class=w>" : own < other ? "<li class=l>" : "<li class=d>");
+                    at = put_date(at, game.day, game.month);
+                    *at++ = ' ';
+                    out_.end(put_game(at, game));
                 }
                 add("</ol>\n");
             } else {
@@ -731,7 +751,7 @@ private:
             }
             if (!games.empty()) {
                 add("<div class=\"strip\">Last ten: ");
-                last_results(games, 10);
+                last_results(team_season, 10);
                 add("</div>\n");
             }
             add("</article>\n");
@@ -740,10 +760,8 @@ private:
     }
 
     const SeasonData& season_;
-    const PageSink& sink_;
-    std::vector<TeamView> views_;
-    std::vector<std::string> escaped_;  // by name number
-    std::string out_;
+    PageWriter out_;
+    ShownNames names_;  // by name number
 };
 
 }  // namespace

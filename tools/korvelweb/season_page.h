@@ -19,12 +19,4 @@ using PageSink = std::function<void(std::string_view)>;
 void stream_season_page(const SeasonData& season, const PageSink& sink);
 std::string season_page(const SeasonData& season);
 
-// The most points a line of the race has; longer seasons are sampled evenly, and the
-// last day is always one of them.
-constexpr std::size_t RACE_POINTS_MAX = 120;
-
-// Which of `days` game days the race shows: all of them up to `max_points`, else evenly
-// spread ones, the first and the last included.
-std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points = RACE_POINTS_MAX);
-
 }  // namespace korvel

@@ -38,7 +38,7 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
         const WriteLock held(lock);
         file.commit(held, [&c] { c.check_interrupt(); });
         write_line(c, Colour::green, "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
-                                   count_of(season.games, "game", "games") + ", " +
+                                   count_of(season.games.size(), "game", "games") + ", " +
                                    count_of(season.places.size(), "team", "teams"));
         c.set_colour(Colour::white);
         return 0;
