@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef KORVEL_HAVE_PNG
@@ -153,13 +154,27 @@ protected:
         return rows;
     }
 
-    // Key 4's screen for team `number` of the list, all games with statistics.
-    std::string team_screen(std::size_t number) {
+    // Key 4's screen for team `number` of the list, all games with statistics: its last
+    // page, and that page with its colours marked ("<g>", "<w>", "<r>").
+    std::pair<std::string, std::string> team_screen(std::size_t number) {
         test::ScreenTest k;
         k.session.folder = t.session.folder;
         k.type("3\n" + std::to_string(number) + "\n" + std::string(10, '\n'));
         view_team_results(k.session);
-        return k.screen().last_page();
+        const std::string coloured = k.screen().coloured();
+        const std::size_t clear = coloured.rfind("<clear>");
+        if (clear == std::string::npos) return {k.screen().last_page(), coloured};
+        // The page starts in the colour set last before it.
+        std::string start;
+        std::size_t start_at = 0;
+        for (const char* mark : {"<w>", "<g>", "<r>"}) {
+            const std::size_t at = coloured.rfind(mark, clear);
+            if (at != std::string::npos && (start.empty() || at > start_at)) {
+                start = mark;
+                start_at = at;
+            }
+        }
+        return {k.screen().last_page(), start + coloured.substr(clear + 7)};
     }
 
     test::ScreenTest t;
@@ -199,7 +214,7 @@ TEST_F(PageTest, StandingsRowsAreTheRowsKorvel2WritesCellByCell) {
 TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
     const std::string dom = dump_dom(t.folder, url_of(page));
     for (std::size_t number : {1u, 2u, 4u, 7u, 8u}) {
-        const std::string screen = team_screen(number);
+        const auto [screen, coloured] = team_screen(number);
         const std::string section =
             element(dom, "<article class=\"team-section\" id=\"team-" + std::to_string(number) + "\"", "</article>");
         ASSERT_FALSE(section.empty()) << number;
@@ -236,16 +251,46 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         } else {
             EXPECT_TRUE(run.empty());
         }
+        // Each game line with the colour it is written in: green a win, white a loss, red a
+        // draw; on the page a win's li has class w, a draw's class d and a loss's none.
         std::vector<std::string> listed;
-        for (const std::string& line : test::Screen{screen}.lines()) {
+        std::string colour;
+        std::string line;
+        std::string line_colour;  // in force at the line's first character that is not a blank
+        const auto take_line = [&] {
             const std::size_t dot = line.find(". ");
             if (line.rfind("       ", 0) == 0 && dot != std::string::npos && line.find(':') != std::string::npos &&
                 line.find("Stats") == std::string::npos && line.find("Average") == std::string::npos &&
-                line.find("Scored") == std::string::npos && line.find("pct") == std::string::npos)
-                listed.push_back(without_blanks(line.substr(dot + 2)));
+                line.find("Scored") == std::string::npos && line.find("pct") == std::string::npos) {
+                const char* kind = line_colour == "<g>"   ? "w "
+                                   : line_colour == "<w>" ? "- "
+                                   : line_colour == "<r>" ? "d "
+                                                          : "? ";
+                listed.push_back(kind + without_blanks(line.substr(dot + 2)));
+            }
+            line.clear();
+        };
+        for (std::size_t at = 0; at < coloured.size(); ++at) {
+            if (coloured[at] == '<') {
+                const std::size_t end = coloured.find('>', at);
+                colour = coloured.substr(at, end - at + 1);
+                at = end;
+            } else if (coloured[at] == '\n') {
+                take_line();
+            } else {
+                if (coloured[at] != ' ' && line.find_first_not_of(' ') == std::string::npos) line_colour = colour;
+                line.push_back(coloured[at]);
+            }
         }
+        take_line();
         std::vector<std::string> shown;
-        for (const std::string& text : all_texts(section, "<li class=", "</li>")) shown.push_back(without_blanks(text));
+        const std::string list = element(section, "<ol class=\"screen\"", "</ol>");
+        for (std::size_t at = list.find("<li"); at != std::string::npos; at = list.find("<li", at + 1)) {
+            const std::string tag = list.substr(at, list.find('>', at) - at + 1);
+            const char* kind = tag == "<li class=\"w\">" ? "w " : tag == "<li>" ? "- " : tag == "<li class=\"d\">" ? "d " : "? ";
+            const std::size_t start = at + tag.size();
+            shown.push_back(kind + without_blanks(strip_tags(list.substr(start, list.find("</li>", start) - start))));
+        }
         EXPECT_EQ(shown, listed) << number;
     }
     // Seals' season over the new year ends with two wins.

@@ -78,8 +78,8 @@ ul.games{list-style:none;margin:0;padding:0 0 0 10px}
 ul.games li{padding:1px 0}
 ul.games b,ol.screen b{font-variant-numeric:tabular-nums;margin-left:.6em}
 .team-section{border-top:1px solid var(--rule);padding-top:4px}
-ol.screen{background:#101418;color:#eef0f2;font:14px/1.5 ui-monospace,Menlo,Consolas,monospace;border-radius:4px;padding:8px 8px 8px 3.2em;margin:6px 0;overflow-wrap:anywhere}
-ol.screen li.w{color:#4cd964}ol.screen li.l{color:#f4f6f8}ol.screen li.d{color:#ff6b5e}
+ol.screen{background:#101418;color:#f4f6f8;font:14px/1.5 ui-monospace,Menlo,Consolas,monospace;border-radius:4px;padding:8px 8px 8px 3.2em;margin:6px 0;overflow-wrap:anywhere}
+ol.screen li.w{color:#4cd964}ol.screen li.d{color:#ff6b5e}
 dl.stats{display:grid;grid-template-columns:max-content max-content;gap:2px 14px;margin:6px 0}
 dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-nums;font-weight:600}
 .run-line{font-weight:600}
@@ -94,7 +94,7 @@ dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-
  details::details-content{content-visibility:visible;display:block}
  summary{list-style:none}
  ol.screen{background:#fff;color:#000;border:1px solid #999}
- ol.screen li.w{color:#0a6b25}ol.screen li.l{color:#000}ol.screen li.d{color:#b3261e}
+ ol.screen li.w{color:#0a6b25}ol.screen li.d{color:#b3261e}
  *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
  .team-section,details{content-visibility:visible}
  .team-section,figure,table{break-inside:avoid}
@@ -656,14 +656,14 @@ private:
                 month_rank = rank;
             }
             char* at = out_.room(DATE_ROOM + 64);
-            at = put(at, "<div class=\"day\"><h4>");
+            at = put(at, "<div class=day><h4>");
             at = put_date(at, day.day, day.month);
             at = put(at, "</h4>");
             if (day.game_count == 0) {
                 out_.end(put(at, "<p>No games</p></div>\n"));
                 continue;
             }
-            out_.end(put(at, "<ul class=\"games\">"));
+            out_.end(put(at, "<ul class=games>"));
             // An li ends where the next begins: the end tags are left out of a long list.
             for (const SeasonGame& game : season_.games_of(day)) {
                 at = out_.room(game_room(game));
@@ -716,7 +716,8 @@ private:
                     const std::int16_t own = team_season.own_score(game);
                     const std::int16_t other = team_season.other_score(game);
                     char* at = out_.room(DATE_ROOM + game_room(game));
-                    at = put(at, own > other ? "<li class=w>" : own < other ? "<li class=l>" : "<li class=d>");
+                    // A lost game's line is a plain li: a loss has the list's own colour.
+                    at = own > other ? put(at, "<li class=w>") : own < other ? put(at, "<li>") : put(at, "<li class=d>");
                     at = put_date(at, game.day, game.month);
                     *at++ = ' ';
                     out_.end(put_game(at, game));
