@@ -89,7 +89,7 @@ TEST(SeasonData, ReadsTheDaysInSeasonOrderAndEachTeamsGames) {
     EXPECT_EQ(cedar.stats.opponent_points, 7);
     EXPECT_EQ(cedar.home, (std::array<std::int64_t, 3>{0, 1, 0}));
     EXPECT_EQ(cedar.away, (std::array<std::int64_t, 3>{1, 0, 1}));
-    // The games of each day lie together in season order.
+    // Each day's games, the days in season order.
     std::vector<std::size_t> counts;
     for (const SeasonDay& day : season.days) counts.push_back(season.games_of(day).size());
     EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 2, 0}));

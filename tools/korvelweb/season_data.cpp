@@ -100,6 +100,8 @@ std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonDa
             game.guest_score = slot.guest_score;
             game.overtime.length = static_cast<std::uint8_t>(slot.overtime.size());
             std::memcpy(game.overtime.chars.data(), slot.overtime.data(), slot.overtime.size());
+            if (slot.overtime == "OT") game.mark = SeasonGame::Mark::overtime;
+            else if (slot.overtime.find_first_not_of(' ') != std::string_view::npos) game.mark = SeasonGame::Mark::other;
             game.day = day.day;
             game.month = day.month;
         }
@@ -110,23 +112,14 @@ std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonDa
     return first_month;
 }
 
-// Days of one date keep their order in the file; a season stored out of order has its
-// games laid out again, day by day.
+// Days of one date keep their order in the file. A day's games stay where they were read.
 void put_in_season_order(SeasonData& season) {
     const SeasonOrder& order = season.order;
     const auto before = [&order](const SeasonDay& a, const SeasonDay& b) {
         return order.before(a.day, a.month, b.day, b.month);
     };
-    if (std::is_sorted(season.days.begin(), season.days.end(), before)) return;
-    std::stable_sort(season.days.begin(), season.days.end(), before);
-    std::vector<SeasonGame> games;
-    games.reserve(season.games.size());
-    for (SeasonDay& day : season.days) {
-        const auto first = season.games.begin() + day.first_game;
-        day.first_game = static_cast<std::uint32_t>(games.size());
-        games.insert(games.end(), first, first + day.game_count);
-    }
-    season.games = std::move(games);
+    if (!std::is_sorted(season.days.begin(), season.days.end(), before))
+        std::stable_sort(season.days.begin(), season.days.end(), before);
 }
 
 // The last day of each date that has games, in season order: the game days of the race

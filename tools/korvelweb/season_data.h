@@ -24,8 +24,10 @@ struct SeasonGame {
     FixedText<OVERTIME_ROOM> overtime;
     std::int8_t day = 0;      // the date of its day
     std::int8_t month = 0;
+    // What its overtime field holds: blank (empty or spaces), "OT", or another mark.
+    enum class Mark : std::uint8_t { blank, overtime, other } mark = Mark::blank;
 
-    bool is_overtime() const { return overtime.view() == "OT"; }
+    bool is_overtime() const { return mark == Mark::overtime; }
 };
 
 struct SeasonDay {
@@ -56,7 +58,7 @@ struct SeasonData {
     SeasonOrder order;
     TeamNames names;                 // every name of a game
     std::vector<SeasonDay> days;     // every day but 30.2, in season order
-    std::vector<SeasonGame> games;   // every game, day by day in season order
+    std::vector<SeasonGame> games;   // every game, day by day in the order of the file
     std::uint64_t stray_bytes = 0;   // a cut record at the end of results.kln, left out
     // The table of all teams before ordering: one place per name of teamlist.lst.
     std::vector<TeamStanding> places;
