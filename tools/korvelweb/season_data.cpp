@@ -185,8 +185,10 @@ void tally_teams(SeasonData& season) {
     season.game_days = ends.size();
     for (const std::size_t sample : race_samples(ends.size())) season.race_days.push_back(ends[sample]);
     std::size_t next_point = 0;
+    constexpr std::size_t DAYS_AHEAD = 2;
     for (std::size_t d = 0; d < season.days.size(); ++d) {
         const SeasonDay& day = season.days[d];
+        if (d + DAYS_AHEAD < season.days.size()) season.prefetch_games(season.days[d + DAYS_AHEAD]);
         for (std::uint32_t g = day.first_game; g < day.first_game + day.game_count; ++g) {
             const SeasonGame& game = season.games[g];
             const bool overtime = game.is_overtime();

@@ -657,7 +657,10 @@ private:
         add("<section id=\"results\">\n<h2>Results</h2>\n");
         bool open = false;
         int month_rank = -1;
-        for (const SeasonDay& day : season_.days) {
+        constexpr std::size_t DAYS_AHEAD = 2;
+        for (std::size_t d = 0; d < season_.days.size(); ++d) {
+            const SeasonDay& day = season_.days[d];
+            if (d + DAYS_AHEAD < season_.days.size()) season_.prefetch_games(season_.days[d + DAYS_AHEAD]);
             const int rank = season_.order.month_rank(day.month);
             if (!open || rank != month_rank) {
                 if (open) add("</details>\n");
