@@ -26,19 +26,6 @@ void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
     count_result(own, other, slot.is_overtime(), place);
 }
 
-void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place) {
-    // Without branches: the results of a season come in no order a branch could learn.
-    const bool won = own > other;
-    const bool overtime_lost = !won && overtime;
-    const bool lost = !won && !overtime && own < other;
-    place.won += won;
-    place.overtime_lost += overtime_lost;
-    place.lost += lost;
-    place.drawn += !won && !overtime_lost && !lost;
-    place.own_points += own;
-    place.opponent_points += other;
-}
-
 StandingsTally::StandingsTally(std::vector<TeamStanding>& places) : places_(places) {
     for (std::size_t i = 0; i < places_.size(); ++i) by_name_[places_[i].name].push_back(i);
 }

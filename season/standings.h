@@ -42,8 +42,19 @@ std::int64_t football_points(const TeamStanding& place);
 // once, as the home side. An empty slot (home score 33) counts for nobody.
 void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
 // Counts one result seen from the place's side: a win, else an overtime loss when the game
-// went to overtime, else a loss or a draw.
-void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place);
+// went to overtime, else a loss or a draw. Inline: the page tallies every game of a season.
+inline void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place) {
+    // Without branches: the results of a season come in no order a branch could learn.
+    const bool won = own > other;
+    const bool overtime_lost = !won && overtime;
+    const bool lost = !won && !overtime && own < other;
+    place.won += won;
+    place.overtime_lost += overtime_lost;
+    place.lost += lost;
+    place.drawn += !won && !overtime_lost && !lost;
+    place.own_points += own;
+    place.opponent_points += other;
+}
 
 // Counts days into the places of a table: each game goes to every place that carries the
 // home name, or else every place that carries the guest name. The sentinel day is skipped.

@@ -81,19 +81,6 @@ void sort_in_season_order(std::vector<TeamGame>& games, const SeasonOrder& order
     if (!std::is_sorted(games.begin(), games.end(), before)) std::stable_sort(games.begin(), games.end(), before);
 }
 
-void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
-    const ResultFlags flags = classify_result(own_score, other_score);
-    stats.won += flags.win;
-    stats.lost += flags.loss;
-    stats.drawn += flags.draw;
-    // A run goes on while the games end the same way and falls to 0 at any other end.
-    stats.win_run = (stats.win_run + flags.win) * flags.win;
-    stats.loss_run = (stats.loss_run + flags.loss) * flags.loss;
-    stats.draw_run = (stats.draw_run + flags.draw) * flags.draw;
-    stats.own_points += own_score;
-    stats.opponent_points += other_score;
-}
-
 TeamFigures team_figures(const TeamStats& stats, std::size_t games) {
     const auto count = static_cast<double>(games);
     auto per_game = [count](std::int64_t value, int decimals) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/results_file.h"
+#include "season/classify.h"
 #include "season/season_order.h"
 
 namespace korvel {
@@ -84,8 +85,20 @@ std::int16_t other_score(const TeamGame& game);
 // In season order (month from the season's first month, then day); games of one date keep
 // their order.
 void sort_in_season_order(std::vector<TeamGame>& games, const SeasonOrder& order);
-// Adds one game, seen from the team's side, to the counters and the runs.
-void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score);
+// Adds one game, seen from the team's side, to the counters and the runs. Inline: the page
+// counts every game of a season.
+inline void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int16_t other_score) {
+    const ResultFlags flags = classify_result(own_score, other_score);
+    stats.won += flags.win;
+    stats.lost += flags.loss;
+    stats.drawn += flags.draw;
+    // A run goes on while the games end the same way and falls to 0 at any other end.
+    stats.win_run = (stats.win_run + flags.win) * flags.win;
+    stats.loss_run = (stats.loss_run + flags.loss) * flags.loss;
+    stats.draw_run = (stats.draw_run + flags.draw) * flags.draw;
+    stats.own_points += own_score;
+    stats.opponent_points += other_score;
+}
 
 // The figures of the statistics block as the listing writes them, width 5: the averages of
 // points per game with one decimal, the shares of games won, lost and drawn with two (0.75,
