@@ -328,6 +328,32 @@ TEST_F(PageTest, ResultsListEveryGameOnceInSeasonOrder) {
     EXPECT_NE(dom.find("<details open=\"\"><summary>December</summary>"), std::string::npos);
 }
 
+// Every game line, in the results and in the teams' lists, is laid out as one line at a
+// desktop's width with its score bold beside the names: checked from a page that holds
+// the season's page in a frame (the season's page itself runs no script).
+TEST_F(PageTest, EachGameLineIsOneLineWithItsScoreInBold) {
+    const std::filesystem::path frame = t.folder / "lines.html";
+    test::write_file(frame,
+                     "<!DOCTYPE html><html><body><iframe id=\"f\" src=\"" + url_of(page) +
+                         "\" style=\"width:1280px;height:900px\"></iframe><script>"
+                         "addEventListener('load',function(){var d=document.getElementById('f').contentDocument,"
+                         "w=d.defaultView,n=0,bad=[];"
+                         "d.querySelectorAll('ul.games li,ol.screen li').forEach(function(li){n++;"
+                         "var s=li.querySelector('p'),h=parseFloat(w.getComputedStyle(li).lineHeight);"
+                         "if(li.getClientRects().length!=1||li.getBoundingClientRect().height>1.5*h||!s||"
+                         "w.getComputedStyle(s).display!='inline'||w.getComputedStyle(s).fontWeight!='700'||"
+                         "s.getClientRects().length!=1)bad.push(li.textContent);});"
+                         "document.body.setAttribute('data-lines',n+' '+bad.length+' '+bad.join('|'));});"
+                         "</script></body></html>");
+    const std::string dom = dump_dom(t.folder, url_of(frame), {"--allow-file-access-from-files"});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dom, m, std::regex("data-lines=\"(\\d+) (\\d+) ?([^\"]*)\""))) << dom.substr(0, 400);
+    // 13 games in the results, and in the teams' lists twice but for the game of Fjord Lions
+    // with itself.
+    EXPECT_EQ(m[1].str(), "38");
+    EXPECT_EQ(m[2].str(), "0") << m[3].str();
+}
+
 #ifdef KORVEL_HAVE_PNG
 struct Picture {
     unsigned width = 0;
