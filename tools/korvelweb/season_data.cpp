@@ -34,11 +34,16 @@ public:
     explicit NameNumbers(TeamNames& names) : names_(names) {}
 
     std::uint32_t number_of(std::string_view name) {
+        // Most names are eight bytes or longer: their ends are two fixed-size loads.
         std::uint64_t head = 0;
         std::uint64_t tail = 0;
-        const std::size_t n = std::min<std::size_t>(name.size(), 8);
-        std::memcpy(&head, name.data(), n);
-        std::memcpy(&tail, name.data() + name.size() - n, n);
+        if (name.size() >= 8) {
+            std::memcpy(&head, name.data(), 8);
+            std::memcpy(&tail, name.data() + name.size() - 8, 8);
+        } else {
+            std::memcpy(&head, name.data(), name.size());
+            tail = head;
+        }
         const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
         std::size_t at = static_cast<std::size_t>(mixed >> (64 - TABLE_BITS));
         for (;; at = (at + 1) & (TABLE_SIZE - 1)) {
@@ -185,10 +190,8 @@ void tally_teams(SeasonData& season) {
     season.game_days = ends.size();
     for (const std::size_t sample : race_samples(ends.size())) season.race_days.push_back(ends[sample]);
     std::size_t next_point = 0;
-    constexpr std::size_t DAYS_AHEAD = 2;
     for (std::size_t d = 0; d < season.days.size(); ++d) {
         const SeasonDay& day = season.days[d];
-        if (d + DAYS_AHEAD < season.days.size()) season.prefetch_games(season.days[d + DAYS_AHEAD]);
         for (std::uint32_t g = day.first_game; g < day.first_game + day.game_count; ++g) {
             const SeasonGame& game = season.games[g];
             const bool overtime = game.is_overtime();

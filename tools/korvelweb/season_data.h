@@ -73,15 +73,6 @@ struct SeasonData {
     std::span<const SeasonGame> games_of(const SeasonDay& day) const {
         return std::span<const SeasonGame>(games).subspan(day.first_game, day.game_count);
     }
-    // Asks for a day's games to be brought into the cache ahead of their use: the days of
-    // a season that repeats its dates lie far apart in the file, out of the order the
-    // processor could foresee.
-    void prefetch_games(const SeasonDay& day) const {
-        if (day.game_count == 0) return;
-        const auto* first = reinterpret_cast<const char*>(&games[day.first_game]);
-        const auto* last = reinterpret_cast<const char*>(&games[day.first_game + day.game_count - 1]);
-        for (const char* at = first; at <= last; at += 64) __builtin_prefetch(at);
-    }
 };
 
 // The most points a line of the race has; longer seasons are sampled evenly, and the

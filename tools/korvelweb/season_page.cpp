@@ -166,27 +166,16 @@ char* put(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
 }
-// Most figures of a game (scores, days, months) are under 100: those are copied from a
-// table, two bytes and a length, so that one or two digits take no branch; the rest are
-// written by to_chars.
-struct SmallNumber {
-    std::array<char, 2> digits;
-    std::uint8_t length;
-};
-constexpr std::array<SmallNumber, 100> SMALL_NUMBERS = [] {
-    std::array<SmallNumber, 100> numbers{};
-    for (int i = 0; i < 100; ++i) {
-        numbers[static_cast<std::size_t>(i)] =
-            i < 10 ? SmallNumber{{static_cast<char>('0' + i), '\0'}, 1}
-                   : SmallNumber{{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)}, 2};
-    }
-    return numbers;
-}();
+// Most figures of a game are under 100: those are written by hand, the rest by to_chars.
 char* put_number(char* at, std::int64_t value) {
-    if (value >= 0 && value < 100) {
-        const SmallNumber& number = SMALL_NUMBERS[static_cast<std::size_t>(value)];
-        std::memcpy(at, number.digits.data(), 2);
-        return at + number.length;
+    if (value >= 0 && value < 10) {
+        *at = static_cast<char>('0' + value);
+        return at + 1;
+    }
+    if (value >= 10 && value < 100) {
+        at[0] = static_cast<char>('0' + value / 10);
+        at[1] = static_cast<char>('0' + value % 10);
+        return at + 2;
     }
     return std::to_chars(at, at + 24, value).ptr;
 }
@@ -631,9 +620,7 @@ private:
         at = put_number(at, game.home_score);
         *at++ = ':';
         at = put_number(at, game.guest_score);
-        // "</p> OT" is written in any case and kept for an overtime game only.
-        std::memcpy(at, "</p> OT", 7);
-        if (game.mark == SeasonGame::Mark::overtime) return at + 7;
+        if (game.mark == SeasonGame::Mark::overtime) return put(at, "</p> OT");
         if (game.mark == SeasonGame::Mark::other) {
             at = put(at, "</p> ");
             at = put(at, html_text(game.overtime.view()));  // two characters, twelve bytes at most
@@ -658,10 +645,7 @@ private:
         add("<section id=\"results\">\n<h2>Results</h2>\n");
         bool open = false;
         int month_rank = -1;
-        constexpr std::size_t DAYS_AHEAD = 2;
-        for (std::size_t d = 0; d < season_.days.size(); ++d) {
-            const SeasonDay& day = season_.days[d];
-            if (d + DAYS_AHEAD < season_.days.size()) season_.prefetch_games(season_.days[d + DAYS_AHEAD]);
+        for (const SeasonDay& day : season_.days) {
             const int rank = season_.order.month_rank(day.month);
             if (!open || rank != month_rank) {
                 if (open) add("</details>\n");
@@ -693,18 +677,6 @@ private:
     }
 
     // ---- One section per team ----
-
-    // The start of a game line in a team's list, by the result: won, lost, drawn. Copied
-    // whole and kept up to its length, so that the result takes no branch.
-    struct ListItem {
-        std::array<char, 12> tag;
-        std::size_t length;
-    };
-    static constexpr std::array<ListItem, 3> RESULT_ITEMS = {{
-        {{'<', 'l', 'i', ' ', 'c', 'l', 'a', 's', 's', '=', 'w', '>'}, 12},
-        {{'<', 'l', 'i', '>'}, 4},
-        {{'<', 'l', 'i', ' ', 'c', 'l', 'a', 's', 's', '=', 'd', '>'}, 12},
-    }};
 
     void stat(const char* key, const char* label, std::string_view value) {
         add("<dt>");
@@ -745,9 +717,7 @@ private:
                     const std::int16_t other = team_season.other_score(game);
                     char* at = out_.room(DATE_ROOM + game_room(game));
                     // A lost game's line is a plain li: a loss has the list's own colour.
-                    const ListItem& item = RESULT_ITEMS[static_cast<std::size_t>((own <= other) + (own == other))];
-                    std::memcpy(at, item.tag.data(), item.tag.size());
-                    at += item.length;
+                    at = own > other ? put(at, "<li class=w>") : own < other ? put(at, "<li>") : put(at, "<li class=d>");
                     at = put_date(at, game.day, game.month);
                     *at++ = ' ';
                     out_.end(put_game(at, game));
