@@ -339,7 +339,7 @@ TEST_F(PageTest, EachGameLineIsOneLineWithItsScoreInBold) {
                          "addEventListener('load',function(){var d=document.getElementById('f').contentDocument,"
                          "w=d.defaultView,n=0,bad=[];"
                          "d.querySelectorAll('ul.games li,ol.screen li').forEach(function(li){n++;"
-                         "var s=li.querySelector('p'),h=parseFloat(w.getComputedStyle(li).lineHeight);"
+                         "var s=li.querySelector('b'),h=parseFloat(w.getComputedStyle(li).lineHeight);"
                          "if(li.getClientRects().length!=1||li.getBoundingClientRect().height>1.5*h||!s||"
                          "w.getComputedStyle(s).display!='inline'||w.getComputedStyle(s).fontWeight!='700'||"
                          "s.getClientRects().length!=1)bad.push(li.textContent);});"

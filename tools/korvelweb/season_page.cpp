@@ -76,7 +76,7 @@ summary{cursor:pointer;padding:6px 0;font-weight:600}
 .day h4{margin:6px 0 2px;font-size:1em}
 ul.games{list-style:none;margin:0;padding:0 0 0 10px}
 ul.games li{padding:1px 0}
-ul.games p,ol.screen p{display:inline;margin:0 0 0 .6em;font-weight:700;font-variant-numeric:tabular-nums}
+ul.games b,ol.screen b{font-variant-numeric:tabular-nums;margin-left:.6em}
 .team-section{border-top:1px solid var(--rule);padding-top:4px}
 ol.screen{background:#101418;color:#f4f6f8;font:14px/1.5 ui-monospace,Menlo,Consolas,monospace;border-radius:4px;padding:8px 8px 8px 3.2em;margin:6px 0;overflow-wrap:anywhere}
 ol.screen li.w{color:#4cd964}ol.screen li.d{color:#ff6b5e}
@@ -603,8 +603,6 @@ private:
     // ---- Results ----
 
     // "home-guest", the score and the overtime mark as stored (a blank mark is left out).
-    // The score is a p shown inline and bold: the end tag of a p may be left out where it
-    // ends its li, which most game lines do, where a b would have to be closed.
     // A game is shown three times (its day and its two teams); its text is made each time
     // from the names escaped once: copying it from one text of all games instead reads
     // that text out of cache order for every team.
@@ -616,13 +614,14 @@ private:
         at = names_.put(at, game.home);
         *at++ = '-';
         at = names_.put(at, game.guest);
-        at = put(at, "<p>");
+        at = put(at, "<b>");
         at = put_number(at, game.home_score);
         *at++ = ':';
         at = put_number(at, game.guest_score);
-        if (game.mark == SeasonGame::Mark::overtime) return put(at, "</p> OT");
+        at = put(at, "</b>");
+        if (game.mark == SeasonGame::Mark::overtime) return put(at, " OT");
         if (game.mark == SeasonGame::Mark::other) {
-            at = put(at, "</p> ");
+            *at++ = ' ';
             at = put(at, html_text(game.overtime.view()));  // two characters, twelve bytes at most
         }
         return at;
