@@ -30,7 +30,7 @@ void put_text(std::uint8_t* out, const FixedText<Room>& text) {
 
 template <std::size_t Room>
 void get_text(const std::uint8_t* in, FixedText<Room>& text) {
-    text.length = static_cast<std::uint8_t>(std::min<std::size_t>(in[0], Room));
+    text.length = static_cast<std::uint8_t>(record_layout::text_length<Room>(in));
     // Most names are short: a copy of a fixed 32 bytes (within the field's room) is a
     // couple of moves, where a copy of the exact length is a call.
     constexpr std::size_t SHORT = Room < 32 ? Room : 32;
@@ -42,10 +42,6 @@ void put_int16(std::uint8_t* out, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
     out[0] = static_cast<std::uint8_t>(bits & 0xFF);
     out[1] = static_cast<std::uint8_t>(bits >> 8);
-}
-
-std::int16_t get_int16(const std::uint8_t* in) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
 }
 
 }  // namespace
@@ -197,9 +193,8 @@ void ResultsFile::read_at(std::uint64_t n, DayRecord& record) {
 }
 
 RecordDate ResultsFile::next_date() {
-    const std::uint8_t* bytes = next_bytes();
-    return RecordDate{static_cast<std::int8_t>(bytes[record_layout::DAY]),
-                      static_cast<std::int8_t>(bytes[record_layout::MONTH])};
+    const RecordView record = next_view();
+    return RecordDate{record.day(), record.month()};
 }
 
 void ResultsFile::decode_last(DayRecord& record) const {

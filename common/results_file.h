@@ -71,6 +71,15 @@ constexpr std::size_t GUEST_NAME = 256;
 constexpr std::size_t HOME_SCORE = 512;  // two bytes, least significant first
 constexpr std::size_t GUEST_SCORE = 514;
 constexpr std::size_t OVERTIME = 516;  // length byte, then OVERTIME_ROOM bytes
+
+inline std::int16_t get_int16(const std::uint8_t* in) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+}
+// A length byte above the room reads as the room.
+template <std::size_t Room>
+std::size_t text_length(const std::uint8_t* in) {
+    return in[0] < Room ? in[0] : Room;
+}
 }  // namespace record_layout
 
 struct RecordDate {
@@ -80,7 +89,7 @@ struct RecordDate {
 
 // A record read where it lies, for a pass that takes a few fields of every slot without
 // decoding the record: the texts are views into the read block, valid until the next read
-// of the file. Each field reads as decode_record reads it.
+// of the file. Each field reads as decode_record reads it (the rules of record_layout).
 class RecordView {
 public:
     struct Slot {
@@ -112,14 +121,10 @@ public:
 
 private:
     const std::uint8_t* slot_bytes(std::size_t i) const { return bytes_ + record_layout::FIRST_SLOT + SLOT_SIZE * i; }
-    static std::int16_t score(const std::uint8_t* in) {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
-    }
-    // A length byte above the room reads as the room.
+    static std::int16_t score(const std::uint8_t* in) { return record_layout::get_int16(in); }
     template <std::size_t Room>
     static std::string_view text(const std::uint8_t* in) {
-        const std::size_t length = in[0];
-        return std::string_view(reinterpret_cast<const char*>(in + 1), length < Room ? length : Room);
+        return std::string_view(reinterpret_cast<const char*>(in + 1), record_layout::text_length<Room>(in));
     }
     const std::uint8_t* bytes_;
 };

@@ -138,6 +138,14 @@ public:
         width_ += utf8_width(text);
     }
     void add(std::int64_t value) { add(std::to_string(value)); }
+    // A figure that starts at column `at` at the earliest (RIGHT_AFTER: where the row
+    // stands), with the two blanks that follow every figure.
+    static constexpr std::size_t RIGHT_AFTER = 0;
+    void column(std::size_t at, std::int64_t value) {
+        fill_to(at);
+        add(value);
+        add("  ");
+    }
     void fill_to(std::size_t columns) {
         if (width_ < columns) {
             text_.append(columns - width_, ' ');
@@ -176,15 +184,11 @@ std::string format_standing_row(TableKind kind, const TeamStanding& place) {
     RowText row;
     row.add(utf8_prefix_bytes(place.name, TABLE_NAME_SHOWN));
     row.add(" ");
-    row.fill_to(14);
-    row.add(place.won);
-    row.add("  ");
+    row.column(14, place.won);
     switch (kind) {
         case TableKind::nba: {
             const std::int64_t shown = shown_games(place);
-            row.fill_to(18);
-            row.add(place.lost);
-            row.add("  ");
+            row.column(18, place.lost);
             row.fill_to(22);
             row.add("  ");
             row.add(format_hundredths(100 * place.won, shown));
@@ -198,40 +202,19 @@ std::string format_standing_row(TableKind kind, const TeamStanding& place) {
             break;
         }
         case TableKind::nhl:
-            row.fill_to(18);
-            row.add(place.drawn);
-            row.add("  ");
-            row.fill_to(22);
-            row.add(place.overtime_lost);
-            row.add("  ");
-            row.fill_to(26);
-            row.add(place.lost);
-            row.add("  ");
-            row.add(place.own_points);
-            row.add("  ");
-            row.fill_to(34);
-            row.add(place.opponent_points);
-            row.add("  ");
-            row.fill_to(40);
-            row.add(nhl_points(place));
-            row.add("  ");
+            row.column(18, place.drawn);
+            row.column(22, place.overtime_lost);
+            row.column(26, place.lost);
+            row.column(RowText::RIGHT_AFTER, place.own_points);
+            row.column(34, place.opponent_points);
+            row.column(40, nhl_points(place));
             break;
         case TableKind::football:
-            row.fill_to(18);
-            row.add(place.drawn);
-            row.add("  ");
-            row.fill_to(22);
-            row.add(place.lost);
-            row.add("  ");
-            row.fill_to(26);
-            row.add(place.own_points);
-            row.add("  ");
-            row.fill_to(31);
-            row.add(place.opponent_points);
-            row.add("  ");
-            row.fill_to(37);
-            row.add(football_points(place));
-            row.add("  ");
+            row.column(18, place.drawn);
+            row.column(22, place.lost);
+            row.column(26, place.own_points);
+            row.column(31, place.opponent_points);
+            row.column(37, football_points(place));
             break;
     }
     return row.take();

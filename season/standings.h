@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/results_file.h"
+#include "season/classify.h"
 
 namespace korvel {
 
@@ -45,13 +46,12 @@ void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place);
 // went to overtime, else a loss or a draw. Inline: the page tallies every game of a season.
 inline void count_result(std::int16_t own, std::int16_t other, bool overtime, TeamStanding& place) {
     // Without branches: the results of a season come in no order a branch could learn.
-    const bool won = own > other;
-    const bool overtime_lost = !won && overtime;
-    const bool lost = !won && !overtime && own < other;
-    place.won += won;
-    place.overtime_lost += overtime_lost;
-    place.lost += lost;
-    place.drawn += !won && !overtime_lost && !lost;
+    const ResultFlags result = classify_result(own, other);
+    const int in_overtime = overtime ? 1 : 0;
+    place.won += result.win;
+    place.overtime_lost += (1 - result.win) & in_overtime;
+    place.lost += result.loss & (1 - in_overtime);
+    place.drawn += result.draw & (1 - in_overtime);
     place.own_points += own;
     place.opponent_points += other;
 }

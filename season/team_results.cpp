@@ -22,25 +22,26 @@ bool team_is_home(const GameSlot& game, TeamFilter filter, std::string_view team
     return filter == TeamFilter::home_games || (filter == TeamFilter::all_games && game.home.view() == team);
 }
 
-namespace {
-
-// The length and the first and last eight bytes of a name, mixed into one byte.
-std::size_t cheap_key(std::string_view name) {
+std::uint32_t TeamNames::number_of(std::string_view name) {
+    // Most names are eight bytes or longer: their ends are two fixed-size loads.
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    const std::size_t n = std::min<std::size_t>(name.size(), 8);
-    std::memcpy(&head, name.data(), n);
-    std::memcpy(&tail, name.data() + name.size() - n, n);
+    if (name.size() >= 8) {
+        std::memcpy(&head, name.data(), 8);
+        std::memcpy(&tail, name.data() + name.size() - 8, 8);
+    } else {
+        std::memcpy(&head, name.data(), name.size());
+        tail = head;
+    }
     const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
-    return static_cast<std::size_t>(mixed >> 56);
-}
-
-}  // namespace
-
-std::uint32_t TeamNames::number_of(std::string_view name) {
-    const std::size_t key = cheap_key(name);
-    const std::uint32_t recent = recent_[key];
-    if (recent != 0 && names_[recent - 1] == name) return recent - 1;
+    std::size_t at = static_cast<std::size_t>(mixed >> (64 - RECENT_BITS));
+    for (;; at = (at + 1) & (RECENT_SIZE - 1)) {
+        const Recent& entry = recent_[at];
+        if (entry.length == NO_LENGTH) break;
+        if (entry.length == name.size() && entry.head == head && entry.tail == tail &&
+            (name.size() <= 16 || names_[entry.number] == name))
+            return entry.number;
+    }
     const auto found = numbers_.find(name);
     std::uint32_t number = 0;
     if (found != numbers_.end()) {
@@ -50,7 +51,10 @@ std::uint32_t TeamNames::number_of(std::string_view name) {
         names_.emplace_back(name);
         numbers_.emplace(names_.back(), number);
     }
-    recent_[key] = number + 1;
+    if (recent_kept_ < RECENT_SIZE / 2) {
+        recent_[at] = Recent{head, tail, static_cast<std::uint32_t>(name.size()), number};
+        ++recent_kept_;
+    }
     return number;
 }
 

@@ -53,9 +53,21 @@ public:
 private:
     std::deque<std::string> names_;  // a deque, so that the keys below stay where they are
     std::unordered_map<std::string_view, std::uint32_t> numbers_;
-    // A season's few names come again and again: the last number found under each of a
-    // few cheap keys (plus one; 0 for none) is tried before the map.
-    std::array<std::uint32_t, 256> recent_{};
+    // A season's few names come again and again: the first names met are also kept in a
+    // small open table under their length and their first and last eight bytes, which are
+    // the whole name up to 16 bytes (a longer one is compared whole), tried before the map.
+    // Past the table's half the names met later go to the map alone.
+    struct Recent {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::uint32_t length = NO_LENGTH;
+        std::uint32_t number = 0;
+    };
+    static constexpr std::uint32_t NO_LENGTH = static_cast<std::uint32_t>(-1);
+    static constexpr std::size_t RECENT_BITS = 9;
+    static constexpr std::size_t RECENT_SIZE = std::size_t{1} << RECENT_BITS;
+    std::array<Recent, RECENT_SIZE> recent_{};
+    std::size_t recent_kept_ = 0;
 };
 
 // The counters are only shown, so they are wide enough never to wrap on any season;

@@ -25,57 +25,6 @@ std::vector<TeamStanding> read_places(const std::filesystem::path& path) {
     return places;
 }
 
-// The numbers of the names read, found without TeamNames' lookup for most slots: a season
-// has few names, each of which is kept in a small open table under its length and its first
-// and last eight bytes. Those are the whole name up to 16 bytes; a longer one is compared
-// whole. Past the table's half the lookups go to TeamNames alone.
-class NameNumbers {
-public:
-    explicit NameNumbers(TeamNames& names) : names_(names) {}
-
-    std::uint32_t number_of(std::string_view name) {
-        // Most names are eight bytes or longer: their ends are two fixed-size loads.
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        if (name.size() >= 8) {
-            std::memcpy(&head, name.data(), 8);
-            std::memcpy(&tail, name.data() + name.size() - 8, 8);
-        } else {
-            std::memcpy(&head, name.data(), name.size());
-            tail = head;
-        }
-        const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
-        std::size_t at = static_cast<std::size_t>(mixed >> (64 - TABLE_BITS));
-        for (;; at = (at + 1) & (TABLE_SIZE - 1)) {
-            const Entry& entry = table_[at];
-            if (entry.length == EMPTY) break;
-            if (entry.length == name.size() && entry.head == head && entry.tail == tail &&
-                (name.size() <= 16 || names_.name(entry.number) == name))
-                return entry.number;
-        }
-        const std::uint32_t number = names_.number_of(name);
-        if (kept_ < TABLE_SIZE / 2) {
-            table_[at] = Entry{head, tail, static_cast<std::uint32_t>(name.size()), number};
-            ++kept_;
-        }
-        return number;
-    }
-
-private:
-    static constexpr std::size_t TABLE_BITS = 9;
-    static constexpr std::size_t TABLE_SIZE = std::size_t{1} << TABLE_BITS;
-    static constexpr std::uint32_t EMPTY = static_cast<std::uint32_t>(-1);
-    struct Entry {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::uint32_t length = EMPTY;
-        std::uint32_t number = 0;
-    };
-    TeamNames& names_;
-    std::array<Entry, TABLE_SIZE> table_{};
-    std::size_t kept_ = 0;
-};
-
 // Reads every day but the sentinel, each day's used slots into season.games in slot order;
 // returns the month of the first day read, which starts the season's order.
 std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonData& season) {
@@ -85,7 +34,6 @@ std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonDa
     // Room for every slot at once: the pages of the room not used are never touched.
     season.games.reserve(static_cast<std::size_t>(file.record_count()) * GAMES_PER_DAY);
     season.days.reserve(static_cast<std::size_t>(file.record_count()));
-    NameNumbers numbers(season.names);
     std::optional<std::int8_t> first_month;
     while (!file.at_end()) {
         const RecordView record = file.next_view();
@@ -99,8 +47,8 @@ std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonDa
             if (record.home_score(i) == EMPTY_SCORE) continue;
             const RecordView::Slot slot = record.slot(i);
             SeasonGame& game = season.games.emplace_back();
-            game.home = numbers.number_of(slot.home);
-            game.guest = numbers.number_of(slot.guest);
+            game.home = season.names.number_of(slot.home);
+            game.guest = season.names.number_of(slot.guest);
             game.home_score = slot.home_score;
             game.guest_score = slot.guest_score;
             game.overtime.length = static_cast<std::uint8_t>(slot.overtime.size());

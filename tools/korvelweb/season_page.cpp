@@ -712,11 +712,11 @@ private:
                 for (std::size_t k = 0; k < games.size(); ++k) {
                     if (k + AHEAD < games.size()) __builtin_prefetch(&season_.games[games[k + AHEAD]]);
                     const SeasonGame& game = season_.games[games[k]];
-                    const std::int16_t own = team_season.own_score(game);
-                    const std::int16_t other = team_season.other_score(game);
+                    const ResultFlags flags =
+                        classify_result(team_season.own_score(game), team_season.other_score(game));
                     char* at = out_.room(DATE_ROOM + game_room(game));
                     // A lost game's line is a plain li: a loss has the list's own colour.
-                    at = own > other ? put(at, "<li class=w>") : own < other ? put(at, "<li>") : put(at, "<li class=d>");
+                    at = flags.win != 0 ? put(at, "<li class=w>") : flags.loss != 0 ? put(at, "<li>") : put(at, "<li class=d>");
                     at = put_date(at, game.day, game.month);
                     *at++ = ' ';
                     out_.end(put_game(at, game));
