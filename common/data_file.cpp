@@ -16,13 +16,20 @@ constexpr std::size_t FLUSH_AT = 1u << 17;
 int open_data_file(const std::filesystem::path& path, int flags, const std::string& file_name, const char* action,
                    mode_t mode) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
-    if (fd < 0) throw FileError(file_name, action, errno);
+    if (fd < 0) {
+        const int error = errno;
+        // A pipe with nobody reading it refuses a writer with "No such device or address".
+        if (error == ENXIO) throw FileError(file_name, action, NOT_REGULAR, error);
+        throw FileError(file_name, action, error);
+    }
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
     const int error = errno;
     if (!known || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw FileError(file_name, action, !known ? error : (S_ISDIR(info.st_mode) ? EISDIR : EINVAL));
+        if (!known) throw FileError(file_name, action, error);
+        if (S_ISDIR(info.st_mode)) throw FileError(file_name, action, EISDIR);
+        throw FileError(file_name, action, NOT_REGULAR, EINVAL);
     }
     return fd;
 }
@@ -40,7 +47,22 @@ void write_all(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
 
 PlainFile::PlainFile(std::filesystem::path path, std::string file_name)
     : path_(std::move(path)), file_name_(std::move(file_name)) {
+    // Always a new file: an old one's name goes first, so a file that has other names
+    // (a hard link elsewhere) keeps its bytes.
+    // Anything else in the way (a folder, a pipe, a link) is refused by the open below.
+    struct stat info {};
+    const bool regular = ::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && ::unlink(path_.c_str()) != 0 && errno != ENOENT) throw FileError(file_name_, "create", errno);
     fd_ = open_data_file(path_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, file_name_, "create");
+    if (::fstat(fd_, &info) == 0) {
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+    }
+}
+
+bool PlainFile::still_named() const {
+    struct stat info {};
+    return ::lstat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
 }
 
 PlainFile::~PlainFile() {

@@ -16,6 +16,8 @@ namespace korvel {
 // under the name must not hold the program) and refuses anything but a regular file.
 // errno is kept before anything else runs; a failure throws FileError naming the file by
 // `file_name` with `action` ("open", "create", ...).
+constexpr const char* NOT_REGULAR = "it is not a regular file";
+
 int open_data_file(const std::filesystem::path& path, int flags, const std::string& file_name, const char* action,
                    mode_t mode = 0644);
 
@@ -30,8 +32,9 @@ public:
     virtual void write(std::string_view bytes) = 0;
 };
 
-// A plain file written from its start (kalen1.kln): created or emptied, never through a
-// symlink, buffered, flushed to disk by commit().
+// A plain file written from its start (kalen1.kln): made new (an old file of the name is
+// unlinked first, never written through), never through a symlink, buffered, flushed to
+// disk by commit().
 class PlainFile : public ByteSink {
 public:
     PlainFile(std::filesystem::path path, std::string file_name);  // throws FileError
@@ -43,10 +46,14 @@ public:
     void commit();  // writes out the buffer and fsyncs
     void close();   // writes out the buffer and closes; throws on a failed write
     const std::filesystem::path& path() const { return path_; }
+    // Whether the name still stands for the file this object made.
+    bool still_named() const;
 
 private:
     void flush_buffer();
     std::filesystem::path path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     std::string file_name_;
     std::string buffer_;
     int fd_ = -1;

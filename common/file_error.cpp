@@ -14,10 +14,23 @@ std::string what_text(const std::string& file, const std::string& action, int er
     if (error_number != 0) text.append(": ").append(std::strerror(error_number));
     return text;
 }
+
+std::string reason_text(const std::string& file, const std::string& action, const std::string& reason) {
+    std::string text = "Cannot ";
+    text.append(action).append(" ").append(file).append(": ").append(reason);
+    return text;
+}
 }  // namespace
 
 FileError::FileError(std::string file, std::string act, int err)
     : std::runtime_error(what_text(file, act, err)), file_name(std::move(file)), action(std::move(act)), error_number(err) {}
+
+FileError::FileError(std::string file, std::string act, std::string why, int err)
+    : std::runtime_error(reason_text(file, act, why)),
+      file_name(std::move(file)),
+      action(std::move(act)),
+      error_number(err),
+      reason(std::move(why)) {}
 
 std::string describe_file_error(const FileError& error) {
     if (error.replaced) {
@@ -27,7 +40,7 @@ std::string describe_file_error(const FileError& error) {
         return text;
     }
     std::string text = error.what();
-    if (error.error_number == ENOENT) {
+    if (error.error_number == ENOENT && error.reason.empty()) {
         if (error.file_name == "results.kln") text.append(". Run mkresults first");
         else if (error.file_name == "teamlist.lst") text.append(". Run mkteams first");
     }

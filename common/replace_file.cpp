@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "common/console.h"
 #include "common/file_error.h"
 
 namespace korvel {
@@ -65,7 +67,8 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
     : name_(target.filename().string()), real_(resolve_links(target, name_)), options_(options) {
     struct stat info {};
     if (::stat(real_.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) throw FileError(name_, "replace", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        if (S_ISDIR(info.st_mode)) throw FileError(name_, "replace", EISDIR);
+        if (!S_ISREG(info.st_mode)) throw FileError(name_, "replace", NOT_REGULAR, EINVAL);
         // A file the user may not write is not written by a rename either.
         if (::faccessat(AT_FDCWD, real_.c_str(), W_OK, AT_EACCESS) != 0) throw FileError(name_, "replace", errno);
     }
@@ -75,7 +78,7 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
         unnamed_ = true;
         return;
     }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) throw FileError(name_, "create", errno);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) throw folder_refused(errno);
     // A folder that has no unnamed files: a name of this process's own, created
     // exclusively and never through a symlink.
     for (int attempt = 0;; ++attempt) {
@@ -85,14 +88,24 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
         if (errno != EEXIST || attempt >= 100) {
             const int error = errno;
             temporary_.clear();
-            throw FileError(name_, "create", error);
+            throw folder_refused(error);
         }
     }
+}
+
+// A new file that cannot be made beside an existing one: the folder is what refuses.
+FileError ReplacedFile::folder_refused(int error) const {
+    struct stat info {};
+    const bool refused = error == EACCES || error == EPERM || error == EROFS;
+    if (!refused || ::stat(real_.c_str(), &info) != 0) return FileError(name_, "create", error);
+    return FileError(name_, "replace", std::string("its folder cannot be written (") + std::strerror(error) + ")",
+                     error);
 }
 
 ReplacedFile::~ReplacedFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!backup_temporary_.empty()) ::unlink(backup_temporary_.c_str());
 }
 
 void ReplacedFile::flush_buffer() {
@@ -139,8 +152,9 @@ void ReplacedFile::take_old_attributes() {
     if (::fchmod(fd_, info.st_mode & 07777) != 0) throw FileError(name_, "replace", errno);
 }
 
-std::string ReplacedFile::temporary_name(long pid, int attempt) const {
+std::string ReplacedFile::temporary_name(long pid, int attempt, bool backup) const {
     std::string name = real_.filename().string();
+    if (backup) name.append(".bak");
     name.append(".").append(std::to_string(pid)).append(".").append(std::to_string(attempt)).append(".tmp");
     return name;
 }
@@ -150,17 +164,20 @@ std::string ReplacedFile::temporary_name(long pid, int attempt) const {
 // while this process holds the lock, of a process that is gone, was left by a kill:
 // it goes, so leftovers never pile up.
 void ReplacedFile::remove_leftovers() const {
-    const std::string prefix = real_.filename().string() + ".";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder_of(real_), error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
-        const std::string rest = name.substr(prefix.size());
-        char* end = nullptr;
-        const long pid = std::strtol(rest.c_str(), &end, 10);
-        if (end == rest.c_str() || *end != '.' || pid <= 0 || pid == ::getpid()) continue;
-        if (name != temporary_name(pid, std::atoi(end + 1))) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+        if (!name.ends_with(".tmp")) continue;
+        for (const bool backup : {false, true}) {
+            const std::string prefix = real_.filename().string() + (backup ? ".bak." : ".");
+            if (!name.starts_with(prefix)) continue;
+            const std::string rest = name.substr(prefix.size());
+            char* end = nullptr;
+            const long pid = std::strtol(rest.c_str(), &end, 10);
+            if (end == rest.c_str() || *end != '.' || pid <= 0 || pid == ::getpid()) continue;
+            if (name != temporary_name(pid, std::atoi(end + 1), backup)) continue;
+            if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+        }
     }
 }
 
@@ -180,13 +197,94 @@ void ReplacedFile::give_name() {
     }
 }
 
+// The old file is kept as "<name>.bak": first under a name of its own (a second name of
+// the old file, or where the file system has no hard links a copy flushed to disk), then
+// renamed over the older backup, so there is a whole backup at every moment; the folder is
+// flushed before the new file is renamed in, so no crash keeps the new file without it.
 void ReplacedFile::keep_backup() {
+    struct stat info {};
+    if (::stat(real_.c_str(), &info) != 0) return;  // nothing to keep
     std::filesystem::path backup = real_;
     backup += ".bak";
-    // The old file gets a second name, so the backup is its very bytes and mode.
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) throw FileError(backup.filename().string(), "replace", errno);
-    if (::link(real_.c_str(), backup.c_str()) != 0 && errno != ENOENT)
-        throw FileError(backup.filename().string(), "create", errno);
+    const std::string backup_name = backup.filename().string();
+    for (int attempt = 0;; ++attempt) {
+        backup_temporary_ = real_.parent_path() / temporary_name(::getpid(), attempt, true);
+        if (::link(real_.c_str(), backup_temporary_.c_str()) == 0) break;
+        const int error = errno;
+        if (error == EEXIST && attempt < 100) continue;
+        if (error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == EMLINK || error == ENOSYS) {
+            copy_old_file_to(backup_temporary_, info, backup_name);
+            break;
+        }
+        backup_temporary_.clear();
+        throw FileError(backup_name, "create", error);
+    }
+    if (std::rename(backup_temporary_.c_str(), backup.c_str()) != 0) throw FileError(backup_name, "replace", errno);
+    backup_temporary_.clear();
+    flush_folder(backup_name);
+    backup_ = backup;
+}
+
+void ReplacedFile::copy_old_file_to(const std::filesystem::path& copy, const struct stat& old, const std::string& name) {
+    const int to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (to < 0) {
+        const int error = errno;
+        backup_temporary_.clear();
+        throw FileError(name, "create", error);
+    }
+    try {
+        const int from = open_data_file(real_, O_RDONLY, name_, "read");
+        std::string chunk(FLUSH_AT, '\0');
+        for (;;) {
+            const ssize_t n = ::read(from, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                const int error = errno;
+                ::close(from);
+                throw FileError(name_, "read", error);
+            }
+            if (n == 0) break;
+            try {
+                write_all(to, reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(n), -1, name);
+            } catch (...) {
+                ::close(from);
+                throw;
+            }
+        }
+        ::close(from);
+        if (::fchown(to, old.st_uid, old.st_gid) != 0 && ::fchown(to, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // the copy stays this user's
+        }
+        if (::fchmod(to, old.st_mode & 07777) != 0 || ::fsync(to) != 0) throw FileError(name, "write", errno);
+        if (::close(to) != 0) {
+            const int error = errno;
+            throw FileError(name, "write", error);
+        }
+    } catch (...) {
+        ::close(to);
+        throw;
+    }
+}
+
+// Opened by a name ending in "." so the folder is the same file whatever the path.
+void ReplacedFile::flush_folder(const std::string& name) const {
+    const std::filesystem::path folder = folder_of(real_) / ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) throw FileError(name, "replace", errno);
+    const int error = ::fsync(dir) != 0 && errno != EINVAL ? errno : 0;
+    ::close(dir);
+    if (error != 0) throw FileError(name, "replace", error);
+}
+
+void tell_backup_place(Console& c, const std::filesystem::path& typed, const ReplacedFile& file) {
+    if (file.backup_path().empty()) return;
+    std::filesystem::path beside = typed;
+    beside += ".bak";
+    if (file.backup_path().lexically_normal() == beside.lexically_normal()) return;
+    std::string line = "The ";
+    line.append(typed.filename().string()).append(" it replaced is kept as ").append(file.backup_path().string());
+    c.write_text(line);
+    c.end_line();
 }
 
 void ReplacedFile::commit(const WriteLock&, const std::function<void()>& last_check) {

@@ -14,13 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "common/data_file.h"
+#include "common/file_error.h"
 #include "common/season_lock.h"
 
 namespace korvel {
 
 struct ReplaceOptions {
-    // Keep the replaced file as "<name>.bak" (one generation: an older .bak goes).
+    // Keep the replaced file as "<name>.bak" beside the file it replaces (one generation:
+    // an older .bak goes, once the new one is whole).
     bool keep_backup = false;
 };
 
@@ -47,14 +51,19 @@ public:
     // FileError with `replaced` set.
     void commit(const WriteLock& held, const std::function<void()>& last_check = {});
     const std::filesystem::path& real_path() const { return real_; }
+    // Where the replaced file was kept, once commit() kept one.
+    const std::filesystem::path& backup_path() const { return backup_; }
 
 private:
     void flush_buffer();
     void give_name();
     void remove_leftovers() const;
-    std::string temporary_name(long pid, int attempt) const;
+    std::string temporary_name(long pid, int attempt, bool backup = false) const;
+    FileError folder_refused(int error) const;
     void take_old_attributes();
     void keep_backup();
+    void copy_old_file_to(const std::filesystem::path& copy, const struct stat& old, const std::string& name);
+    void flush_folder(const std::string& name) const;
     std::string name_;            // the file's name as the user knows it
     std::filesystem::path real_;  // the file the name stands for
     ReplaceOptions options_;
@@ -62,7 +71,13 @@ private:
     int fd_ = -1;
     bool unnamed_ = false;        // O_TMPFILE: no name until give_name()
     std::filesystem::path temporary_;  // its name, once it has one
+    std::filesystem::path backup_temporary_;  // the backup before it takes its name
+    std::filesystem::path backup_;
 };
+
+// After a commit that kept a backup elsewhere than beside `typed` (the name was a link):
+// a line telling where, so that the backup can be found.
+void tell_backup_place(Console& c, const std::filesystem::path& typed, const ReplacedFile& file);
 
 // Follows symlinks from `path` to the file they stand for (which may not exist yet).
 std::filesystem::path resolve_links(const std::filesystem::path& path, const std::string& file_name);

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "common/data_file.h"
 #include "common/file_error.h"
+#include "common/replace_file.h"
 
 namespace korvel {
 
@@ -202,6 +204,23 @@ void ResultsFile::decode_last(DayRecord& record) const {
     decode_record(std::span<const std::uint8_t, RECORD_SIZE>(last_, RECORD_SIZE), record);
 }
 
+// Eight bytes at a time, each mixed in by a multiply and a rotate: as quick as reading the
+// record, and any change of its bytes (or of their order) changes the figure.
+void RecordsDigest::add_last_read(const ResultsFile& from) {
+    if (from.last_ == nullptr) throw FileError(from.file_name(), "read", EIO);
+    constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t value = value_ ^ (records_ * MULTIPLIER);
+    std::size_t at = 0;
+    for (; at + 8 <= RECORD_SIZE; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, from.last_ + at, 8);
+        value = std::rotl((value ^ word) * MULTIPLIER, 29);
+    }
+    for (; at < RECORD_SIZE; ++at) value = std::rotl((value ^ from.last_[at]) * MULTIPLIER, 29);
+    value_ = value;
+    ++records_;
+}
+
 void ResultsWriter::write(const DayRecord& record) {
     const RecordBytes bytes = encode_record(record);
     sink_.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -214,7 +233,44 @@ void ResultsWriter::copy_last_read(const ResultsFile& from) {
     ++written_;
 }
 
-std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock&) {
+namespace {
+
+// A file with other names is not written in place: its other names (a snapshot made with
+// hard links, say) keep their bytes. It is replaced by a copy of its whole records and the
+// new one.
+std::uint64_t append_by_replacing(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held) {
+    ResultsFile old_file;
+    old_file.open(path);
+    const std::uint64_t stray = old_file.stray_bytes();
+    ReplacedFile new_file(path);
+    ResultsWriter records(new_file);
+    while (!old_file.at_end()) {
+        old_file.next_view();
+        records.copy_last_read(old_file);
+    }
+    old_file.close();
+    records.write(record);
+    new_file.commit(held);
+    return stray;
+}
+
+}  // namespace
+
+void check_may_append(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    const std::filesystem::path real = resolve_links(path, name);
+    if (::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) throw FileError(name, "write", errno);
+    struct stat info {};
+    if (::stat(real.c_str(), &info) != 0 || info.st_nlink <= 1) return;
+    const std::filesystem::path folder = real.parent_path().empty() ? std::filesystem::path(".") : real.parent_path();
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        throw FileError(name, "replace", std::string("its folder cannot be written (") + std::strerror(error) + ")",
+                        error);
+    }
+}
+
+std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held) {
     const std::string name = path.filename().string();
     const int fd = open_data_file(path, O_WRONLY, name, "open");
     struct stat info {};
@@ -222,6 +278,10 @@ std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& rec
         const int error = errno;
         ::close(fd);
         throw FileError(name, "write", error);
+    }
+    if (info.st_nlink > 1) {
+        ::close(fd);
+        return append_by_replacing(path, record, held);
     }
     // After the last whole record: stray bytes of a cut record are written over.
     const auto size = static_cast<std::uint64_t>(info.st_size);

@@ -163,6 +163,7 @@ public:
 
 private:
     friend class ResultsWriter;
+    friend class RecordsDigest;
     void fill_buffer(std::uint64_t first, std::size_t max_records);
     const std::uint8_t* next_bytes();
     std::string file_name() const;
@@ -195,9 +196,29 @@ private:
 };
 
 // Appends one record after the last whole record of results.kln in one write flushed to
-// disk; stray bytes of a cut record are written over (dropped). Held under the write
+// disk; stray bytes of a cut record are written over (dropped). A file with other hard
+// links is replaced instead (its whole records and the new one), so its other names keep
+// their bytes. Held under the write
 // lock, so the place is still the end when the record is written. A failed write leaves
 // the file as it was. Gives the number of stray bytes dropped.
+// The records of a file as read, in one figure: a later pass over the same place can tell
+// whether they are still the same bytes.
+class RecordsDigest {
+public:
+    void add_last_read(const ResultsFile& from);
+    std::uint64_t records() const { return records_; }
+    bool operator==(const RecordsDigest&) const = default;
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ULL;
+    std::uint64_t records_ = 0;
+};
+
+// Throws the FileError an append would meet for want of permission, before a day is typed:
+// a file this user may not write, or (for a file with other names, which is replaced) a
+// folder it may not write.
+void check_may_append(const std::filesystem::path& path);
+
 std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held);
 
 }  // namespace korvel

@@ -2,75 +2,137 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
+#include "common/console.h"
 #include "common/data_file.h"
 #include "common/file_error.h"
+#include "common/replace_file.h"
 
 namespace korvel {
 
 namespace {
 constexpr off_t EDIT_BYTE = 0;
 constexpr off_t WRITE_BYTE = 1;
-}  // namespace
+constexpr auto TELL_WAIT_AFTER = std::chrono::milliseconds(500);
+constexpr long POLL_NANOSECONDS = 10'000'000;
 
-SeasonLock::~SeasonLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing drops every lock it held
-}
-
-int SeasonLock::fd() {
-    if (fd_ >= 0) return fd_;
-    const std::filesystem::path path = folder_ / SEASON_LOCK_NAME;
-    try {
-        fd_ = open_data_file(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, SEASON_LOCK_NAME, "create");
-    } catch (const FileError& error) {
-        if (error.error_number != EEXIST) throw;
-        fd_ = open_data_file(path, O_RDWR | O_NOFOLLOW, SEASON_LOCK_NAME, "open");
-        return fd_;
-    }
-    // Whoever may make files in the folder may lock the season: a shared folder's group
-    // gets write permission on the lock file whatever this user's umask.
-    struct stat folder_info {};
-    if (::stat(folder_.c_str(), &folder_info) == 0) ::fchmod(fd_, 0644 | (folder_info.st_mode & 0022));
-    return fd_;
-}
-
-bool SeasonLock::set_lock(short type, off_t byte, bool wait) {
+struct flock byte_request(short type, off_t byte) {
     struct flock request {};
     request.l_type = type;
     request.l_whence = SEEK_SET;
     request.l_start = byte;
     request.l_len = 1;
     request.l_pid = 0;
-    const int descriptor = fd();
+    return request;
+}
+
+// Whoever may write the season through its folder's group may lock it: the lock file
+// gets the folder's group and that group's write permission (and the world's, where the
+// folder gives it), whatever this user's umask and whether or not the folder passes its
+// group on (the setgid bit).
+void share_with_folder(int fd, const std::filesystem::path& folder) {
+    struct stat folder_info {};
+    struct stat lock_info {};
+    if (::stat(folder.c_str(), &folder_info) != 0 || ::fstat(fd, &lock_info) != 0) return;
+    if (lock_info.st_uid != ::geteuid()) return;  // only its owner may change it
+    const mode_t wanted = 0644 | (folder_info.st_mode & 0022);
+    if ((folder_info.st_mode & S_IWGRP) != 0 && lock_info.st_gid != folder_info.st_gid) {
+        if (::fchown(fd, static_cast<uid_t>(-1), folder_info.st_gid) != 0) {
+            // not a member of the folder's group: the group write bit is then of no use to it
+        }
+    }
+    if ((lock_info.st_mode & 07777) != wanted) ::fchmod(fd, wanted);
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+}
+
+}  // namespace
+
+std::string lock_name_for(const std::string& season_file_name) {
+    if (season_file_name == "results.kln") return SEASON_LOCK_NAME;
+    return "." + season_file_name + ".korvel.lock";
+}
+
+SeasonLock::~SeasonLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops every lock it held
+}
+
+std::filesystem::path SeasonLock::lock_path() {
+    if (lock_path_.empty()) {
+        const std::filesystem::path real = resolve_links(results_path_, results_path_.filename().string());
+        lock_path_ = folder_of(real) / lock_name_for(real.filename().string());
+    }
+    return lock_path_;
+}
+
+bool SeasonLock::still_named() const {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd_, &held) != 0 || ::lstat(lock_path_.c_str(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// The lock file lost its name: whatever this descriptor held excludes nobody any more.
+void SeasonLock::forget_file() {
+    if (holds_edit_) edit_lost_ = true;
+    holds_edit_ = false;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+int SeasonLock::fd() {
+    if (fd_ >= 0 && !still_named()) forget_file();
+    if (fd_ >= 0) return fd_;
+    const std::filesystem::path path = lock_path();
+    const std::string name = path.filename().string();
+    try {
+        fd_ = open_data_file(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, name, "create");
+    } catch (const FileError& error) {
+        if (error.error_number != EEXIST) throw;
+        fd_ = open_data_file(path, O_RDWR | O_NOFOLLOW, name, "open");
+    }
+    share_with_folder(fd_, folder_of(path));
+    return fd_;
+}
+
+bool SeasonLock::try_lock(short type, off_t byte) {
     for (;;) {
-        if (::fcntl(descriptor, wait ? F_OFD_SETLKW : F_OFD_SETLK, &request) == 0) return true;
-        const int error = errno;
-        if (error == EINTR) continue;
-        if (!wait && (error == EAGAIN || error == EACCES)) return false;
-        throw FileError(SEASON_LOCK_NAME, "lock", error);
+        struct flock request = byte_request(type, byte);
+        const int descriptor = fd();
+        if (::fcntl(descriptor, F_OFD_SETLK, &request) != 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            if (error == EAGAIN || error == EACCES) return false;
+            throw FileError(lock_path_.filename().string(), "lock", error);
+        }
+        // Taken on the file that bears the name, or taken again on the one that does now.
+        if (still_named()) return true;
+        forget_file();
     }
 }
 
 bool SeasonLock::try_hold_edit() {
-    if (holds_edit_) return true;
-    holds_edit_ = set_lock(F_WRLCK, EDIT_BYTE, false);
+    if (holds_edit_ && still_named()) return true;
+    if (holds_edit_) forget_file();
+    holds_edit_ = try_lock(F_WRLCK, EDIT_BYTE);
     return holds_edit_;
 }
 
 void SeasonLock::unlock(off_t byte) noexcept {
     if (fd_ < 0) return;
-    struct flock request {};
-    request.l_type = F_UNLCK;
-    request.l_whence = SEEK_SET;
-    request.l_start = byte;
-    request.l_len = 1;
+    struct flock request = byte_request(F_UNLCK, byte);
     ::fcntl(fd_, F_OFD_SETLK, &request);
 }
 
 void SeasonLock::release_edit() {
+    edit_lost_ = false;
     if (!holds_edit_) return;
     holds_edit_ = false;
     unlock(EDIT_BYTE);
@@ -78,12 +140,29 @@ void SeasonLock::release_edit() {
 
 bool SeasonLock::edit_elsewhere() {
     if (holds_edit_) return false;
-    if (!set_lock(F_RDLCK, EDIT_BYTE, false)) return true;
+    if (!try_lock(F_RDLCK, EDIT_BYTE)) return true;
     unlock(EDIT_BYTE);
     return false;
 }
 
-void SeasonLock::hold_writes() { set_lock(F_WRLCK, WRITE_BYTE, true); }
+void SeasonLock::hold_writes(Console* waiting) {
+    if (try_lock(F_WRLCK, WRITE_BYTE)) return;
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    for (;;) {
+        if (waiting != nullptr) waiting->check_interrupt();
+        struct timespec pause {0, POLL_NANOSECONDS};
+        ::nanosleep(&pause, nullptr);  // a Ctrl-C ends it early, to be seen above
+        if (waiting != nullptr) waiting->check_interrupt();
+        if (try_lock(F_WRLCK, WRITE_BYTE)) return;
+        if (!told && waiting != nullptr && std::chrono::steady_clock::now() - start >= TELL_WAIT_AFTER) {
+            told = true;
+            waiting->write_text(WAITING_TEXT);
+            waiting->end_line();
+            waiting->flush();
+        }
+    }
+}
 
 void SeasonLock::release_writes() { unlock(WRITE_BYTE); }
 

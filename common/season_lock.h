@@ -1,7 +1,10 @@
-// The season lock: how windows on one season folder keep out of one another's way.
+// The season lock: how windows on one season keep out of one another's way.
 //
-// The lock lives in a small file of the season folder, .korvel.lock, that nothing ever
-// replaces or removes (a lock on results.kln itself would be lost with the inode each
+// The lock lives in a small file beside the real results.kln (after symlinks), so every
+// folder that links to one season shares its lock, while seasons kept side by side in one
+// store folder have one each: .korvel.lock beside a results.kln, .<name>.korvel.lock
+// beside a season file of another name (../seasons/.2026.kln.korvel.lock). Nothing
+// replaces or removes it (a lock on results.kln itself would be lost with the inode each
 // rename throws away). It holds two kernel locks (open-file-description locks on two of
 // its bytes), so a killed process leaves no lock behind:
 //
@@ -12,6 +15,12 @@
 //   the write lock (byte 1) is held by every write of results.kln (an append, an import,
 //     an edit's write-back, mkresults) and of the other replaced files, from reading the
 //     file's length to the rename. Its holders only move bytes, so others wait for it.
+//
+// A lock file that is removed, renamed or replaced while it is held (the reflex of
+// deleting a "stale" lock) no longer excludes anybody: every lock taken is checked to be
+// on the file that has the lock's name, and taken again on that file when it is not. An
+// edit lock found lost that way stays lost: the edit that held it is refused at its
+// write-back (edit_lost()), since another edit may have started meanwhile.
 //
 // A day being typed while an edit starts therefore meets it in one of two ways: it is
 // appended under the write lock before the edit's write-back, which copies every record
@@ -24,14 +33,22 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 
 namespace korvel {
 
+class Console;
+
 constexpr const char* SEASON_LOCK_NAME = ".korvel.lock";
+constexpr const char* WAITING_TEXT = "Waiting for another window to finish writing the season (Ctrl-C cancels)";
+
+// The name of the lock file of a season file called `season_file_name`.
+std::string lock_name_for(const std::string& season_file_name);
 
 class SeasonLock {
 public:
-    explicit SeasonLock(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // The lock of the season whose results.kln (or a link to it) is `results_path`.
+    explicit SeasonLock(std::filesystem::path results_path) : results_path_(std::move(results_path)) {}
     SeasonLock(const SeasonLock&) = delete;
     SeasonLock& operator=(const SeasonLock&) = delete;
     ~SeasonLock();
@@ -40,26 +57,36 @@ public:
     bool try_hold_edit();
     void release_edit();
     bool holds_edit() const { return holds_edit_; }
+    // True once the lock file this window's edit lock was on lost its name.
+    bool edit_lost() const { return edit_lost_; }
     // True while another window holds the edit lock.
     bool edit_elsewhere();
 
-    // Waits for the write lock (its holders are brief) and takes it.
-    void hold_writes();
+    // Waits for the write lock (its holders are brief) and takes it. With a console, a
+    // wait of over half a second is told on it and Ctrl-C cancels the wait (Interrupted).
+    void hold_writes(Console* waiting = nullptr);
     void release_writes();
+
+    // The lock file (beside the real results.kln).
+    std::filesystem::path lock_path();
 
 private:
     int fd();  // opens the lock file on first use (throws FileError)
-    bool set_lock(short type, off_t byte, bool wait);
+    bool still_named() const;
+    void forget_file();
+    bool try_lock(short type, off_t byte);
     void unlock(off_t byte) noexcept;
-    std::filesystem::path folder_;
+    std::filesystem::path results_path_;
+    std::filesystem::path lock_path_;
     int fd_ = -1;
     bool holds_edit_ = false;
+    bool edit_lost_ = false;
 };
 
 // The write lock for a scope; a replace operation takes one as proof that it is held.
 class WriteLock {
 public:
-    explicit WriteLock(SeasonLock& lock) : lock_(lock) { lock_.hold_writes(); }
+    explicit WriteLock(SeasonLock& lock, Console* waiting = nullptr) : lock_(lock) { lock_.hold_writes(waiting); }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
     ~WriteLock() { lock_.release_writes(); }

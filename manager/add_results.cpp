@@ -20,6 +20,9 @@ void add_results(Session& session) {
     ResultsFile file;
     const bool warned = open_results_for_listing(session, file);
     file.close();
+    // So is a file this window may not write: nobody types a day that cannot be stored.
+    session.season.refuse_writing_through(session.results_path(), RESULTS_FILE, SeasonFiles::kept, RESULTS_FILE);
+    check_may_append(session.results_path());
 
     DayRecord record;
     record.complete = 0;
@@ -41,10 +44,14 @@ void add_results(Session& session) {
     }
 
     std::uint64_t dropped = 0;
-    {
-        const WriteLock held(session.season_lock);
+    try {
+        const WriteLock held(session.season_lock, &c);
         dropped = append_day(session.results_path(), record, held);
+    } catch (const Interrupted&) {
+        c.say_after_interrupt(Colour::red, "The day was not stored; results.kln was not changed");
+        throw;
     }
+    if (c.interrupt_pending()) c.say_after_interrupt(Colour::white, "The day was stored in results.kln");
     // A cut record that another window's crash left while this day was typed.
     if (dropped != 0 && !warned) warn_stray_bytes(session, dropped);
 }

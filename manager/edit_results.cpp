@@ -83,11 +83,23 @@ public:
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
     ~ScratchCopy() {
-        if (!kept_) ::unlink(file.path().c_str());
+        // Only while the name is still this pass's file: another window may have made its own.
+        if (!kept_ && file.still_named()) ::unlink(file.path().c_str());
     }
     void keep() {
         kept_ = true;
         file.close();
+    }
+    // The new season kept as a kalen1.kln made now, whatever happened to the one made at
+    // the start of the pass (another edit, which got in after the lock was lost, may have
+    // taken its name).
+    void keep_anew(ReplacedFile& edited) {
+        kept_ = true;
+        file.close();
+        PlainFile kept(file.path(), SCRATCH_NAME);
+        edited.copy_written_to(kept);
+        kept.commit();
+        kept.close();
     }
     PlainFile file;
 
@@ -95,22 +107,57 @@ private:
     bool kept_ = false;
 };
 
+// The edit is not put in place: what the pass made is kept as kalen1.kln, and the reason
+// stays on the screen until Enter.
+void refuse_write_back(Session& session, ReplacedFile& edited, ScratchCopy& scratch, const std::string& reason) {
+    Console& c = session.console;
+    scratch.keep_anew(edited);
+    c.show_error(reason);
+    c.set_colour(Colour::white);
+    c.write_text("  Your edited days are kept in kalen1.kln");
+    c.end_line();
+    c.wait_for_enter();
+}
+
 // The days appended to results.kln since the pass opened it go after the edited ones,
-// and the new file takes its place. Ctrl-C either cancels before the rename or comes
-// after it; the screen tells which.
-void write_back(Session& session, const ResultsFile& passed, ReplacedFile& edited, ResultsWriter& edited_records) {
+// and the new file takes its place, but only while the records the pass read are still
+// the first ones of results.kln and the edit lock was never lost: a restore or another
+// season copied over it, or an edit that got in after the lock file was removed, is not
+// undone. Ctrl-C either cancels before the rename or comes after it; the screen tells which.
+void write_back(Session& session, const RecordsDigest& passed, bool warned, ReplacedFile& edited,
+                ResultsWriter& edited_records, ScratchCopy& scratch) {
     Console& c = session.console;
     try {
-        const WriteLock held(session.season_lock);
+        const WriteLock held(session.season_lock, &c);
+        if (session.season_lock.edit_lost()) {
+            refuse_write_back(session, edited, scratch,
+                              "The season lock " + session.season_lock.lock_path().filename().string() +
+                                  " was removed or replaced while you edited; your edit was not saved");
+            return;
+        }
         ResultsFile now;
         now.open(session.results_path());
-        DayRecord record;
-        for (std::uint64_t n = passed.record_count(); n < now.record_count(); ++n) {
-            now.read_at(n, record);
+        RecordsDigest again;
+        while (again.records() < passed.records() && !now.at_end()) {
+            now.next_view();
+            again.add_last_read(now);
+        }
+        if (again != passed) {
+            refuse_write_back(session, edited, scratch, "results.kln was replaced while you edited; your edit was not saved");
+            return;
+        }
+        while (!now.at_end()) {
+            now.next_view();
             edited_records.copy_last_read(now);
         }
+        // A cut record that another window's crash left while this edit ran.
+        const std::uint64_t stray = now.stray_bytes();
         now.close();
         edited.commit(held, [&c] { c.check_interrupt(); });
+        if (stray != 0 && !warned) {
+            warn_stray_bytes(session, stray);
+            c.wait_for_enter();
+        }
     } catch (const Interrupted&) {
         c.say_after_interrupt(Colour::red, "The edit was cancelled; results.kln was not changed");
         throw;
@@ -138,15 +185,19 @@ void edit_results(Session& session) {
         // results.kln first: when it is missing, nothing is created. Opened under the
         // write lock, so no append is half-way.
         ResultsFile results;
+        bool warned = false;
         {
-            const WriteLock held(session.season_lock);
-            open_results_for_listing(session, results);
+            const WriteLock held(session.season_lock, &c);
+            warned = open_results_for_listing(session, results);
         }
+        session.season.refuse_writing_through(session.results_path(), RESULTS_FILE, SeasonFiles::kept, RESULTS_FILE);
         ReplacedFile edited(session.results_path());  // a file that may not be replaced is told now
         ResultsWriter edited_records(edited);
         // kalen1.kln is made now, so a name that cannot be used is told before the date;
         // its days are copied from the new file only where it is kept.
+        session.season.refuse_writing_through(scratch_path, SCRATCH_NAME);
         ScratchCopy scratch(scratch_path);
+        RecordsDigest read;
 
         c.set_colour(Colour::green);
         c.write_text("   Editing results");
@@ -164,6 +215,7 @@ void edit_results(Session& session) {
         while (!results.at_end()) {
             // Days of another date are copied as they stand, byte for byte.
             const RecordDate date = results.next_date();
+            read.add_last_read(results);
             // Later days are compared with the date typed above, even after a re-dating.
             if (date.day != day || date.month != month) {
                 edited_records.copy_last_read(results);
@@ -199,7 +251,7 @@ void edit_results(Session& session) {
             c.wait_for_enter();  // the main menu clears the screen: the message must be seen
             return;
         }
-        write_back(session, results, edited, edited_records);
+        write_back(session, read, warned, edited, edited_records, scratch);
         return;
     }
 }

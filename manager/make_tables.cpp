@@ -126,7 +126,9 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
     };
     if (session.schedule_file_enabled) {
         try {
-            schedule = std::make_unique<ReplacedFile>(session.file("schedule.tbl"));
+            // A schedule.tbl that leads to a file of the season would replace it with text.
+            session.season.refuse_writing_through(session.file(SCHEDULE_FILE), SCHEDULE_FILE);
+            schedule = std::make_unique<ReplacedFile>(session.file(SCHEDULE_FILE));
         } catch (const FileError& error) {
             schedule_error = error;
         }
@@ -145,7 +147,7 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
         if (number % TABLE_ROWS_PER_PAGE == 0) c.wait_for_enter();
     }
     write_schedule([&] {
-        const WriteLock held(session.season_lock);
+        const WriteLock held(session.season_lock, &c);
         schedule->commit(held);
         schedule.reset();
     });

@@ -8,17 +8,18 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/season_lock.h"
+#include "common/season_folder.h"
 
 namespace korvel {
 
 struct Session {
     explicit Session(Console& console_, std::filesystem::path folder_ = ".")
-        : console(console_), folder(std::move(folder_)), season_lock(folder) {}
+        : console(console_), folder(std::move(folder_)), season(folder), season_lock(season.lock()) {}
 
     Console& console;
     std::filesystem::path folder;  // where results.kln and the other files live
-    SeasonLock season_lock;        // this window's hold on the season (common/season_lock.h)
+    SeasonFolder season;           // its files and the season's lock (common/season_folder.h)
+    SeasonLock& season_lock;       // this window's hold on the season (common/season_lock.h)
 
     // Run-time switches: true at every start; the Options menu can only switch them off.
     bool overtimes_enabled = true;

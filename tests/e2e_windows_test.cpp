@@ -324,10 +324,12 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
         for (const std::string& name : names_in(folder)) EXPECT_EQ(allowed.count(name), 1u) << name;
     };
     // Another import replaces results.kln, and with it whatever a kill left.
-    auto import_again = [&](const std::filesystem::path& folder) {
+    // A killed import that got to its rename first has added the row's day already.
+    auto import_again = [&](const std::filesystem::path& folder, bool day_there = false) {
         test::write_file(folder / "results.csv", one_row);
         const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder, "2\n\n3\n");
-        EXPECT_TRUE(contains(run.out, "Added 1 day")) << run.out;
+        EXPECT_TRUE(contains(run.out, day_there ? "1 day already in results.kln was left out" : "Added 1 day"))
+            << run.out;
         expect_only_allowed(folder);
     };
     for (int round = 0; round < ROUNDS; ++round) {
@@ -384,7 +386,7 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
             const std::uint64_t size = std::filesystem::file_size(folder / "results.kln");
             EXPECT_TRUE(size == big.size() * RECORD_SIZE || size == (big.size() + 1) * RECORD_SIZE) << size;
             EXPECT_EQ(test::read_file(folder / "results.kln").substr(0, big.size() * RECORD_SIZE), bytes_of(big));
-            import_again(folder.path());
+            import_again(folder.path(), size == (big.size() + 1) * RECORD_SIZE);
         }
         {
             SCOPED_TRACE(what + " mkteams");

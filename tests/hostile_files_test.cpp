@@ -115,7 +115,7 @@ TEST(HostileResultsFile, NotAFileOrMissingGivesTheMessageAndTheMenu) {
     struct Case { const char* what; const char* message; };
     for (const Case& c : {Case{"directory", "Cannot open results.kln: Is a directory."},
                           Case{"missing", "Cannot open results.kln: No such file or directory. Run mkresults first."},
-                          Case{"pipe", "Cannot open results.kln: Invalid argument."}}) {
+                          Case{"pipe", "Cannot open results.kln: it is not a regular file."}}) {
         test::Scratch folder;
         test::write_team_list(folder / "teamlist.lst", TEAMS);
         const std::filesystem::path path = folder / "results.kln";
@@ -221,7 +221,7 @@ TEST(HostileTeamList, NotAFileOrMissingGivesTheMessageAndTheMenu) {
     struct Case { const char* what; const char* message; };
     for (const Case& c : {Case{"directory", "Cannot open teamlist.lst: Is a directory."},
                           Case{"missing", "Cannot open teamlist.lst: No such file or directory. Run mkteams first."},
-                          Case{"pipe", "Cannot open teamlist.lst: Invalid argument."}}) {
+                          Case{"pipe", "Cannot open teamlist.lst: it is not a regular file."}}) {
         test::Scratch folder;
         test::write_file(folder / "results.kln", season_bytes());
         const std::filesystem::path path = folder / "teamlist.lst";
@@ -290,7 +290,7 @@ void put_in_the_way(const std::filesystem::path& path, InTheWay what) {
 TEST(HostileScratchFiles, WhatStandsInTheWayIsRefusedOrReplacedNeverWaitedOn) {
     struct Case { InTheWay what; const char* edit_answers; const char* message; };
     for (const Case& c : {Case{InTheWay::directory, "6\n\n9\n", "Cannot create kalen1.kln: Is a directory."},
-                          Case{InTheWay::pipe, "6\n\n9\n", "Cannot create kalen1.kln: No such device or address."},
+                          Case{InTheWay::pipe, "6\n\n9\n", "Cannot create kalen1.kln: it is not a regular file."},
                           Case{InTheWay::link_to_null, "6\n\n9\n",
                                "Cannot create kalen1.kln: Too many levels of symbolic links."},
                           Case{InTheWay::junk, "6\n12\n3\n3\n9\n", "  Choose 0-9   9"}}) {

@@ -377,7 +377,7 @@ TEST(SeasonCsv, CtrlCBeforeTheRenameLeavesTheOldFiles) {
     std::ostringstream out;
     Console::Options options;
     options.interrupt_flag = &pressed;
-    const Console console(in, out, options);
+    Console console(in, out, options);
     EXPECT_THROW(import_season(folder.path(), &console), Interrupted);
     EXPECT_THROW(export_season(folder.path(), &console), Interrupted);
     EXPECT_EQ(test::read_file(folder / "results.kln"), old_bytes);

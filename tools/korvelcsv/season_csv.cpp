@@ -14,6 +14,7 @@
 
 #include "common/data_file.h"
 #include "common/replace_file.h"
+#include "common/season_folder.h"
 #include "common/season_lock.h"
 #include "common/file_error.h"
 #include "common/team_list.h"
@@ -437,12 +438,15 @@ int append_day_rows(std::string& out, std::uint64_t record_number, const DayReco
     return rows;
 }
 
-ExportSummary export_season(const std::filesystem::path& folder, const Console* console) {
+ExportSummary export_season(const std::filesystem::path& folder, Console* console) {
     ExportSummary summary;
     ResultsFile file;
     file.open(folder / "results.kln");
     summary.stray_bytes = file.stray_bytes();
-    ReplacedFile csv(folder / std::string(CSV_NAME));
+    SeasonFolder season(folder);
+    // A results.csv that leads to a file of the season would replace it with text.
+    season.refuse_writing_through(season.file(CSV_NAME), std::string(CSV_NAME));
+    ReplacedFile csv(season.file(CSV_NAME));
     std::string text = season_csv_header();
     DayRecord record;
     while (!file.at_end()) {
@@ -467,8 +471,7 @@ ExportSummary export_season(const std::filesystem::path& folder, const Console* 
     }
     file.close();
     csv.write(text);
-    SeasonLock lock(folder);
-    const WriteLock held(lock);
+    const WriteLock held(season.lock(), console);
     csv.commit(held, [console] {
         if (console) console->check_interrupt();  // the temporary file goes with csv
     });
@@ -496,7 +499,7 @@ ImportPlan plan_import(std::string_view csv_text, const std::vector<std::string>
     return Planner(team_names).run(csv_text);
 }
 
-ImportResult import_season(const std::filesystem::path& folder, const Console* console) {
+ImportResult import_season(const std::filesystem::path& folder, Console* console) {
     ImportResult result;
     const std::filesystem::path results_path = folder / "results.kln";
     {
@@ -521,8 +524,9 @@ ImportResult import_season(const std::filesystem::path& folder, const Console* c
 
     // The stored days are copied and the new ones added under the write lock, so no day
     // appended meanwhile is lost by the rename; an edit under way copies these days too.
-    SeasonLock lock(folder);
-    const WriteLock held(lock);
+    SeasonFolder season(folder);
+    season.refuse_writing_through(results_path, RESULTS_FILE, SeasonFiles::kept, RESULTS_FILE);
+    const WriteLock held(season.lock(), console);
     ResultsFile old_file;
     old_file.open(results_path);
     // Bytes of a cut last record are dropped, as every appending window does.

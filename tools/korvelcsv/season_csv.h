@@ -36,7 +36,7 @@ struct ExportSummary {
 // Writes folder/results.csv from folder/results.kln. Throws FileError. When Ctrl-C was
 // pressed on `console` while the file was written, the old results.csv stays and
 // Interrupted passes on.
-ExportSummary export_season(const std::filesystem::path& folder, const Console* console = nullptr);
+ExportSummary export_season(const std::filesystem::path& folder, Console* console = nullptr);
 
 struct ImportedGame {
     std::size_t line = 0;
@@ -97,6 +97,6 @@ bool is_same_day(const DayRecord& stored, const ImportedDay& day);
 // byte for byte, then the new days) is written under a temporary name, flushed and renamed
 // into place. Throws FileError; results.kln is then as it was. So it is when Ctrl-C was
 // pressed on `console` before the rename: nothing is added and Interrupted passes on.
-ImportResult import_season(const std::filesystem::path& folder, const Console* console = nullptr);
+ImportResult import_season(const std::filesystem::path& folder, Console* console = nullptr);
 
 }  // namespace korvel

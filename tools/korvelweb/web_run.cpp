@@ -1,11 +1,11 @@
 #include "tools/korvelweb/web_run.h"
 
-#include <system_error>
+#include <optional>
 
 #include "common/file_error.h"
 #include "common/menu.h"
 #include "common/replace_file.h"
-#include "common/season_lock.h"
+#include "common/season_folder.h"
 #include "tools/korvelweb/season_data.h"
 #include "tools/korvelweb/season_page.h"
 
@@ -13,14 +13,12 @@ namespace korvel {
 
 int write_season_page(Console& c, const std::filesystem::path& folder, const std::string& output) {
     const std::filesystem::path target = folder / output;
-    // An --output that names a data file of the season would replace it with the page.
-    for (const char* data_file : {"results.kln", "teamlist.lst", "kalen1.kln", "schedule.tbl"}) {
-        std::error_code error;
-        if (std::filesystem::equivalent(target, folder / data_file, error)) {
-            write_line(c, Colour::red, std::string("The page would replace ") + data_file + "; choose another file");
-            c.set_colour(Colour::white);
-            return 1;
-        }
+    SeasonFolder season_folder(folder);
+    // An --output that is or leads to a file of the season would replace it with the page.
+    if (const std::optional<std::string> data_file = season_folder.season_file_at(target, SeasonFiles::every)) {
+        write_line(c, Colour::red, "The page would replace " + *data_file + "; choose another file");
+        c.set_colour(Colour::white);
+        return 1;
     }
     try {
         const SeasonData season = read_season(folder);
@@ -34,8 +32,7 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
             c.check_interrupt();
             file.write(piece);
         });
-        SeasonLock lock(folder);
-        const WriteLock held(lock);
+        const WriteLock held(season_folder.lock(), &c);
         file.commit(held, [&c] { c.check_interrupt(); });
         write_line(c, Colour::green, "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
                                    count_of(season.games.size(), "game", "games") + ", " +

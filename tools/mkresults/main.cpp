@@ -3,6 +3,7 @@
 
 #include "common/file_error.h"
 #include "common/replace_file.h"
+#include "common/season_folder.h"
 #include "common/program_args.h"
 #include "common/results_file.h"
 #include "common/terminal.h"
@@ -27,18 +28,20 @@ const korvel::ProgramDescription PROGRAM{
 // The fresh file is written beside and renamed into place, so an interrupted or failed
 // run leaves the old results.kln whole; the old one stays as results.kln.bak. Not while
 // an edit holds the season: its write-back would bring the old season back.
-bool write_fresh_results(korvel::Console& c, const std::filesystem::path& path) {
+bool write_fresh_results(korvel::Console& c, korvel::SeasonFolder& season) {
+    const std::filesystem::path path = season.results_path();
+    season.refuse_writing_through(path, korvel::RESULTS_FILE, korvel::SeasonFiles::kept, korvel::RESULTS_FILE);
     korvel::ReplacedFile file(path, korvel::ReplaceOptions{.keep_backup = true});
     korvel::ResultsWriter records(file);
     records.write(korvel::sentinel_record());
-    korvel::SeasonLock lock(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
-    const korvel::EditHold hold(lock);
+    const korvel::EditHold hold(season.lock());
     if (!hold.held()) {
         c.show_error("results.kln is being edited in another window; try again when that edit is done");
         return false;
     }
-    const korvel::WriteLock held(lock);
+    const korvel::WriteLock held(season.lock(), &c);
     file.commit(held);
+    korvel::tell_backup_place(c, path, file);
     return true;
 }
 
@@ -55,7 +58,8 @@ int make_results(korvel::Console& c) {
     c.end_line();
     c.wait_for_enter();
     try {
-        if (!write_fresh_results(c, "results.kln")) return 1;
+        korvel::SeasonFolder season(".");
+        if (!write_fresh_results(c, season)) return 1;
     } catch (const korvel::FileError& error) {
         korvel::report_file_error(c, error);
         return 1;

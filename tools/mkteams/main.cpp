@@ -6,6 +6,7 @@
 #include "common/file_error.h"
 #include "common/numbers.h"
 #include "common/replace_file.h"
+#include "common/season_folder.h"
 #include "common/program_args.h"
 #include "common/team_list.h"
 #include "common/terminal.h"
@@ -56,7 +57,10 @@ int make_teams(korvel::Console& c) {
     try {
         // The list is written beside and put in place when it is whole, so an interrupted
         // run leaves the old teamlist.lst as it was; the old one stays as teamlist.lst.bak.
-        korvel::ReplacedFile file("teamlist.lst", korvel::ReplaceOptions{.keep_backup = true});
+        korvel::SeasonFolder season(".");
+        season.refuse_writing_through(season.team_list_path(), korvel::TEAM_LIST_FILE, korvel::SeasonFiles::kept,
+                                      korvel::TEAM_LIST_FILE);
+        korvel::ReplacedFile file(season.team_list_path(), korvel::ReplaceOptions{.keep_backup = true});
         file.write(korvel::format_team_list(n, {}));
         for (int i = 1; i <= n; ++i) {
             c.write_text("Enter name of team N ");
@@ -66,9 +70,9 @@ int make_teams(korvel::Console& c) {
             name.append("\r\n");
             file.write(name);
         }
-        korvel::SeasonLock lock(".");
-        const korvel::WriteLock held(lock);
+        const korvel::WriteLock held(season.lock(), &c);
         file.commit(held);
+        korvel::tell_backup_place(c, season.team_list_path(), file);
     } catch (const korvel::FileError& error) {
         korvel::report_file_error(c, error);
         return 1;
