@@ -1,0 +1,346 @@
+// The season's lock and its files against what users do to a season folder: a lock file
+// removed or replaced while it is held, several folders linked to one season, seasons side
+// by side in a store folder, data files that lead to other data files, a season copied
+// over results.kln while an edit runs, and a window that has to wait for another.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/results_file.h"
+#include "common/season_folder.h"
+#include "common/season_lock.h"
+#include "support/live_program.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+#include "support/screen.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::day_of;
+using test::game;
+using test::LiveProgram;
+
+constexpr const char* BUSY = "results.kln is being edited in another window; try again when that edit is done";
+const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+std::vector<DayRecord> season_days() {
+    return {sentinel_record(), day_of(1, 10, {game("Alpha", "Beta", 90, 80)}),
+            day_of(12, 3, {game("Gamma", "Alpha", 3, 4)})};
+}
+// The season with 1.10 re-dated to `day`.10, as an edit leaves it.
+std::string redated(int day) {
+    std::vector<DayRecord> days = season_days();
+    days[1].day = static_cast<std::int8_t>(day);
+    return test::season_bytes(days);
+}
+void make_season(const fs::path& folder) {
+    test::write_team_list(folder / "teamlist.lst", TEAMS);
+    test::write_results(folder / "results.kln", season_days());
+}
+
+// An edit of 1.10 waiting at the day's menu, holding the season; then its re-dating.
+void start_edit(LiveProgram& window) {
+    ASSERT_TRUE(window.wait_for("Choose 0-9"));
+    window.type("6\n");
+    ASSERT_TRUE(window.wait_for("Enter day: "));
+    window.type("1\n10\n");
+    ASSERT_TRUE(window.wait_for("Choose 1-4 ")) << window.screen();
+}
+void redate_to(LiveProgram& window, int day) { window.type("1\n" + std::to_string(day) + "\n10\n"); }
+
+void replace_by_rename(const fs::path& path) {
+    const fs::path other = path.parent_path() / "other";
+    test::write_file(other, "");
+    fs::rename(other, path);
+}
+
+TEST(SeasonLockFile, ALockFileRemovedRenamedOrReplacedWhileHeldIsNoticed) {
+    enum class Done { removed, renamed, replaced };
+    for (const Done done : {Done::removed, Done::renamed, Done::replaced}) {
+        SCOPED_TRACE(static_cast<int>(done));
+        test::Scratch folder;
+        make_season(folder.path());
+        SeasonLock first(folder / "results.kln");
+        SeasonLock second(folder / "results.kln");
+        ASSERT_TRUE(first.try_hold_edit());
+        EXPECT_FALSE(second.try_hold_edit());
+        const fs::path lock = folder / SEASON_LOCK_NAME;
+        if (done == Done::removed) fs::remove(lock);
+        if (done == Done::renamed) fs::rename(lock, folder / "old.lock");
+        if (done == Done::replaced) replace_by_rename(lock);
+        // The second window takes the lock on the file that has the name now...
+        EXPECT_TRUE(second.try_hold_edit());
+        EXPECT_TRUE(second.edit_elsewhere() == false);
+        // ... and the first learns, when it comes to write, that it lost its own.
+        EXPECT_FALSE(first.edit_lost());
+        first.hold_writes();
+        EXPECT_TRUE(first.edit_lost());
+        EXPECT_FALSE(first.holds_edit());
+        first.release_writes();
+        EXPECT_TRUE(first.edit_elsewhere());
+        EXPECT_FALSE(second.edit_lost());
+    }
+}
+
+TEST(SeasonLockFile, EveryNameOfOneSeasonSharesOneLockAndSeasonsInAStoreHaveOneEach) {
+    test::Scratch root;
+    fs::create_directories(root / "x");
+    fs::create_directories(root / "y");
+    fs::create_directories(root / "store");
+    make_season(root / "x");
+    fs::create_symlink("../x/results.kln", root.path() / "y" / "results.kln");
+    SeasonLock in_x(root.path() / "x" / "results.kln");
+    SeasonLock in_y(root.path() / "y" / "results.kln");
+    ASSERT_TRUE(in_x.try_hold_edit());
+    EXPECT_TRUE(in_y.edit_elsewhere());
+    EXPECT_FALSE(in_y.try_hold_edit());
+    EXPECT_EQ(in_y.lock_path(), root.path() / "y" / "../x" / SEASON_LOCK_NAME);
+
+    for (const char* name : {"2025.kln", "2026.kln"}) test::write_results(root / "store" / name, season_days());
+    fs::create_directories(root / "p");
+    fs::create_directories(root / "q");
+    fs::create_symlink("../store/2025.kln", root.path() / "p" / "results.kln");
+    fs::create_symlink("../store/2026.kln", root.path() / "q" / "results.kln");
+    SeasonLock season_2025(root.path() / "p" / "results.kln");
+    SeasonLock season_2026(root.path() / "q" / "results.kln");
+    EXPECT_TRUE(season_2025.try_hold_edit());
+    EXPECT_TRUE(season_2026.try_hold_edit());
+    EXPECT_TRUE(fs::exists(root.path() / "store" / ".2025.kln.korvel.lock"));
+    EXPECT_TRUE(fs::exists(root.path() / "store" / ".2026.kln.korvel.lock"));
+}
+
+TEST(SeasonFolderFiles, APathThatLeadsToAFileOfTheSeasonIsNamed) {
+    test::Scratch folder;
+    make_season(folder.path());
+    SeasonFolder season(folder.path());
+    season.lock().edit_elsewhere();  // makes the lock file
+    struct Case { const char* how; std::function<void(const fs::path&)> make; std::optional<std::string> kept, every; };
+    const std::vector<Case> cases = {
+        {"link to results.kln", [&](const fs::path& p) { fs::create_symlink("results.kln", p); }, "results.kln",
+         "results.kln"},
+        {"hard link of teamlist.lst", [&](const fs::path& p) { fs::create_hard_link(folder / "teamlist.lst", p); },
+         "teamlist.lst", "teamlist.lst"},
+        {"link to a backup not made yet", [&](const fs::path& p) { fs::create_symlink("results.kln.bak", p); },
+         "results.kln.bak", "results.kln.bak"},
+        {"link to the lock", [&](const fs::path& p) { fs::create_symlink(SEASON_LOCK_NAME, p); }, SEASON_LOCK_NAME,
+         SEASON_LOCK_NAME},
+        {"link through a link", [&](const fs::path& p) {
+             fs::create_symlink("teamlist.lst", folder / "middle");
+             fs::create_symlink("middle", p);
+         }, "teamlist.lst", "teamlist.lst"},
+        {"link to schedule.tbl", [&](const fs::path& p) { fs::create_symlink("schedule.tbl", p); }, std::nullopt,
+         "schedule.tbl"},
+        {"a file of its own", [&](const fs::path& p) { test::write_file(p, "page"); }, std::nullopt, std::nullopt},
+        {"nothing yet", [](const fs::path&) {}, std::nullopt, std::nullopt},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const fs::path path = folder.path() / ("candidate" + std::to_string(n++));
+        c.make(path);
+        EXPECT_EQ(season.season_file_at(path, SeasonFiles::kept), c.kept);
+        EXPECT_EQ(season.season_file_at(path, SeasonFiles::every), c.every);
+    }
+    // A season file itself is not another one.
+    EXPECT_EQ(season.season_file_at(folder / "results.kln", SeasonFiles::kept, "results.kln"), std::nullopt);
+}
+
+// Two windows edit after the lock file was removed under the first: the second gets in,
+// the first is refused at its write-back and keeps its work in kalen1.kln.
+TEST(SeasonFolderWindows, AnEditThatLostItsLockIsRefusedAtItsWriteBackWithItsWorkKept) {
+    test::Scratch folder;
+    make_season(folder.path());
+    LiveProgram first(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
+    start_edit(first);
+    fs::remove(folder / SEASON_LOCK_NAME);
+    LiveProgram second(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
+    start_edit(second);
+    redate_to(second, 2);
+    ASSERT_TRUE(second.wait_for("Choose 0-9"));
+    redate_to(first, 3);
+    ASSERT_TRUE(first.wait_for("Your edited days are kept in kalen1.kln")) << first.screen();
+    EXPECT_TRUE(contains(first.screen(),
+                         "The season lock .korvel.lock was removed or replaced while you edited; your edit was not saved"));
+    first.type("\n9\n");
+    second.type("9\n");
+    EXPECT_EQ(first.wait_exit().code, 0);
+    EXPECT_EQ(second.wait_exit().code, 0);
+    EXPECT_EQ(test::read_file(folder / "results.kln"), redated(2));
+    EXPECT_EQ(test::read_file(folder / "kalen1.kln"), redated(3));
+}
+
+// A season copied or moved over results.kln during an edit is what stays: the edit is
+// refused and kept in kalen1.kln. Days appended meanwhile are still kept (as ever), and a
+// cut record found at the write-back is told.
+TEST(SeasonFolderWindows, AnEditNeverUndoesWhatReplacedResultsKlnUnderIt) {
+    const std::string other = test::season_bytes({sentinel_record(), day_of(5, 5, {game("Beta", "Gamma", 1, 2)})});
+    enum class Meanwhile { copied_over, moved_over, cut_record };
+    for (const Meanwhile meanwhile : {Meanwhile::copied_over, Meanwhile::moved_over, Meanwhile::cut_record}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        test::Scratch folder;
+        make_season(folder.path());
+        LiveProgram editor(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
+        start_edit(editor);
+        if (meanwhile == Meanwhile::copied_over) test::write_file(folder / "results.kln", other);
+        if (meanwhile == Meanwhile::moved_over) {
+            test::write_file(folder / "restore.kln", other);
+            fs::rename(folder / "restore.kln", folder / "results.kln");
+        }
+        if (meanwhile == Meanwhile::cut_record) {
+            test::write_file(folder / "results.kln", test::season_bytes(season_days()) + std::string(100, 'x'));
+        }
+        redate_to(editor, 2);
+        if (meanwhile == Meanwhile::cut_record) {
+            ASSERT_TRUE(editor.wait_for("Warning: results.kln ends with 100 stray bytes that are not a whole record; "
+                                        "they are left out"))
+                << editor.screen();
+            editor.type("\n9\n");
+            EXPECT_EQ(editor.wait_exit().code, 0);
+            EXPECT_EQ(test::read_file(folder / "results.kln"), redated(2));
+            continue;
+        }
+        ASSERT_TRUE(editor.wait_for("Your edited days are kept in kalen1.kln")) << editor.screen();
+        EXPECT_TRUE(contains(editor.screen(), "results.kln was replaced while you edited; your edit was not saved"));
+        editor.type("\n9\n");
+        EXPECT_EQ(editor.wait_exit().code, 0);
+        EXPECT_EQ(test::read_file(folder / "results.kln"), other);
+        EXPECT_EQ(test::read_file(folder / "kalen1.kln"), redated(2));
+    }
+}
+
+// A folder whose results.kln leads to another folder's is that season: its windows meet
+// the other folder's edit.
+TEST(SeasonFolderWindows, TwoFoldersOnOneSeasonMeetEachOthersEdit) {
+    test::Scratch root;
+    fs::create_directories(root / "x");
+    fs::create_directories(root / "y");
+    make_season(root / "x");
+    fs::create_symlink("../x/results.kln", root.path() / "y" / "results.kln");
+    fs::create_symlink("../x/teamlist.lst", root.path() / "y" / "teamlist.lst");
+    LiveProgram editor(KORVEL2_PATH, root / "x", LiveProgram::Wiring::pipes);
+    start_edit(editor);
+    for (const char* key : {"2\n", "6\n"}) {
+        const test::ProgramRun run = test::run_program(KORVEL2_PATH, root / "y", std::string(key) + "\n9\n");
+        EXPECT_TRUE(contains(run.out, BUSY)) << key << run.out;
+    }
+    const test::ProgramRun fresh = test::run_program(MKRESULTS_PATH, root / "y", "\n");
+    EXPECT_EQ(fresh.exit_code, 1);
+    EXPECT_TRUE(contains(fresh.out, BUSY)) << fresh.out;
+    redate_to(editor, 2);
+    ASSERT_TRUE(editor.wait_for("Choose 0-9"));
+    editor.type("9\n");
+    EXPECT_EQ(editor.wait_exit().code, 0);
+    EXPECT_EQ(test::read_file(root / "x" / "results.kln"), redated(2));
+}
+
+// A file the programs make that leads to a file of the season is refused with the reason,
+// and the season keeps its bytes.
+TEST(SeasonFolderWindows, NoFileIsWrittenThroughAnother) {
+    struct Case {
+        const char* file;
+        const char* leads_to;
+        bool hard_link;
+        const char* program;
+        const char* typed;
+        int exit_code;
+    };
+    for (const Case& c : {
+             Case{"schedule.tbl", "results.kln", false, KORVEL2_PATH, "8\n1\n2\n\n\n\n\n9\n", 0},
+             Case{"schedule.tbl", "teamlist.lst", true, KORVEL2_PATH, "8\n1\n2\n\n\n\n\n9\n", 0},
+             Case{"results.csv", "results.kln", false, KORVELCSV_PATH, "1\ny\n\n3\n", 0},
+             Case{"kalen1.kln", "teamlist.lst", false, KORVEL2_PATH, "6\n\n9\n", 0},
+             Case{"kalen1.kln", "results.kln", true, KORVEL2_PATH, "6\n\n9\n", 0},
+             Case{"teamlist.lst", "results.kln", false, MKTEAMS_PATH, "1\nAlpha\n", 1},
+         }) {
+        const std::string what = std::string(c.file) + " -> " + c.leads_to;
+        SCOPED_TRACE(what);
+        test::Scratch folder;
+        make_season(folder.path());
+        const std::string before = test::read_file(folder / c.leads_to);
+        if (std::string(c.file) == "teamlist.lst") fs::remove(folder / "teamlist.lst");
+        if (c.hard_link) fs::create_hard_link(folder / c.leads_to, folder / c.file);
+        else fs::create_symlink(c.leads_to, folder / c.file);
+        const test::ProgramRun run = test::run_program(c.program, folder.path(), c.typed);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.out << run.err;
+        EXPECT_TRUE(contains(run.out, std::string("Cannot write ") + c.file + ": it leads to " + c.leads_to + "."))
+            << run.out;
+        EXPECT_EQ(test::read_file(folder / c.leads_to), before);
+    }
+}
+
+// kalen1.kln is always a new file: one with another name outside the season keeps its bytes.
+TEST(SeasonFolderWindows, AnEditMakesKalen1AsANewFile) {
+    test::Scratch folder;
+    make_season(folder.path());
+    test::write_file(folder / "mine.txt", "my own notes");
+    fs::create_hard_link(folder / "mine.txt", folder / "kalen1.kln");
+    const test::ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), "6\n31\n12\n\n9\n");
+    EXPECT_TRUE(contains(run.out, "Date not found")) << run.out;
+    EXPECT_EQ(test::read_file(folder / "mine.txt"), "my own notes");
+    EXPECT_EQ(test::read_file(folder / "kalen1.kln"), test::season_bytes(season_days()));
+}
+
+TEST(SeasonFolderWindows, ThePageIsWrittenOverNoFileOfTheSeason) {
+    for (const char* name : {"results.kln", "teamlist.lst", "results.kln.bak", "teamlist.lst.bak", "results.csv",
+                             "schedule.tbl", "kalen1.kln", SEASON_LOCK_NAME, "link.html"}) {
+        SCOPED_TRACE(name);
+        test::Scratch folder;
+        make_season(folder.path());
+        for (const char* made : {"results.kln.bak", "teamlist.lst.bak", "results.csv", "schedule.tbl", "kalen1.kln",
+                                 SEASON_LOCK_NAME})
+            test::write_file(folder / made, made);
+        fs::create_symlink("results.kln", folder / "link.html");
+        const std::string before = test::read_file(folder / name);
+        const test::ProgramRun run = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", name});
+        EXPECT_EQ(run.exit_code, 1) << run.out;
+        const std::string shown = std::string(name) == "link.html" ? "results.kln" : name;
+        EXPECT_TRUE(contains(run.out, "The page would replace " + shown + "; choose another file")) << run.out;
+        EXPECT_EQ(test::read_file(folder / name), before);
+    }
+}
+
+// A window that must wait for another's write says so after half a second; Ctrl-C there
+// stores nothing and says so, and without it the day is stored once the other is done.
+TEST(SeasonFolderWindows, AWindowWaitingForAnotherSaysSoAndCtrlCCancelsTheWait) {
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        test::Scratch folder;
+        make_season(folder.path());
+        SeasonLock other_window(folder / "results.kln");
+        other_window.hold_writes();
+        LiveProgram adder(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pty);
+        ASSERT_TRUE(adder.wait_for("Choose 0-9"));
+        adder.type("2\n5\n11\n1\n100\n2\n80\nn\n");
+        ASSERT_TRUE(adder.wait_for("That\"s all for this day? y/n"));
+        adder.type("y\n");
+        ASSERT_TRUE(adder.wait_for(WAITING_TEXT)) << adder.screen();
+        if (cancel) {
+            adder.type("\x03");
+            ASSERT_TRUE(adder.wait_for("The day was not stored; results.kln was not changed")) << adder.screen();
+            const test::ExitStatus status = adder.wait_exit();
+            EXPECT_EQ(status.code, 255);
+            other_window.release_writes();
+            EXPECT_EQ(test::read_file(folder / "results.kln"), test::season_bytes(season_days()));
+        } else {
+            other_window.release_writes();
+            ASSERT_TRUE(adder.wait_for("Choose 0-9"));
+            adder.type("9\n");
+            EXPECT_EQ(adder.wait_exit().code, 0);
+            EXPECT_EQ(test::read_results(folder / "results.kln").size(), season_days().size() + 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvel
