@@ -1,0 +1,283 @@
+// Power loss as a test: every program that writes the season runs once under a library
+// that logs its file calls (support/syscall_recorder.cpp); the log is replayed into every
+// state a crash or a power loss at any point of the run could leave
+// (support/crash_states.h), and each state is checked: every file the run writes holds
+// its old bytes or its new bytes whole, a replaced file's backup is there whenever the
+// new file is, the files the run does not write are untouched, and what the user was told
+// is stored is there in every state after the telling.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "common/results_file.h"
+#include "support/crash_states.h"
+#include "support/screen.h"
+
+extern char** environ;
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CrashState;
+using test::FolderFiles;
+using test::RecordedCall;
+
+struct RecordedRun {
+    int status = -1;
+    std::string out, err;
+    test::FolderSnapshot before;
+    std::vector<RecordedCall> calls;
+    bool succeeded() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+// Runs `program` in `folder` with `typed` on standard input (a file, so that it is not a
+// terminal) and its file calls logged.
+RecordedRun run_recorded(const char* program, const fs::path& folder, const std::string& typed) {
+    RecordedRun run;
+    run.before = test::snapshot_folder(folder);
+    test::Scratch io;
+    test::write_file(io / "typed", typed);
+    const std::string log = (io / "log").string();
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        if (entry.starts_with("LD_PRELOAD=") || entry.starts_with("KORVEL_RECORD=") || entry.starts_with("ASAN_OPTIONS="))
+            continue;
+        env.emplace_back(entry);
+    }
+    env.push_back(std::string("LD_PRELOAD=") + KORVEL_RECORDER_PATH);
+    env.push_back("KORVEL_RECORD=" + log);
+    // A sanitizer runtime would refuse to load behind the preloaded library.
+    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string in = (io / "typed").string(), out = (io / "out").string(), err = (io / "err").string();
+    const std::string dir = folder.string();
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in_fd = ::open(in.c_str(), O_RDONLY);
+        const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in_fd < 0 || out_fd < 0 || err_fd < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::dup2(in_fd, 0);
+        ::dup2(out_fd, 1);
+        ::dup2(err_fd, 2);
+        ::execve(program, argv, envp.data());
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    run.status = status;
+    run.out = test::read_file(io / "out");
+    run.err = test::read_file(io / "err");
+    run.calls = test::parse_recording(test::read_file(io / "log"));
+    return run;
+}
+
+FolderFiles files_of(const test::FolderSnapshot& snapshot) {
+    FolderFiles files;
+    for (const auto& file : snapshot.files) files[file.name] = file.bytes;
+    return files;
+}
+
+std::optional<std::string> file_in(const FolderFiles& files, const std::string& name) {
+    const auto found = files.find(name);
+    if (found == files.end()) return std::nullopt;
+    return found->second;
+}
+
+// A sentinel and two days, three teams, and an older generation of every file the
+// programs write, so that each write replaces something. results.csv holds a day that
+// results.kln has and one it has not.
+constexpr const char* OLD_CSV =
+    "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\n"
+    "2,1,10,1,Alpha,Beta,87,80,,1\n"
+    "3,12,10,1,Beta,Gamma,2,5,,1\n";
+
+void write_season(const fs::path& folder) {
+    test::write_results(folder / "results.kln", {sentinel_record(), test::day_of(1, 10, {test::game("Alpha", "Beta", 87, 80)}),
+                                                 test::day_of(5, 10, {test::game("Gamma", "Alpha", 3, 4, "OT")})});
+    test::write_results(folder / "results.kln.bak", {sentinel_record()});
+    test::write_team_list(folder / "teamlist.lst", {"Alpha", "Beta", "Gamma"});
+    test::write_team_list(folder / "teamlist.lst.bak", {"Alpha"});
+    test::write_file(folder / "schedule.tbl", "an older table\r\n");
+    test::write_file(folder / "results.csv", OLD_CSV);
+    test::write_file(folder / "season.html", "<p>an older page</p>\n");
+}
+
+struct Case {
+    const char* what;
+    const char* program;
+    const char* typed;
+    std::vector<std::string> replaced;  // files the run writes whole
+    bool keeps_backups = false;          // each replaced file's old bytes become <name>.bak
+    const char* appended = nullptr;      // a file the run adds one day to
+    // Shown once the new files are stored (the next screen); nullptr: the run's end.
+    const char* told = nullptr;
+    std::vector<std::string> missing = {};  // files of the season the folder lacks for this case
+};
+
+std::string describe(const std::optional<std::string>& bytes, const std::optional<std::string>& old_bytes,
+                     const std::optional<std::string>& new_bytes) {
+    if (!bytes) return "missing";
+    if (bytes == old_bytes) return "the old bytes";
+    if (bytes == new_bytes) return "the new bytes";
+    return std::to_string(bytes->size()) + " other bytes";
+}
+
+// What is wrong with one state, or nothing.
+class StateCheck {
+public:
+    StateCheck(const Case& c, const RecordedRun& run, const FolderFiles& after) : case_(c), before_(files_of(run.before)) {
+        told_at_ = c.told == nullptr ? run.calls.size() : test::calls_until_shown(run.calls, c.told);
+        for (const std::string& name : c.replaced) {
+            watched_.insert(name);
+            if (c.keeps_backups) watched_.insert(name + ".bak");
+        }
+        if (c.appended != nullptr) watched_.insert(c.appended);
+        after_ = after;
+    }
+    std::size_t told_at() const { return told_at_; }
+
+    std::vector<std::string> problems(const CrashState& state) const {
+        std::vector<std::string> found;
+        const bool told = state.calls >= told_at_;
+        for (const std::string& name : case_.replaced) {
+            const auto old_bytes = file_in(before_, name), new_bytes = file_in(after_, name);
+            const auto got = file_in(state.files, name);
+            if (got != old_bytes && got != new_bytes) found.push_back(name + " is neither the old file nor the new one (" +
+                                                                      describe(got, old_bytes, new_bytes) + ")");
+            else if (told && got != new_bytes) found.push_back(name + " is not the new file after the program told it was stored (" +
+                                                               describe(got, old_bytes, new_bytes) + ")");
+            if (!case_.keeps_backups) continue;
+            const std::string backup = name + ".bak";
+            const auto old_backup = file_in(before_, backup);
+            const auto new_backup = old_bytes ? old_bytes : old_backup;  // nothing to keep: the old one stays
+            const auto got_backup = file_in(state.files, backup);
+            if (got_backup != old_backup && got_backup != new_backup)
+                found.push_back(backup + " is neither the old backup nor the replaced " + name + " (" +
+                                describe(got_backup, old_backup, new_backup) + ")");
+            else if (got == new_bytes && got_backup != new_backup)
+                found.push_back(name + " is the new file but " + backup + " is not the " + name + " it replaced (" +
+                                describe(got_backup, old_backup, new_backup) + ")");
+            else if (told && got_backup != new_backup)
+                found.push_back(backup + " is not the replaced " + name + " after the program told it was done (" +
+                                describe(got_backup, old_backup, new_backup) + ")");
+        }
+        if (case_.appended != nullptr) {
+            const std::string name = case_.appended;
+            const std::string old_bytes = before_.at(name), new_bytes = after_.at(name);
+            const auto got = file_in(state.files, name);
+            // Between the two, a day cut short at its end: the programs leave such stray
+            // bytes out (korvel-files(5)), so the file reads as the old season.
+            if (!got || got->size() < old_bytes.size() || !new_bytes.starts_with(*got))
+                found.push_back(name + " is neither the old records nor the old records and the new day (" +
+                                (got ? std::to_string(got->size()) + " bytes" : std::string("missing")) + ")");
+            else if (told && *got != new_bytes)
+                found.push_back(name + " lacks the new day after the program told it was stored (" +
+                                std::to_string(got->size()) + " bytes)");
+        }
+        for (const auto& [name, bytes] : before_) {
+            if (watched_.count(name) != 0) continue;
+            const auto got = file_in(state.files, name);
+            if (got != bytes) found.push_back(name + ", which the run does not write, changed (" + describe(got, bytes, {}) + ")");
+        }
+        return found;
+    }
+
+private:
+    const Case& case_;
+    FolderFiles before_, after_;
+    std::set<std::string> watched_;
+    std::size_t told_at_ = 0;
+};
+
+class PowerLoss : public testing::TestWithParam<Case> {};
+
+TEST_P(PowerLoss, EveryCrashStateHoldsTheOldFilesOrTheNewOnesAndWhatWasTold) {
+    const Case& c = GetParam();
+    test::Scratch folder;
+    write_season(folder.path());
+    for (const std::string& name : c.missing) fs::remove(folder.path() / name);
+    const RecordedRun run = run_recorded(c.program, folder.path(), c.typed);
+    ASSERT_TRUE(run.succeeded()) << run.status << "\n" << run.err << run.out;
+    ASSERT_FALSE(run.calls.empty());
+    const FolderFiles after = files_of(test::snapshot_folder(folder.path()));
+
+    // The run did what the case is about.
+    const FolderFiles before = files_of(run.before);
+    for (const std::string& name : c.replaced) {
+        ASSERT_TRUE(after.count(name)) << name;
+        ASSERT_NE(file_in(before, name), after.at(name)) << name << " was not written";
+        if (c.keeps_backups && before.count(name)) {
+            EXPECT_EQ(file_in(after, name + ".bak"), before.at(name));
+        }
+    }
+    if (c.appended != nullptr) {
+        const std::string old_bytes = before.at(c.appended), new_bytes = after.at(c.appended);
+        ASSERT_EQ(new_bytes.size(), old_bytes.size() + RECORD_SIZE);
+        ASSERT_TRUE(new_bytes.starts_with(old_bytes));
+    }
+    // The replay agrees with what the run left.
+    ASSERT_EQ(test::final_files(run.before, run.calls), after) << "the model of the run is not what the run left";
+
+    const StateCheck check(c, run, after);
+    if (c.told != nullptr) {
+        ASSERT_LE(check.told_at(), run.calls.size()) << c.told << " was never shown:\n" << run.out;
+    }
+    std::map<std::string, std::pair<std::size_t, std::string>> failures;  // problem -> count, first state
+    std::size_t states = 0;
+    test::for_each_crash_state(run.before, run.calls, [&](const CrashState& state) {
+        ++states;
+        for (const std::string& problem : check.problems(state)) {
+            auto& [count, example] = failures[problem];
+            if (count++ == 0) example = state.how;
+        }
+        return true;
+    });
+    EXPECT_GT(states, run.calls.size());
+    for (const auto& [problem, seen] : failures)
+        ADD_FAILURE() << problem << "\n  in " << seen.first << " of " << states << " states, first " << seen.second;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, PowerLoss,
+    testing::Values(
+        Case{"Add", KORVEL2_PATH, "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {}, false, "results.kln",
+             "y\n      WELCOME TO KORVEL2"},
+        Case{"EditRedatesADay", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
+             "10\n      WELCOME TO KORVEL2"},
+        Case{"TableWritesSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----"},
+        Case{"TableWritesAFirstSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----",
+             {"schedule.tbl"}},
+        Case{"CsvImport", KORVELCSV_PATH, "2\n\n3\n", {"results.kln"}, false, nullptr, "Added 1 day"},
+        Case{"CsvExport", KORVELCSV_PATH, "1\ny\n\n3\n", {"results.csv"}, false, nullptr, "Wrote "},
+        Case{"Mkresults", MKRESULTS_PATH, "\n", {"results.kln"}, true},
+        Case{"MkresultsWithoutABackup", MKRESULTS_PATH, "\n", {"results.kln"}, true, nullptr, nullptr, {"results.kln.bak"}},
+        Case{"Mkteams", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true},
+        Case{"MkteamsFirstList", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true, nullptr,
+             nullptr, {"teamlist.lst", "teamlist.lst.bak"}},
+        Case{"Korvelweb", KORVELWEB_PATH, "", {"season.html"}}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.what); });
+
+}  // namespace
+}  // namespace korvel
