@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <streambuf>
 
 namespace korvel {
@@ -199,8 +200,9 @@ void stop_program(bool keyboard) {
     if (keyboard) enter_raw_mode();
 }
 
-// Whether the program may stop at all: false when it was started with SIGTSTP ignored.
-bool install_handlers() {
+// Whether the program may stop at all: false when it was started with SIGTSTP ignored, or
+// when `stops` is false (a program that takes no answers keeps the default stop).
+bool install_handlers(bool stops) {
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
         terminal_state.wake_read = wake[0];
@@ -217,19 +219,64 @@ bool install_handlers() {
     terminate.sa_flags = 0;
     sigaction(SIGTERM, &terminate, nullptr);
     sigaction(SIGHUP, &terminate, nullptr);
+    // A closed pipe and a write past the file size limit (ulimit -f) make the write fail
+    // as a full disk does, so that it is told, instead of ending the program unseen.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (!stops) return false;
     // A program started with stops ignored (by a shell without job control) keeps them so.
     struct sigaction inherited {};
     sigaction(SIGTSTP, nullptr, &inherited);
     const bool stops_ignored = inherited.sa_handler == SIG_IGN;
     if (!stops_ignored) install_stop_handler();
-    std::signal(SIGPIPE, SIG_IGN);
     return !stops_ignored;
+}
+
+void tell_lost_output(std::ostream& out, const char* program_name) {
+    leave_terminal(out);
+    std::fprintf(stderr, "%s: standard output cannot be written; nothing more was saved\n", program_name);
+}
+
+// The programs' one way out, whatever the body ends with.
+int run_to_the_end(const char* program_name, Console& console, std::ostream& out,
+                   const std::function<int(Console&)>& body) {
+    int code = 0;
+    try {
+        code = body(console);
+    } catch (const Interrupted&) {
+        console.flush();
+        out << "^C\n";
+        code = 255;
+    } catch (const InputEnded&) {
+        console.flush();
+        leave_terminal(out);
+        std::fprintf(stderr, "%s: standard input ended; nothing more was saved\n", program_name);
+        return 1;
+    } catch (const OutputLost&) {
+        tell_lost_output(out, program_name);
+        return 1;
+    } catch (const std::exception& error) {
+        // Nothing else should come this far; if it does, the terminal still comes back,
+        // after what was written (a colour in it would otherwise outlast the reset).
+        console.flush();
+        leave_terminal(out);
+        std::fprintf(stderr, "%s: %s\n", program_name, error.what());
+        return 1;
+    }
+    console.flush();
+    leave_terminal(out);
+    // The last lines, written after the last answer, may be what was lost.
+    if (out.bad() && code != 255) {
+        tell_lost_output(out, program_name);
+        return 1;
+    }
+    return code;
 }
 
 }  // namespace
 
 int run_on_terminal(const char* program_name, const std::function<int(Console&)>& body) {
-    const bool stops = install_handlers();
+    const bool stops = install_handlers(true);
     const bool keyboard = isatty(STDIN_FILENO) != 0;
     const bool screen = isatty(STDOUT_FILENO) != 0;
     if (keyboard) enter_raw_mode();
@@ -248,34 +295,23 @@ int run_on_terminal(const char* program_name, const std::function<int(Console&)>
         options.stop = [keyboard] { stop_program(keyboard); };
     }
     Console console(in, out, options);
+    return run_to_the_end(program_name, console, out, body);
+}
 
-    int code = 0;
-    try {
-        code = body(console);
-    } catch (const Interrupted&) {
-        console.flush();
-        out << "^C\n";
-        code = 255;
-    } catch (const InputEnded&) {
-        console.flush();
-        leave_terminal(out);
-        std::fprintf(stderr, "%s: standard input ended; nothing more was saved\n", program_name);
-        return 1;
-    } catch (const OutputLost&) {
-        leave_terminal(out);
-        std::fprintf(stderr, "%s: standard output cannot be written; nothing more was saved\n", program_name);
-        return 1;
-    } catch (const std::exception& error) {
-        // Nothing else should come this far; if it does, the terminal still comes back,
-        // after what was written (a colour in it would otherwise outlast the reset).
-        console.flush();
-        leave_terminal(out);
-        std::fprintf(stderr, "%s: %s\n", program_name, error.what());
-        return 1;
-    }
-    console.flush();
-    leave_terminal(out);
-    return code;
+int run_without_input(const char* program_name, const std::function<int(Console&)>& body) {
+    install_handlers(false);
+    const bool screen = isatty(STDOUT_FILENO) != 0;
+    terminal_state.colours_used = screen ? 1 : 0;
+
+    std::istringstream in;  // no answers: a read would find the input ended
+    FdOutBuf out_buffer(STDOUT_FILENO);
+    std::ostream out(&out_buffer);
+    Console::Options options;
+    options.keys = Console::Keys::lines;
+    options.ansi = screen;
+    options.interrupt_flag = &terminal_state.interrupted;
+    Console console(in, out, options);
+    return run_to_the_end(program_name, console, out, body);
 }
 
 }  // namespace korvel

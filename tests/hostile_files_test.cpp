@@ -275,6 +275,27 @@ TEST(OutputGone, TheProgramEndsBeforeTakingAnAnswer) {
     EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << "no day stored unseen";
 }
 
+// A built program started by the shell after `setup` (a redirection, a limit).
+ProgramRun run_after(const std::string& setup, const std::string& program, const std::filesystem::path& folder,
+                     const std::string& typed) {
+    return test::run_program("/bin/sh", folder, typed, {"-c", setup + "; exec \"$0\"", program});
+}
+
+TEST(OutputGone, EveryProgramSaysSoOnStandardErrorAndEndsWithOne) {
+    struct Case { const char* program; const char* name; const char* typed; };
+    for (const Case& c : {Case{KORVEL2_PATH, "korvel2", "9\n"}, Case{MKRESULTS_PATH, "mkresults", "\n"},
+                          Case{MKTEAMS_PATH, "mkteams", "1\nOne\n"}, Case{KORVELCSV_PATH, "korvelcsv", "3\n"},
+                          Case{KORVELWEB_PATH, "korvelweb", ""}}) {
+        test::Scratch folder;
+        make_season(folder.path());
+        const ProgramRun run = run_after("exec >/dev/full", c.program, folder.path(), c.typed);
+        expect_orderly(run, c.name);
+        EXPECT_EQ(run.exit_code, 1) << c.name;
+        EXPECT_EQ(run.err, std::string(c.name) + ": standard output cannot be written; nothing more was saved\n");
+        EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << c.name;
+    }
+}
+
 // What stands under the name of a file that is written and renamed into place.
 enum class InTheWay { directory, pipe, link_to_null, junk };
 
@@ -434,6 +455,49 @@ TEST(FullDisk, MkresultsAndMkteamsLeaveTheOldFilesWhole) {
 
     for (const char* left : {"results.kln.tmp", "teamlist.lst.tmp"})
         EXPECT_FALSE(std::filesystem::exists(disk.path() / left)) << left;
+}
+
+// A write past the file size limit (ulimit -f) fails as on a full disk: the message, not
+// the end of the program by SIGXFSZ. The limit is 1 or 2 kB, as the shell counts blocks.
+TEST(FullDisk, AWritePastTheFileSizeLimitIsToldAsOnAFullDisk) {
+    std::vector<DayRecord> days = {sentinel_record()};
+    for (int d = 1; d <= 8; ++d) {
+        std::vector<GameSlot> games;
+        for (int g = 0; g < 10; ++g) games.push_back(test::game("Alpha", "Beta", g, 1));
+        days.push_back(test::day_of(d, 3, games));
+    }
+    const std::string season = test::season_bytes(days);
+    struct Case {
+        const char* program;
+        const char* typed;
+        const char* setup;
+        int exit_code;
+        std::vector<std::string> out;  // parts of what it shows
+        const char* err;
+        const char* not_there;         // a file it must not leave
+    };
+    const std::vector<Case> cases = {
+        {MKRESULTS_PATH, "\n", "ulimit -f 2", 1, {"Cannot write results.kln: File too large.\n"}, "", nullptr},
+        {KORVELCSV_PATH, "1\n\n3\n", "ulimit -f 2", 0,
+         {"Cannot write results.csv: File too large.\nresults.csv was not written\n"}, "", "results.csv"},
+        {KORVELWEB_PATH, "", "ulimit -f 2", 1, {"Cannot write season.html: File too large.\n"}, "", "season.html"},
+        {KORVEL2_PATH, "3\n\n\n\n\n9\n", "ulimit -f 2; exec >screen.txt", 1, {},
+         "korvel2: standard output cannot be written; nothing more was saved\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        test::Scratch folder;
+        test::write_file(folder / "results.kln", season);
+        test::write_team_list(folder / "teamlist.lst", TEAMS);
+        const ProgramRun run = run_after(c.setup, c.program, folder.path(), c.typed);
+        EXPECT_EQ(run.signal_number, 0) << c.program;
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.program << "\n" << run.out << run.err;
+        for (const std::string& part : c.out) EXPECT_TRUE(contains(run.out, part)) << c.program << "\n" << run.out;
+        EXPECT_EQ(run.err, c.err) << c.program;
+        EXPECT_EQ(test::read_file(folder / "results.kln"), season) << c.program;
+        if (c.not_there) {
+            EXPECT_FALSE(std::filesystem::exists(folder / c.not_there)) << c.program;
+        }
+    }
 }
 
 // A walk through every menu: what the program shows before each answer, the answer, and

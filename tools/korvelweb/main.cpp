@@ -1,14 +1,9 @@
 // korvelweb: the season of the current folder as one page to look at and share.
-#include <signal.h>
-#include <unistd.h>
-
-#include <csignal>
-
-#include <iostream>
 #include <string>
 
 #include "common/console.h"
 #include "common/program_args.h"
+#include "common/terminal.h"
 #include "tools/korvelweb/web_run.h"
 
 namespace {
@@ -29,35 +24,14 @@ const korvel::ProgramDescription PROGRAM{
     "See korvelweb(1) and korvel-files(5).\n",
 };
 
-// Set by Ctrl-C; the page is then given up between two of its pieces.
-volatile std::sig_atomic_t interrupted = 0;
-
-void on_interrupt(int) { interrupted = 1; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
     if (arguments.exit_code) return *arguments.exit_code;
     const auto output = arguments.values.find("--output");
-    struct sigaction action {};
-    action.sa_handler = on_interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    korvel::Console::Options options;
-    options.ansi = isatty(STDOUT_FILENO) != 0;
-    options.interrupt_flag = &interrupted;
-    korvel::Console console(std::cin, std::cout, options);
-    try {
-        const int code =
-            korvel::write_season_page(console, ".", output == arguments.values.end() ? "season.html" : output->second);
-        console.flush();
-        return code;
-    } catch (const korvel::Interrupted&) {
-        // The page's temporary file is gone with the file that was being written.
-        std::cout << (options.ansi ? "\x1b[0m" : "") << "^C" << std::endl;
-        return 255;
-    } catch (const korvel::OutputLost&) {
-        return 1;
-    }
+    const std::string page = output == arguments.values.end() ? "season.html" : output->second;
+    // Ctrl-C gives the page up between two of its pieces; its temporary file goes with it.
+    return korvel::run_without_input("korvelweb",
+                                     [&page](korvel::Console& c) { return korvel::write_season_page(c, ".", page); });
 }
