@@ -211,73 +211,142 @@ private:
     std::size_t told_at_ = 0;
 };
 
-class PowerLoss : public testing::TestWithParam<Case> {};
+using Problems = std::map<std::string, std::pair<std::size_t, std::string>>;  // problem -> count, first state
 
-TEST_P(PowerLoss, EveryCrashStateHoldsTheOldFilesOrTheNewOnesAndWhatWasTold) {
-    const Case& c = GetParam();
-    test::Scratch folder;
-    write_season(folder.path());
-    for (const std::string& name : c.missing) fs::remove(folder.path() / name);
-    const RecordedRun run = run_recorded(c.program, folder.path(), c.typed);
-    ASSERT_TRUE(run.succeeded()) << run.status << "\n" << run.err << run.out;
-    ASSERT_FALSE(run.calls.empty());
-    const FolderFiles after = files_of(test::snapshot_folder(folder.path()));
+// Runs a case's program on the season, with the checks of the run as a whole.
+RecordedRun run_case(const Case& c, const fs::path& folder, FolderFiles& after) {
+    write_season(folder);
+    for (const std::string& name : c.missing) fs::remove(folder / name);
+    RecordedRun run = run_recorded(c.program, folder, c.typed);
+    EXPECT_TRUE(run.succeeded()) << run.status << "\n" << run.err << run.out;
+    EXPECT_FALSE(run.calls.empty());
+    after = files_of(test::snapshot_folder(folder));
 
     // The run did what the case is about.
     const FolderFiles before = files_of(run.before);
     for (const std::string& name : c.replaced) {
-        ASSERT_TRUE(after.count(name)) << name;
-        ASSERT_NE(file_in(before, name), after.at(name)) << name << " was not written";
+        EXPECT_TRUE(after.count(name)) << name;
+        EXPECT_NE(file_in(before, name), file_in(after, name)) << name << " was not written";
         if (c.keeps_backups && before.count(name)) {
             EXPECT_EQ(file_in(after, name + ".bak"), before.at(name));
         }
     }
     if (c.appended != nullptr) {
         const std::string old_bytes = before.at(c.appended), new_bytes = after.at(c.appended);
-        ASSERT_EQ(new_bytes.size(), old_bytes.size() + RECORD_SIZE);
-        ASSERT_TRUE(new_bytes.starts_with(old_bytes));
+        EXPECT_EQ(new_bytes.size(), old_bytes.size() + RECORD_SIZE);
+        EXPECT_TRUE(new_bytes.starts_with(old_bytes));
     }
     // The replay agrees with what the run left.
-    ASSERT_EQ(test::final_files(run.before, run.calls), after) << "the model of the run is not what the run left";
-
-    const StateCheck check(c, run, after);
+    EXPECT_EQ(test::final_files(run.before, run.calls), after) << "the model of the run is not what the run left";
     if (c.told != nullptr) {
-        ASSERT_LE(check.told_at(), run.calls.size()) << c.told << " was never shown:\n" << run.out;
+        EXPECT_LE(test::calls_until_shown(run.calls, c.told), run.calls.size()) << c.told << " was never shown:\n" << run.out;
     }
-    std::map<std::string, std::pair<std::size_t, std::string>> failures;  // problem -> count, first state
-    std::size_t states = 0;
+    return run;
+}
+
+Problems problems_in_crash_states(const Case& c, const RecordedRun& run, const FolderFiles& after, std::size_t& states) {
+    const StateCheck check(c, run, after);
+    Problems problems;
+    states = 0;
     test::for_each_crash_state(run.before, run.calls, [&](const CrashState& state) {
         ++states;
         for (const std::string& problem : check.problems(state)) {
-            auto& [count, example] = failures[problem];
+            auto& [count, example] = problems[problem];
             if (count++ == 0) example = state.how;
         }
         return true;
     });
+    return problems;
+}
+
+class Writers : public testing::TestWithParam<Case> {};
+
+TEST_P(Writers, EveryCrashStateHoldsTheOldFilesOrTheNewOnesAndWhatWasTold) {
+    const Case& c = GetParam();
+    test::Scratch folder;
+    FolderFiles after;
+    const RecordedRun run = run_case(c, folder.path(), after);
+    if (HasFailure()) return;
+    std::size_t states = 0;
+    const Problems problems = problems_in_crash_states(c, run, after, states);
     EXPECT_GT(states, run.calls.size());
-    for (const auto& [problem, seen] : failures)
+    for (const auto& [problem, seen] : problems)
         ADD_FAILURE() << problem << "\n  in " << seen.first << " of " << states << " states, first " << seen.second;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, PowerLoss,
-    testing::Values(
-        Case{"Add", KORVEL2_PATH, "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {}, false, "results.kln",
-             "y\n      WELCOME TO KORVEL2"},
-        Case{"EditRedatesADay", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
-             "10\n      WELCOME TO KORVEL2"},
-        Case{"TableWritesSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----"},
-        Case{"TableWritesAFirstSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----",
-             {"schedule.tbl"}},
-        Case{"CsvImport", KORVELCSV_PATH, "2\n\n3\n", {"results.kln"}, false, nullptr, "Added 1 day"},
-        Case{"CsvExport", KORVELCSV_PATH, "1\ny\n\n3\n", {"results.csv"}, false, nullptr, "Wrote "},
-        Case{"Mkresults", MKRESULTS_PATH, "\n", {"results.kln"}, true},
-        Case{"MkresultsWithoutABackup", MKRESULTS_PATH, "\n", {"results.kln"}, true, nullptr, nullptr, {"results.kln.bak"}},
-        Case{"Mkteams", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true},
-        Case{"MkteamsFirstList", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true, nullptr,
-             nullptr, {"teamlist.lst", "teamlist.lst.bak"}},
-        Case{"Korvelweb", KORVELWEB_PATH, "", {"season.html"}}),
-    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.what); });
+// Each writer on the season; `told` is the screen that follows the write.
+std::vector<Case> writer_cases() {
+    return {Case{"Add", KORVEL2_PATH, "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {}, false, "results.kln",
+                 "y\n      WELCOME TO KORVEL2"},
+            Case{"EditRedatesADay", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
+                 "10\n      WELCOME TO KORVEL2"},
+            Case{"TableWritesSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----"},
+            Case{"TableWritesAFirstSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----",
+                 {"schedule.tbl"}},
+            Case{"CsvImport", KORVELCSV_PATH, "2\n\n3\n", {"results.kln"}, false, nullptr, "Added 1 day"},
+            Case{"CsvExport", KORVELCSV_PATH, "1\ny\n\n3\n", {"results.csv"}, false, nullptr, "Wrote "},
+            Case{"Mkresults", MKRESULTS_PATH, "\n", {"results.kln"}, true},
+            Case{"MkresultsWithoutABackup", MKRESULTS_PATH, "\n", {"results.kln"}, true, nullptr, nullptr, {"results.kln.bak"}},
+            Case{"Mkteams", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true},
+            Case{"MkteamsFirstList", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true, nullptr,
+                 nullptr, {"teamlist.lst", "teamlist.lst.bak"}},
+            Case{"Korvelweb", KORVELWEB_PATH, "", {"season.html"}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(PowerLoss, Writers, testing::ValuesIn(writer_cases()),
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.what); });
+
+// The run's log without its fsyncs of files, or of folders: the log of a writer that
+// left them out.
+std::vector<RecordedCall> without_fsyncs(const std::vector<RecordedCall>& calls, bool of_folders) {
+    std::map<long long, bool> folder;
+    std::vector<RecordedCall> kept;
+    for (const RecordedCall& call : calls) {
+        if (call.kind == RecordedCall::Kind::open && call.result >= 0) folder[call.fd] = call.directory;
+        const bool sync = call.kind == RecordedCall::Kind::fsync || call.kind == RecordedCall::Kind::fdatasync;
+        if (sync && folder.count(call.fd) != 0 && folder[call.fd] == of_folders) continue;
+        kept.push_back(call);
+    }
+    return kept;
+}
+
+// The checks are worth something only if they find the faults they are about: each
+// writer's real log, with the fsyncs of its files or of its folder taken out, must fail
+// them in the way such a writer would.
+TEST(PowerLossChecks, FindAWriterThatSkipsItsFsyncs) {
+    struct Mutation {
+        const char* writer;
+        bool of_folders;
+        const char* problem;
+    };
+    const std::vector<Case> cases = writer_cases();
+    for (const Mutation& m : {
+             Mutation{"Add", false, "results.kln lacks the new day after the program told it was stored"},
+             Mutation{"EditRedatesADay", false, "results.kln is neither the old file nor the new one"},
+             Mutation{"EditRedatesADay", true, "results.kln is not the new file after the program told it was stored"},
+             Mutation{"TableWritesAFirstSchedule", true, "schedule.tbl is not the new file after the program told"},
+             Mutation{"CsvExport", false, "results.csv is neither the old file nor the new one"},
+             Mutation{"Mkresults", false, "results.kln is neither the old file nor the new one"},
+             Mutation{"Mkteams", true, "teamlist.lst is the new file but teamlist.lst.bak is not the teamlist.lst it replaced"},
+             Mutation{"Korvelweb", true, "season.html is not the new file after the program told it was stored"},
+         }) {
+        SCOPED_TRACE(std::string(m.writer) + (m.of_folders ? " without folder fsyncs" : " without file fsyncs"));
+        const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& one) { return one.what == std::string(m.writer); });
+        ASSERT_NE(c, cases.end());
+        test::Scratch folder;
+        FolderFiles after;
+        RecordedRun run = run_case(*c, folder.path(), after);
+        ASSERT_FALSE(HasFailure());
+        const std::size_t calls = run.calls.size();
+        run.calls = without_fsyncs(run.calls, m.of_folders);
+        ASSERT_LT(run.calls.size(), calls) << "nothing to take out";
+        std::size_t states = 0;
+        const Problems problems = problems_in_crash_states(*c, run, after, states);
+        std::string found;
+        for (const auto& entry : problems) found += entry.first + "\n";
+        EXPECT_NE(found.find(m.problem), std::string::npos) << found;
+    }
+}
 
 }  // namespace
 }  // namespace korvel
