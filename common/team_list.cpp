@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "common/data_file.h"
 #include "common/file_error.h"
@@ -84,7 +85,18 @@ std::optional<std::int16_t> parse_team_count(std::string_view line) {
     while (start < line.size() && line[start] == ' ') ++start;  // blanks only, not tabs
     const auto value = parse_whole_number(line.substr(start));
     if (!value) return std::nullopt;
-    return low16(*value);
+    // Taken as its low 16 bits, such a count would read as another one (65537 as 1 team).
+    if (*value > TEAM_COUNT_MAX) {
+        throw FileError("teamlist.lst", "read",
+                        "its first line, " + std::to_string(*value) + ", is more teams than it can hold (at most " +
+                            std::to_string(TEAM_COUNT_MAX) + ")");
+    }
+    if (*value < TEAM_COUNT_MIN) {
+        throw FileError("teamlist.lst", "read",
+                        "its first line, " + std::to_string(*value) + ", is below the lowest count it can hold (" +
+                            std::to_string(TEAM_COUNT_MIN) + ")");
+    }
+    return static_cast<std::int16_t>(*value);
 }
 
 TeamList read_team_list(const std::filesystem::path& path) {

@@ -39,8 +39,14 @@ private:
     bool ended_ = false;  // past the end or past a byte 26
 };
 
+// What the 16-bit count of line 1 holds.
+constexpr std::int32_t TEAM_COUNT_MAX = 32767;
+constexpr std::int32_t TEAM_COUNT_MIN = -32768;
+
 // Line 1 as the chooser reads it: blanks (not tabs) first are allowed, then exactly one whole number
-// (sign, digits or "$" and hex digits); the low 16 bits. Anything else gives nothing.
+// (sign, digits or "$" and hex digits). Anything else gives nothing. A count the line cannot
+// hold (above 32767 or below -32768) throws FileError ("Cannot read teamlist.lst: its first
+// line, 40000, is more teams than it can hold (at most 32767)").
 std::optional<std::int16_t> parse_team_count(std::string_view line);
 
 struct TeamList {
@@ -48,7 +54,8 @@ struct TeamList {
     std::vector<std::string> names;     // `count` names (missing lines give empty names)
 };
 
-// Reads the whole list: line 1 and then max(count, 0) names of at most 255 bytes.
+// Reads the whole list: line 1 and then max(count, 0) names of at most 255 bytes. Throws
+// FileError, also for a count line 1 cannot hold.
 TeamList read_team_list(const std::filesystem::path& path);
 
 // The file as mkteams writes it: the count, then the names, each line ending CR LF.

@@ -1,6 +1,7 @@
 // The teamlist.lst reader over any bytes: lines end at CR (LF after it skipped), the byte
 // 26 ends the text, every line is cut to its capacity at a character boundary, and the list
-// holds exactly as many names as a positive count announces.
+// holds exactly as many names as a positive count announces; a count the 16-bit line cannot
+// hold is refused.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,10 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/file_error.h"
+#include "common/numbers.h"
 #include "fuzz/fuzz_support.h"
 #include "common/team_list.h"
 #include "common/text.h"
@@ -48,12 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         check(reader.at_end(), "at end after the last line");
 
-        const TeamList list = read_team_list(path);
         std::string first_line;
         {
             TextLineReader again(path);
             again.next_line(first_line);
         }
+        // A count that line 1 cannot hold is a file error of the whole list, and only that is.
+        const std::size_t digits = std::min(first_line.find_first_not_of(' '), first_line.size());
+        const std::optional<std::int32_t> value = parse_whole_number(std::string_view(first_line).substr(digits));
+        if (value && (*value > TEAM_COUNT_MAX || *value < TEAM_COUNT_MIN)) {
+            bool refused = false;
+            try {
+                (void)read_team_list(path);
+            } catch (const FileError&) {
+                refused = true;
+            }
+            check(refused, "a count line 1 cannot hold is refused");
+            return 0;
+        }
+        const TeamList list = read_team_list(path);
         check(list.count == parse_team_count(first_line), "count from line 1");
         const std::size_t expected = list.count && *list.count > 0 ? static_cast<std::size_t>(*list.count) : 0;
         check(list.names.size() == expected, "as many names as announced");

@@ -53,6 +53,12 @@ void expect_orderly(const ProgramRun& run, const std::string& what) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A built program started by the shell after `setup` (a redirection, a limit).
+ProgramRun run_after(const std::string& setup, const std::string& program, const std::filesystem::path& folder,
+                     const std::string& typed) {
+    return test::run_program("/bin/sh", folder, typed, {"-c", setup + "; exec \"$0\"", program});
+}
+
 TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
     std::mt19937 random(7);
     std::string junk(3 * RECORD_SIZE + 17, '\0');
@@ -217,6 +223,44 @@ TEST(HostileTeamList, AnyBytesGiveTheChooserOrTheClearMessage) {
     }
 }
 
+// Every reader of the list tells a count its first line cannot hold as a file error: the
+// operations of korvel2 that read it, the import of korvelcsv, and korvelweb, which writes
+// nothing then.
+TEST(HostileTeamList, ACountTheFirstLineCannotHoldIsToldByEveryReader) {
+    struct Case { const char* first_line; std::string message; };
+    for (const Case& c : {Case{"32768", "32768, is more teams than it can hold (at most 32767)."},
+                          Case{"65537", "65537, is more teams than it can hold (at most 32767)."},
+                          Case{"-40000", "-40000, is below the lowest count it can hold (-32768)."}}) {
+        const std::string message = "Cannot read teamlist.lst: its first line, " + c.message;
+        test::Scratch folder;
+        test::write_file(folder / "results.kln", season_bytes());
+        test::write_file(folder / "teamlist.lst", std::string(c.first_line) + "\r\nAlpha\r\nBeta\r\n");
+        // One team's games, the games between two teams, the tables.
+        const ProgramRun korvel2 = test::run_program(KORVEL2_PATH, folder.path(), "4\n3\n\n5\n\n8\n\n9\n");
+        expect_orderly(korvel2, c.first_line);
+        EXPECT_EQ(korvel2.exit_code, 0) << c.first_line;
+        std::size_t told = 0;
+        for (std::size_t at = korvel2.out.find(message); at != std::string::npos; at = korvel2.out.find(message, at + 1))
+            ++told;
+        EXPECT_EQ(told, 3u) << korvel2.out;
+        EXPECT_FALSE(contains(korvel2.out, "Enter number 1-")) << korvel2.out;
+
+        test::write_file(folder / "results.csv", "record,day,month,slot,home,guest,home_score,guest_score,overtime,"
+                                                 "complete\r\n,1,4,,Alpha,Beta,1,0,,\r\n");
+        const ProgramRun korvelcsv = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
+        expect_orderly(korvelcsv, c.first_line);
+        EXPECT_EQ(korvelcsv.exit_code, 0);
+        EXPECT_TRUE(contains(korvelcsv.out, message + "\nNothing added from results.csv\n")) << korvelcsv.out;
+
+        const ProgramRun korvelweb = test::run_program(KORVELWEB_PATH, folder.path(), "");
+        expect_orderly(korvelweb, c.first_line);
+        EXPECT_EQ(korvelweb.exit_code, 1);
+        EXPECT_EQ(korvelweb.out, message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder / "season.html"));
+        EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << c.first_line;
+    }
+}
+
 TEST(HostileTeamList, NotAFileOrMissingGivesTheMessageAndTheMenu) {
     struct Case { const char* what; const char* message; };
     for (const Case& c : {Case{"directory", "Cannot open teamlist.lst: Is a directory."},
@@ -273,12 +317,6 @@ TEST(OutputGone, TheProgramEndsBeforeTakingAnAnswer) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(contains(err, "korvel2: standard output cannot be written")) << err;
     EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << "no day stored unseen";
-}
-
-// A built program started by the shell after `setup` (a redirection, a limit).
-ProgramRun run_after(const std::string& setup, const std::string& program, const std::filesystem::path& folder,
-                     const std::string& typed) {
-    return test::run_program("/bin/sh", folder, typed, {"-c", setup + "; exec \"$0\"", program});
 }
 
 TEST(OutputGone, EveryProgramSaysSoOnStandardErrorAndEndsWithOne) {

@@ -528,6 +528,8 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
         {"2\n\n3\n", "Cannot open teamlist.lst: No such file or directory. Run mkteams first.\nNothing added from results.csv\n",
          true, false, nullptr, false},
         {"2\n\n3\n", "Nothing added: line 1 of teamlist.lst is not the number of teams\n", true, false, "x\r\nA\r\n", false},
+        {"2\n\n3\n", "Cannot read teamlist.lst: its first line, 40000, is more teams than it can hold (at most 32767).\n"
+                      "Nothing added from results.csv\n", true, false, "40000\r\nA\r\n", false},
         {"1\ny\n\n3\n", "results.csv is there already. Write over it? y/n y\nCannot replace results.csv: Is a directory.\n"
                         "results.csv was not written\n", true, false, "1\r\nA\r\n", true},
     };

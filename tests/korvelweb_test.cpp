@@ -151,6 +151,27 @@ TEST(Korvelweb, MissingFilesAreToldInRedAndNothingIsWritten) {
     }
 }
 
+// A count of none or less is a table of no teams, as in korvel2; one that the first line
+// cannot hold is a file error, and no page is written.
+TEST(Korvelweb, ACountTheListCannotHoldIsToldAndNoneOrLessIsNoTeam) {
+    struct Case { const char* first_line; int code; const char* shown; };
+    for (const Case& c : {Case{"0", 0, "Wrote season.html: 4 days, 4 games, 0 teams\n"},
+                          Case{"-32768", 0, "Wrote season.html: 4 days, 4 games, 0 teams\n"},
+                          Case{"40000", 1,
+                               "Cannot read teamlist.lst: its first line, 40000, is more teams than it can hold (at "
+                               "most 32767).\n"}}) {
+        test::ScreenTest t;
+        test::write_file(t.session.team_list_path(), std::string(c.first_line) + "\r\nAsh\r\nBirch\r\n");
+        test::write_results(t.session.results_path(), small_season());
+        EXPECT_EQ(write_season_page(t.console, t.session.folder, "season.html"), c.code) << c.first_line;
+        EXPECT_EQ(t.screen().text(), c.shown);
+        EXPECT_EQ(std::filesystem::exists(t.session.file("season.html")), c.code == 0) << c.first_line;
+        if (c.code != 0) {
+            EXPECT_EQ(t.screen().colour_at("Cannot"), Colour::red);
+        }
+    }
+}
+
 TEST(Korvelweb, CtrlCGivesThePageUpAndLeavesTheOldOne) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch", "Cedar"});
