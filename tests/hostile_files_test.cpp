@@ -17,6 +17,7 @@
 #include "support/live_program.h"
 #include "support/run_program.h"
 #include "support/screen.h"
+#include "tools/korvelweb/season_data.h"
 
 namespace korvel {
 namespace {
@@ -279,6 +280,23 @@ TEST(HostileTeamList, NotAFileOrMissingGivesTheMessageAndTheMenu) {
         EXPECT_TRUE(contains(run.out, c.message)) << c.what << "\n" << run.out;
         EXPECT_EQ(test::read_file(folder / "results.kln"), season_bytes()) << c.what << ": no day added";
     }
+}
+
+// Within the bound a page may still need more memory than the program is given: that is
+// told too, and nothing is written.
+TEST(HostileResultsFile, APageBeyondTheMemoryGivenIsToldAndNothingIsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    test::Scratch folder;
+    make_season(folder.path());
+    std::filesystem::resize_file(folder / "results.kln", PAGE_DAYS_MAX * RECORD_SIZE);  // sparse
+    const ProgramRun run = run_after("ulimit -v 262144", KORVELWEB_PATH, folder.path(), "");
+    expect_orderly(run, "korvelweb");
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(run.out, "results.kln is too large for one page: there is not enough memory for it\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "season.html"));
 }
 
 // korvel2 with its standard output gone (a pipe nobody reads): it must not go on acting

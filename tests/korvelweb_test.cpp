@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdint>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +171,28 @@ TEST(Korvelweb, ACountTheListCannotHoldIsToldAndNoneOrLessIsNoTeam) {
         if (c.code != 0) {
             EXPECT_EQ(t.screen().colour_at("Cannot"), Colour::red);
         }
+    }
+}
+
+// The bound is told before anything of the file is kept: a sparse file costs no disk.
+TEST(Korvelweb, AResultsFileTooLargeForOnePageIsRefusedBeforeItIsRead) {
+    constexpr std::uintmax_t TWO_TIB = std::uintmax_t{1} << 41;
+    for (const std::uintmax_t size : {(PAGE_DAYS_MAX + 1) * RECORD_SIZE, TWO_TIB + 5}) {
+        test::ScreenTest t;
+        test::write_team_list(t.session.team_list_path(), {"Ash", "Birch", "Cedar"});
+        test::write_results(t.session.results_path(), small_season());
+        std::error_code error;
+        std::filesystem::resize_file(t.session.results_path(), size, error);
+        if (error) {
+            std::cout << "a results.kln of " << size << " bytes not tried here: " << error.message() << "\n";
+            continue;
+        }
+        EXPECT_EQ(write_season_page(t.console, t.session.folder, "season.html"), 1);
+        EXPECT_EQ(t.screen().text(), "results.kln is too large for one page (" + std::to_string(size / RECORD_SIZE) +
+                                         " days; at most 1000000)\n");
+        EXPECT_EQ(t.screen().colour_at("results.kln"), Colour::red);
+        EXPECT_FALSE(std::filesystem::exists(t.session.file("season.html")));
+        std::filesystem::remove(t.session.results_path());
     }
 }
 

@@ -31,6 +31,7 @@ std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonDa
     ResultsFile file;
     file.open(path);
     season.stray_bytes = file.stray_bytes();
+    if (file.record_count() > PAGE_DAYS_MAX) throw SeasonTooLarge(file.record_count());
     // Room for every slot at once: the pages of the room not used are never touched.
     season.games.reserve(static_cast<std::size_t>(file.record_count()) * GAMES_PER_DAY);
     season.days.reserve(static_cast<std::size_t>(file.record_count()));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,23 @@ constexpr std::size_t RACE_POINTS_MAX = 120;
 // spread ones, the first and the last included.
 std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points = RACE_POINTS_MAX);
 
+// The most records of results.kln that one page is made of. A page keeps about 350 bytes of
+// room per record (16 game slots of 20 bytes, the day, each game's number in its teams'
+// lists) and writes some 1.2 kB of page per day: at the bound that is some 8 GB of
+// results.kln read, 0.35 GB of memory held and a page of over 1 GB, 100 times the 10,000
+// days of the benchmark. A larger file is refused before anything is kept of it.
+constexpr std::uint64_t PAGE_DAYS_MAX = 1'000'000;
+
+// results.kln holds more than PAGE_DAYS_MAX records.
+struct SeasonTooLarge : std::runtime_error {
+    explicit SeasonTooLarge(std::uint64_t record_count)
+        : std::runtime_error("results.kln is too large for one page"), days(record_count) {}
+    std::uint64_t days;
+};
+
 // Reads teamlist.lst as the table of all teams reads it (its count, then as many lines,
-// missing ones empty) and results.kln from its first record. Throws FileError.
+// missing ones empty) and results.kln from its first record. Throws FileError, and
+// SeasonTooLarge for a results.kln of more than PAGE_DAYS_MAX records.
 SeasonData read_season(const std::filesystem::path& folder);
 
 }  // namespace korvel

@@ -1,6 +1,8 @@
 #include "tools/korvelweb/web_run.h"
 
+#include <new>
 #include <optional>
+#include <string>
 
 #include "common/file_error.h"
 #include "common/menu.h"
@@ -41,6 +43,16 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
         return 0;
     } catch (const FileError& error) {
         report_file_error(c, error);
+        return 1;
+    } catch (const SeasonTooLarge& error) {
+        write_line(c, Colour::red, "results.kln is too large for one page (" + std::to_string(error.days) +
+                                       " days; at most " + std::to_string(PAGE_DAYS_MAX) + ")");
+        c.set_colour(Colour::white);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // What the bound lets through may still be more than this machine gives the program.
+        write_line(c, Colour::red, "results.kln is too large for one page: there is not enough memory for it");
+        c.set_colour(Colour::white);
         return 1;
     }
 }
