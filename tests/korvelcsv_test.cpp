@@ -233,6 +233,84 @@ TEST(SeasonCsv, RoundTripOfAGeneratedSeason) {
     }
 }
 
+// A name that a spreadsheet would take for a formula (= + - @), or whose first character it
+// would drop or change (a tab, a carriage return, a '), goes out after a ' and comes back
+// without it; every other name goes out exactly as it is.
+TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsTheyWere) {
+    struct Case { std::string name; std::string cell; };
+    const std::vector<Case> cases = {
+        {"=SUM(A1)", "'=SUM(A1)"},
+        {"+1 Club", "'+1 Club"},
+        {"-Minus", "'-Minus"},
+        {"@Home", "'@Home"},
+        {"\tTab", "'\tTab"},
+        {"\rReturn", "\"'\rReturn\""},
+        {"'Quote", "''Quote"},
+        {"'", "''"},
+        {"''", "'''"},
+        {"=Comma, Club", "\"'=Comma, Club\""},
+        {"=" + std::string(NAME_ROOM - 1, 'x'), "'=" + std::string(NAME_ROOM - 1, 'x')},  // the whole room
+        {"Harbour Hawks", "Harbour Hawks"},
+        {"A=B", "A=B"},
+        {"O'Neill", "O'Neill"},
+        {" =Space", " =Space"},
+        {"\"=Quoted\"", "\"\"\"=Quoted\"\"\""},
+        {"", ""},
+        {"\xc3\x85land", "\xc3\x85land"},
+    };
+    for (const Case& c : cases) {
+        const DayRecord day = test::day_of(1, 10, {test::game(c.name, "Ash", 2, 1), test::game("Ash", c.name, 1, 2)});
+        std::string rows;
+        ASSERT_EQ(append_day_rows(rows, 2, day), 2);
+        EXPECT_EQ(rows, "2,1,10,1," + c.cell + ",Ash,2,1,,1\r\n2,1,10,2,Ash," + c.cell + ",1,2,,1\r\n") << c.cell;
+        const ImportPlan plan = plan_import(HEADER + rows, {c.name, "Ash"});
+        ASSERT_TRUE(plan.ok()) << c.cell << ": " << plan.problems.front();
+        ASSERT_EQ(plan.days.size(), 1u);
+        ASSERT_EQ(plan.days[0].games.size(), 2u);
+        EXPECT_EQ(plan.days[0].games[0].home, c.name) << c.cell;
+        EXPECT_EQ(plan.days[0].games[1].guest, c.name) << c.cell;
+        std::string again;
+        append_day_rows(again, 2, plan.days[0].to_record());
+        EXPECT_EQ(again, rows) << c.cell;
+    }
+    // One ' comes off a name, and only one, whoever wrote the cell.
+    const ImportPlan plan = plan_import(HEADER + ",1,10,,'Ash,''Ash,1,0,,\r\n,1,10,,Ash,''',0,1,,\r\n",
+                                        {"Ash", "'Ash", "''"});
+    ASSERT_TRUE(plan.ok()) << plan.problems.front();
+    ASSERT_EQ(plan.days.at(0).games.size(), 2u);
+    EXPECT_EQ(plan.days[0].games[0].home, "Ash");
+    EXPECT_EQ(plan.days[0].games[0].guest, "'Ash");
+    EXPECT_EQ(plan.days[0].games[1].guest, "''");
+}
+
+TEST(SeasonCsv, MarkedNamesGiveTheSameFileAfterARoundTrip) {
+    const std::vector<std::string> teams = {"=SUM(A1)", "'Quote", "'", "''", "-1", "@x", "+", "\tTab", "Plain", "A'B"};
+    std::vector<DayRecord> records = {sentinel_record()};
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        const std::string& other = teams[(i + 1) % teams.size()];
+        records.push_back(test::day_of(static_cast<int>(i) + 1, 10,
+                                       {test::game(teams[i], other, static_cast<int>(i), 1),
+                                        test::game(other, teams[i], 0, 0, "OT")}));
+    }
+    test::Scratch old_season;
+    test::write_team_list(old_season / "teamlist.lst", teams);
+    test::write_results(old_season / "results.kln", records);
+    export_season(old_season.path());
+    const std::string csv = test::read_file(old_season / "results.csv");
+    EXPECT_NE(csv.find(",'=SUM(A1),''Quote,"), std::string::npos) << csv;
+
+    test::Scratch fresh;
+    test::write_team_list(fresh / "teamlist.lst", teams);
+    test::write_results(fresh / "results.kln", {sentinel_record()});
+    std::filesystem::copy_file(old_season / "results.csv", fresh / "results.csv");
+    const ImportResult result = import_season(fresh.path());
+    ASSERT_EQ(result.outcome, ImportResult::Outcome::added) << (result.plan.problems.empty() ? "" : result.plan.problems[0]);
+    EXPECT_EQ(games_of(test::read_results(fresh / "results.kln")), games_of(records));
+    std::filesystem::remove(fresh / "results.csv");
+    export_season(fresh.path());
+    EXPECT_EQ(test::read_file(fresh / "results.csv"), csv);
+}
+
 // An import beside the days already there: the old records stay byte for byte (bytes after
 // a text's length included), and the new days follow, placed as their rows say.
 TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {

@@ -172,7 +172,7 @@ private:
         bool game_ok() const { return slot && home_ok && guest_ok && home_score_ok && guest_score && overtime_ok; }
     };
 
-    void take_row(const CsvRow& row) {
+    void take_row(CsvRow& row) {
         const std::size_t line = row.line;
         if (row.problem) {
             problem(line, *row.problem);
@@ -183,6 +183,11 @@ private:
         if (!has_every_column(row)) {
             close_day();
             return;
+        }
+        // The names as teamlist.lst holds them: without the ' the export put before some.
+        for (const Column column : {HOME, GUEST}) {
+            std::string& cell = row.fields[column];
+            cell.erase(0, cell.size() - name_of_cell(cell).size());
         }
         const std::uint64_t problems_before = plan_.problem_count;
         const RowValues values = check_fields(line, row.fields);
@@ -414,6 +419,17 @@ bool is_same_day(const DayRecord& stored, const ImportedDay& day) {
     return next == games.size();
 }
 
+std::string_view name_cell(std::string_view name, std::string& marked) {
+    if (name.empty() || MARKED_NAME_STARTS.find(name.front()) == std::string_view::npos) return name;
+    marked.assign(1, NAME_MARK).append(name);
+    return marked;
+}
+
+std::string_view name_of_cell(std::string_view cell) {
+    if (!cell.empty() && cell.front() == NAME_MARK) cell.remove_prefix(1);
+    return cell;
+}
+
 std::string season_csv_header() {
     std::vector<std::string_view> fields(COLUMNS.begin(), COLUMNS.end());
     return csv_row(fields);
@@ -431,7 +447,9 @@ int append_day_rows(std::string& out, std::uint64_t record_number, const DayReco
         const std::string slot = std::to_string(i + 1);
         const std::string home_score = std::to_string(game.home_score);
         const std::string guest_score = std::to_string(game.guest_score);
-        out.append(csv_row({number, day, month, slot, game.home.view(), game.guest.view(), home_score, guest_score,
+        std::string marked_home, marked_guest;
+        out.append(csv_row({number, day, month, slot, name_cell(game.home.view(), marked_home),
+                            name_cell(game.guest.view(), marked_guest), home_score, guest_score,
                             game.is_overtime() ? "OT" : "", complete}));
         ++rows;
     }

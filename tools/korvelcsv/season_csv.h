@@ -21,6 +21,17 @@ constexpr std::size_t SHOWN_PROBLEMS = 20;  // problems listed on the screen; th
 // "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete" and CR LF.
 std::string season_csv_header();
 
+// A team name whose first character a spreadsheet takes for the start of a formula (= + - @)
+// or drops or changes (a tab, a carriage return, the ' that marks text) is written with a
+// ' before it, which a spreadsheet reads as "text follows"; the import takes one ' off the
+// front of a name again, so every name comes back as it was.
+constexpr char NAME_MARK = '\'';
+constexpr std::string_view MARKED_NAME_STARTS = "=+-@\t\r'";
+// The cell of a name: the name itself, or the name after a ' kept in `marked`.
+std::string_view name_cell(std::string_view name, std::string& marked);
+// The name of a cell: the cell with one ' taken off its front, if it starts with one.
+std::string_view name_of_cell(std::string_view cell);
+
 // Appends one row per used slot of the record (numbered from 1 in the file), slot by slot;
 // returns the number of rows.
 int append_day_rows(std::string& out, std::uint64_t record_number, const DayRecord& record);
