@@ -206,6 +206,10 @@ TEST(PowerLossReplay, HardLinksAreOneFile) {
                                              names_call(Kind::link, "", "c", AT_EMPTY_PATH, 5)};
     EXPECT_EQ(final_files(before, calls),
               (FolderFiles{{"a", "XYd"}, {"b", "XYd"}, {"c", "unnamed"}, {"twin", "XYd"}}));
+    // A rename from one name of a file to another of the same file does nothing.
+    std::vector<RecordedCall> same = calls;
+    same.push_back(names_call(Kind::rename, "a", "twin"));
+    EXPECT_EQ(final_files(before, same), final_files(before, calls));
     // The same name opened as another inode than the model's: the log and the model disagree.
     std::vector<RecordedCall> wrong = calls;
     wrong.push_back(open_call("b", O_RDONLY, 6, 99));

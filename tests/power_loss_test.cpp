@@ -113,9 +113,12 @@ constexpr const char* OLD_CSV =
     "2,1,10,1,Alpha,Beta,87,80,,1\n"
     "3,12,10,1,Beta,Gamma,2,5,,1\n";
 
-void write_season(const fs::path& folder) {
-    test::write_results(folder / "results.kln", {sentinel_record(), test::day_of(1, 10, {test::game("Alpha", "Beta", 87, 80)}),
-                                                 test::day_of(5, 10, {test::game("Gamma", "Alpha", 3, 4, "OT")})});
+// `more_days` in November after them.
+void write_season(const fs::path& folder, int more_days) {
+    std::vector<DayRecord> days = {sentinel_record(), test::day_of(1, 10, {test::game("Alpha", "Beta", 87, 80)}),
+                                   test::day_of(5, 10, {test::game("Gamma", "Alpha", 3, 4, "OT")})};
+    for (int n = 0; n < more_days; ++n) days.push_back(test::day_of(1 + n, 11, {test::game("Beta", "Gamma", n, 2)}));
+    test::write_results(folder / "results.kln", days);
     test::write_results(folder / "results.kln.bak", {sentinel_record()});
     test::write_team_list(folder / "teamlist.lst", {"Alpha", "Beta", "Gamma"});
     test::write_team_list(folder / "teamlist.lst.bak", {"Alpha"});
@@ -134,7 +137,12 @@ struct Case {
     // Shown once the new files are stored (the next screen); nullptr: the run's end.
     const char* told = nullptr;
     std::vector<std::string> missing = {};  // files of the season the folder lacks for this case
+    std::vector<std::pair<std::string, std::string>> links = {};  // second names of its files
+    int more_days = 0;  // a longer season: its new results.kln takes more than one write
 };
+
+// gtest names a failing case by this.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 std::string describe(const std::optional<std::string>& bytes, const std::optional<std::string>& old_bytes,
                      const std::optional<std::string>& new_bytes) {
@@ -176,7 +184,8 @@ public:
             if (got_backup != old_backup && got_backup != new_backup)
                 found.push_back(backup + " is neither the old backup nor the replaced " + name + " (" +
                                 describe(got_backup, old_backup, new_backup) + ")");
-            else if (got == new_bytes && got_backup != new_backup)
+            // Else the season it replaced is gone: in neither file.
+            if (got == new_bytes && got_backup != new_backup)
                 found.push_back(name + " is the new file but " + backup + " is not the " + name + " it replaced (" +
                                 describe(got_backup, old_backup, new_backup) + ")");
             else if (told && got_backup != new_backup)
@@ -213,34 +222,34 @@ private:
 
 using Problems = std::map<std::string, std::pair<std::size_t, std::string>>;  // problem -> count, first state
 
-// Runs a case's program on the season, with the checks of the run as a whole.
-RecordedRun run_case(const Case& c, const fs::path& folder, FolderFiles& after) {
-    write_season(folder);
+// Runs a case's program on the season. `wrong` tells what went wrong with the run as a
+// whole (nothing, for a run that the crash states can be checked on).
+RecordedRun run_case(const Case& c, const fs::path& folder, FolderFiles& after, std::vector<std::string>& wrong) {
+    write_season(folder, c.more_days);
     for (const std::string& name : c.missing) fs::remove(folder / name);
+    for (const auto& [name, twin] : c.links) fs::create_hard_link(folder / name, folder / twin);
     RecordedRun run = run_recorded(c.program, folder, c.typed);
-    EXPECT_TRUE(run.succeeded()) << run.status << "\n" << run.err << run.out;
-    EXPECT_FALSE(run.calls.empty());
     after = files_of(test::snapshot_folder(folder));
+    if (!run.succeeded()) wrong.push_back("the run failed, status " + std::to_string(run.status) + "\n" + run.err + run.out);
+    if (run.calls.empty()) wrong.push_back("nothing was recorded");
+    if (!wrong.empty()) return run;
 
     // The run did what the case is about.
     const FolderFiles before = files_of(run.before);
     for (const std::string& name : c.replaced) {
-        EXPECT_TRUE(after.count(name)) << name;
-        EXPECT_NE(file_in(before, name), file_in(after, name)) << name << " was not written";
-        if (c.keeps_backups && before.count(name)) {
-            EXPECT_EQ(file_in(after, name + ".bak"), before.at(name));
-        }
+        if (after.count(name) == 0) wrong.push_back(name + " is not there after the run");
+        else if (file_in(before, name) == after.at(name)) wrong.push_back(name + " was not written");
+        if (c.keeps_backups && before.count(name) && file_in(after, name + ".bak") != before.at(name))
+            wrong.push_back(name + ".bak is not the replaced " + name + " after the run");
     }
     if (c.appended != nullptr) {
-        const std::string old_bytes = before.at(c.appended), new_bytes = after.at(c.appended);
-        EXPECT_EQ(new_bytes.size(), old_bytes.size() + RECORD_SIZE);
-        EXPECT_TRUE(new_bytes.starts_with(old_bytes));
+        const std::string old_bytes = before.at(c.appended), new_bytes = file_in(after, c.appended).value_or("");
+        if (new_bytes.size() != old_bytes.size() + RECORD_SIZE || !new_bytes.starts_with(old_bytes))
+            wrong.push_back(std::string(c.appended) + " is not the old records and one day more after the run");
     }
-    // The replay agrees with what the run left.
-    EXPECT_EQ(test::final_files(run.before, run.calls), after) << "the model of the run is not what the run left";
-    if (c.told != nullptr) {
-        EXPECT_LE(test::calls_until_shown(run.calls, c.told), run.calls.size()) << c.told << " was never shown:\n" << run.out;
-    }
+    if (test::final_files(run.before, run.calls) != after) wrong.push_back("the model of the run is not what the run left");
+    if (c.told != nullptr && test::calls_until_shown(run.calls, c.told) > run.calls.size())
+        wrong.push_back(std::string(c.told) + " was never shown:\n" + run.out);
     return run;
 }
 
@@ -265,8 +274,10 @@ TEST_P(Writers, EveryCrashStateHoldsTheOldFilesOrTheNewOnesAndWhatWasTold) {
     const Case& c = GetParam();
     test::Scratch folder;
     FolderFiles after;
-    const RecordedRun run = run_case(c, folder.path(), after);
-    if (HasFailure()) return;
+    std::vector<std::string> wrong;
+    const RecordedRun run = run_case(c, folder.path(), after, wrong);
+    for (const std::string& what : wrong) ADD_FAILURE() << what;
+    if (!wrong.empty()) return;
     std::size_t states = 0;
     const Problems problems = problems_in_crash_states(c, run, after, states);
     EXPECT_GT(states, run.calls.size());
@@ -278,8 +289,15 @@ TEST_P(Writers, EveryCrashStateHoldsTheOldFilesOrTheNewOnesAndWhatWasTold) {
 std::vector<Case> writer_cases() {
     return {Case{"Add", KORVEL2_PATH, "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {}, false, "results.kln",
                  "y\n      WELCOME TO KORVEL2"},
+            // A results.kln with a second name is replaced: the other name keeps the old season.
+            Case{"AddToAHardLinkedSeason", KORVEL2_PATH, "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {}, false, "results.kln",
+                 "y\n      WELCOME TO KORVEL2", {}, {{"results.kln", "season-2025.kln"}}},
             Case{"EditRedatesADay", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
                  "10\n      WELCOME TO KORVEL2"},
+            Case{"EditAHardLinkedSeason", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
+                 "10\n      WELCOME TO KORVEL2", {}, {{"results.kln", "season-2025.kln"}}},
+            Case{"EditALongerSeason", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
+                 "10\n      WELCOME TO KORVEL2", {}, {}, 20},
             Case{"TableWritesSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----"},
             Case{"TableWritesAFirstSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----",
                  {"schedule.tbl"}},
@@ -335,8 +353,10 @@ TEST(PowerLossChecks, FindAWriterThatSkipsItsFsyncs) {
         ASSERT_NE(c, cases.end());
         test::Scratch folder;
         FolderFiles after;
-        RecordedRun run = run_case(*c, folder.path(), after);
-        ASSERT_FALSE(HasFailure());
+        std::vector<std::string> wrong;
+        RecordedRun run = run_case(*c, folder.path(), after, wrong);
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+        if (!wrong.empty()) continue;
         const std::size_t calls = run.calls.size();
         run.calls = without_fsyncs(run.calls, m.of_folders);
         ASSERT_LT(run.calls.size(), calls) << "nothing to take out";

@@ -395,7 +395,9 @@ private:
             fail("a rename the model does not know: " + describe(call));
         const auto named = names_.find(from.name);
         if (named == names_.end()) fail("a rename of a file the model does not have: " + describe(call));
-        if (from.name == to.name) return;
+        // Two names of one file: rename does nothing.
+        const auto target = names_.find(to.name);
+        if (target != names_.end() && target->second == named->second) return;
         change_names(NameChange{NameChange::Type::rename, to.name, from.name, named->second,
                                 "rename " + from.name + " -> " + to.name});
     }

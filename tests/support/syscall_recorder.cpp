@@ -170,10 +170,33 @@ KORVEL_OPENAT(openat)
 KORVEL_OPENAT(openat64)
 #undef KORVEL_OPENAT
 
-int creat(const char* path, mode_t mode) {
-    static auto real = next<int (*)(const char*, mode_t)>("creat");
-    return opened(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, real(path, mode));
-}
+// What _FORTIFY_SOURCE makes of an open without a mode.
+#define KORVEL_OPEN_2(symbol)                                                        \
+    int symbol(const char* path, int flags) {                                        \
+        static auto real = next<int (*)(const char*, int)>(#symbol);                 \
+        return opened(AT_FDCWD, path, flags, real(path, flags));                     \
+    }
+KORVEL_OPEN_2(__open_2)
+KORVEL_OPEN_2(__open64_2)
+#undef KORVEL_OPEN_2
+
+#define KORVEL_OPENAT_2(symbol)                                                      \
+    int symbol(int dir, const char* path, int flags) {                               \
+        static auto real = next<int (*)(int, const char*, int)>(#symbol);            \
+        return opened(dir, path, flags, real(dir, path, flags));                     \
+    }
+KORVEL_OPENAT_2(__openat_2)
+KORVEL_OPENAT_2(__openat64_2)
+#undef KORVEL_OPENAT_2
+
+#define KORVEL_CREAT(symbol)                                                         \
+    int symbol(const char* path, mode_t mode) {                                      \
+        static auto real = next<int (*)(const char*, mode_t)>(#symbol);              \
+        return opened(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, real(path, mode)); \
+    }
+KORVEL_CREAT(creat)
+KORVEL_CREAT(creat64)
+#undef KORVEL_CREAT
 
 // write: the position it wrote at (-1 where the descriptor has none, a pipe).
 ssize_t write(int fd, const void* data, size_t size) {
