@@ -84,11 +84,11 @@ constexpr std::size_t RACE_POINTS_MAX = 120;
 // spread ones, the first and the last included.
 std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points = RACE_POINTS_MAX);
 
-// The most records of results.kln that one page is made of. A page keeps about 350 bytes of
-// room per record (16 game slots of 20 bytes, the day, each game's number in its teams'
-// lists) and writes some 1.2 kB of page per day: at the bound that is some 8 GB of
-// results.kln read, 0.35 GB of memory held and a page of over 1 GB, 100 times the 10,000
-// days of the benchmark. A larger file is refused before anything is kept of it.
+// The most records of results.kln that one page is made of. A page keeps some 500 bytes
+// per record (room for 16 game slots of 20 bytes, the day, each game's number in its
+// teams' lists) and writes some 1.2 kB of page per day: at the bound, 100 times the 10,000
+// days of the benchmark, that is 8.3 GB of results.kln read, half a gigabyte of memory
+// held and a page of over 1 GB. A larger file is refused before anything is kept of it.
 constexpr std::uint64_t PAGE_DAYS_MAX = 1'000'000;
 
 // results.kln holds more than PAGE_DAYS_MAX records.
