@@ -6,9 +6,16 @@
 //   fsync  fsync/fdatasync of such a descriptor (EIO); name "." for the folder
 //   close  close of such a descriptor (the descriptor is closed, the call reports EIO)
 //   rename rename with the file as source or target (EIO)
-// When the fault fires, a line "fault: call name" goes to standard error.
+// The name may be a pattern with * and ? ("results.kln.bak.*.tmp" for a file named after
+// its process). When the fault fires, a line "fault: call name" goes to standard error.
+//
+// KORVEL_FAT=1 makes every folder behave as a FAT file system does: no unnamed files
+// (open/openat with O_TMPFILE fail with EOPNOTSUPP) and no hard links (link/linkat fail
+// with EPERM), each refusal told on standard error as "fat: O_TMPFILE" or "fat: link".
+// It goes with KORVEL_FAULT or alone.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,12 +35,15 @@ struct Fault {
     long wanted = 0;
     long seen = 0;
     bool watched[MAX_FDS] = {};
+    bool fat = false;
 };
 
 Fault& fault() {
     static Fault state;
     if (!state.parsed) {
         state.parsed = true;
+        const char* fat = std::getenv("KORVEL_FAT");
+        state.fat = fat != nullptr && std::strcmp(fat, "1") == 0;
         const char* fault_request = std::getenv("KORVEL_FAULT");
         if (fault_request != nullptr) {
             const char* first = std::strchr(fault_request, ':');
@@ -52,7 +62,27 @@ bool names_target(const char* path) {
     if (path == nullptr || fault().name[0] == '\0') return false;
     const char* slash = std::strrchr(path, '/');
     const char* base = slash != nullptr && slash[1] != '\0' ? slash + 1 : path;
-    return std::strcmp(base, fault().name) == 0;
+    return fnmatch(fault().name, base, 0) == 0;
+}
+
+void tell(const char* line) {
+    const ssize_t ignored = ::write(STDERR_FILENO, line, std::strlen(line));
+    (void)ignored;
+}
+
+// A FAT folder refuses what it has not got.
+bool fat_refuses_open(int flags) {
+    if (!fault().fat || (flags & O_TMPFILE) != O_TMPFILE) return false;
+    tell("fat: O_TMPFILE\n");
+    errno = EOPNOTSUPP;
+    return true;
+}
+
+bool fat_refuses_link() {
+    if (!fault().fat) return false;
+    tell("fat: link\n");
+    errno = EPERM;
+    return true;
 }
 
 bool watched(int fd) { return fd >= 0 && fd < MAX_FDS && fault().watched[fd]; }
@@ -99,6 +129,7 @@ extern "C" {
         va_start(args, flags);                                                       \
         const mode_t mode = mode_argument(flags, args);                              \
         va_end(args);                                                                \
+        if (fat_refuses_open(flags)) return -1;                                      \
         if (names_target(path) && fire("open")) {                                    \
             errno = ENOSPC;                                                          \
             return -1;                                                               \
@@ -116,6 +147,7 @@ KORVEL_OPEN(open64)
         va_start(args, flags);                                                       \
         const mode_t mode = mode_argument(flags, args);                              \
         va_end(args);                                                                \
+        if (fat_refuses_open(flags)) return -1;                                      \
         if (names_target(path) && fire("open")) {                                    \
             errno = ENOSPC;                                                          \
             return -1;                                                               \
@@ -181,6 +213,18 @@ int rename(const char* from, const char* to) noexcept {
     }
     static auto real = next<int (*)(const char*, const char*)>("rename");
     return real(from, to);
+}
+
+int link(const char* from, const char* to) noexcept {
+    if (fat_refuses_link()) return -1;
+    static auto real = next<int (*)(const char*, const char*)>("link");
+    return real(from, to);
+}
+
+int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept {
+    if (fat_refuses_link()) return -1;
+    static auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return real(from_dir, from, to_dir, to, flags);
 }
 
 }  // extern "C"
