@@ -282,7 +282,8 @@ void tell_backup_place(Console& c, const std::filesystem::path& typed, const Rep
     beside += ".bak";
     if (file.backup_path().lexically_normal() == beside.lexically_normal()) return;
     std::string line = "The ";
-    line.append(typed.filename().string()).append(" it replaced is kept as ").append(file.backup_path().string());
+    line.append(typed.filename().string()).append(" it replaced is kept as ");
+    line.append(file.backup_path().lexically_normal().string());
     c.write_text(line);
     c.end_line();
 }

@@ -92,11 +92,18 @@ int SeasonLock::fd() {
     if (fd_ >= 0) return fd_;
     const std::filesystem::path path = lock_path();
     const std::string name = path.filename().string();
-    try {
-        fd_ = open_data_file(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, name, "create");
-    } catch (const FileError& error) {
-        if (error.error_number != EEXIST) throw;
-        fd_ = open_data_file(path, O_RDWR | O_NOFOLLOW, name, "open");
+    // Made by whoever comes first; one removed between the two opens is made again.
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        try {
+            fd_ = open_data_file(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, name, "create");
+        } catch (const FileError& error) {
+            if (error.error_number != EEXIST) throw;
+            try {
+                fd_ = open_data_file(path, O_RDWR | O_NOFOLLOW, name, "open");
+            } catch (const FileError& gone) {
+                if (gone.error_number != ENOENT || attempt >= 100) throw;
+            }
+        }
     }
     share_with_folder(fd_, folder_of(path));
     return fd_;
