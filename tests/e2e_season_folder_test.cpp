@@ -150,6 +150,26 @@ ProgramRun launch(const char* program, const fs::path& folder, const std::string
     return run;
 }
 
+// Whether `who` can get to each of `paths` (a folder on the way closed to others, such as
+// a checkout under /root, keeps the programs from starting as anybody else).
+bool reachable_by(const Account& who, const std::vector<fs::path>& paths) {
+    std::vector<std::string> names;
+    for (const fs::path& path : paths) names.push_back(path.string());
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0)
+            ::_exit(2);
+        for (const std::string& name : names)
+            if (::access(name.c_str(), X_OK) != 0) ::_exit(1);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The preloaded library: KORVEL_FAT=1 takes unnamed files and hard links away, `fault`
 // makes one call fail.
 Launch shimmed(bool fat, const std::string& fault = "none:none:0") {
@@ -206,6 +226,14 @@ std::string bytes_of(const std::vector<DayRecord>& days) { return test::season_b
 void make_season(const fs::path& folder) {
     test::write_results(folder / "results.kln", first_days());
     test::write_team_list(folder / "teamlist.lst", TEAMS);
+}
+
+// A file's bytes; one that is not there reads as "(no file)", so that a lost backup fails
+// its check instead of the whole table.
+std::string contents(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) return "(no file)";
+    return test::read_file(path);
 }
 
 struct stat status_of(const fs::path& path) {
@@ -265,7 +293,7 @@ TEST(SeasonFolderFat, TwoRunsOfEachKeepTheReplacedFileAsACopy) {
         const auto run_once = [&](const std::string& typed, const std::string& expected, mode_t mode,
                                   const std::string& what) {
             SCOPED_TRACE(what);
-            const std::string before = test::read_file(file);
+            const std::string before = contents(file);
             const ino_t old_inode = status_of(file).st_ino;
             const ProgramRun run = launch(c.program, folder.path(), typed, shimmed(true));
             expect_ended(run, 0, what);
@@ -273,9 +301,9 @@ TEST(SeasonFolderFat, TwoRunsOfEachKeepTheReplacedFileAsACopy) {
                 << "the folder refused both: " << run.err;
             EXPECT_FALSE(contains(run.out, "Cannot")) << run.out;
             EXPECT_FALSE(contains(run.out, "kept as")) << "the backup is beside the name typed";
-            EXPECT_EQ(test::read_file(file), expected);
+            EXPECT_EQ(contents(file), expected);
             EXPECT_EQ(mode_of(file), mode);
-            EXPECT_EQ(test::read_file(backup), before);
+            EXPECT_EQ(contents(backup), before);
             EXPECT_EQ(mode_of(backup), mode);
             EXPECT_NE(status_of(backup).st_ino, old_inode) << "a copy, where there are no hard links";
             EXPECT_EQ(status_of(backup).st_nlink, 1u);
@@ -298,14 +326,14 @@ TEST(SeasonFolderFat, AnAddAndAnEditWork) {
     EXPECT_FALSE(contains(add.out, "Cannot")) << add.out;
     std::vector<DayRecord> days = first_days();
     days.push_back(added_day(5, 11, 1));
-    EXPECT_EQ(test::read_file(folder / "results.kln"), bytes_of(days));
+    EXPECT_EQ(contents(folder / "results.kln"), bytes_of(days));
 
     const ProgramRun edit = launch(KORVEL2_PATH, folder.path(), then_quit(typed_redate(5, 11, 6)), shimmed(true));
     expect_ended(edit, 0, "edit");
     EXPECT_TRUE(contains(edit.err, "fat: O_TMPFILE")) << edit.err;
     EXPECT_FALSE(contains(edit.out, "Cannot")) << edit.out;
     days.back().day = 6;
-    EXPECT_EQ(test::read_file(folder / "results.kln"), bytes_of(days));
+    EXPECT_EQ(contents(folder / "results.kln"), bytes_of(days));
     expect_no_temporaries(folder.path(), "edit");
 }
 
@@ -356,15 +384,15 @@ TEST(SeasonFolderBackup, AFailingStepLeavesTheOldFileAndAWholeBackup) {
         const fs::path file = folder / c.file, backup = folder.path() / (std::string(c.file) + ".bak");
         test::write_file(backup, "the older backup");
         ASSERT_EQ(::chmod(backup.c_str(), 0604), 0);
-        const std::string before = test::read_file(file);
+        const std::string before = contents(file);
         const ProgramRun run =
             launch(c.program, folder.path(), c.file == std::string("results.kln") ? "\n" : "1\nNew\n",
                    shimmed(c.fat, c.fault));
         expect_ended(run, 1, what);
         EXPECT_TRUE(contains(run.err, "fault: ")) << "the fault fired: " << run.err;
         EXPECT_TRUE(contains(run.out, c.message)) << run.out;
-        EXPECT_EQ(test::read_file(file), before) << "the file stays as it was";
-        const std::string kept = test::read_file(backup);
+        EXPECT_EQ(contents(file), before) << "the file stays as it was";
+        const std::string kept = contents(backup);
         if (c.backup_renamed) {
             EXPECT_EQ(kept, before) << "the new backup is the file still in place";
         } else {
@@ -380,7 +408,7 @@ TEST(SeasonFolderBackup, TheRefusalIsRedOnTheScreen) {
     test::Scratch folder;
     make_season(folder.path());
     test::write_file(folder / "results.kln.bak", "the older backup");
-    const std::string before = test::read_file(folder / "results.kln");
+    const std::string before = contents(folder / "results.kln");
     std::optional<test::LiveProgram> program;
     {
         const ScopedEnv env(shimmed(true, "write:results.kln.bak.*.tmp:1").env);
@@ -394,8 +422,8 @@ TEST(SeasonFolderBackup, TheRefusalIsRedOnTheScreen) {
     const std::string message = "Cannot write results.kln.bak: No space left on device.";
     ASSERT_TRUE(contains(screen.text(), message)) << screen.text();
     EXPECT_EQ(screen.colour_at(message), Colour::red) << screen.coloured();
-    EXPECT_EQ(test::read_file(folder / "results.kln"), before);
-    EXPECT_EQ(test::read_file(folder / "results.kln.bak"), "the older backup");
+    EXPECT_EQ(contents(folder / "results.kln"), before);
+    EXPECT_EQ(contents(folder / "results.kln.bak"), "the older backup");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -432,15 +460,15 @@ TEST(SeasonFolderLinks, TheBackupIsBesideTheLinkedFileAndTheProgramSaysWhere) {
             case Link::absolute: target = (store / c.stored_as).string(); break;
         }
         fs::create_symlink(target, season / c.file);
-        const std::string old = test::read_file(real_folder / c.stored_as);
+        const std::string old = contents(real_folder / c.stored_as);
 
         const ProgramRun run = launch(c.program, season, c.typed);
         expect_ended(run, 0, c.file);
         EXPECT_TRUE(contains(run.out, std::string("\nThe ") + c.file + " it replaced is kept as " + target + ".bak\n"))
             << run.out;
         EXPECT_TRUE(fs::is_symlink(season / c.file)) << "the link stays";
-        EXPECT_NE(test::read_file(season / c.file), old);
-        EXPECT_EQ(test::read_file(real_folder / (std::string(c.stored_as) + ".bak")), old);
+        EXPECT_NE(contents(season / c.file), old);
+        EXPECT_EQ(contents(real_folder / (std::string(c.stored_as) + ".bak")), old);
         EXPECT_FALSE(fs::exists(season / (std::string(c.file) + ".bak"))) << "no backup beside the link";
         expect_no_temporaries(season, "season");
         expect_no_temporaries(store, "store");
@@ -448,7 +476,7 @@ TEST(SeasonFolderLinks, TheBackupIsBesideTheLinkedFileAndTheProgramSaysWhere) {
         // Getting it back as the README says, with the name the program told.
         const ProgramRun mv = test::run_program("/bin/mv", season, "", {target + ".bak", target});
         ASSERT_EQ(mv.exit_code, 0) << mv.err;
-        EXPECT_EQ(test::read_file(season / c.file), old) << "the season is back through the link";
+        EXPECT_EQ(contents(season / c.file), old) << "the season is back through the link";
         EXPECT_TRUE(fs::is_symlink(season / c.file));
     }
 }
@@ -509,13 +537,13 @@ TEST(SeasonFolderLinks, AHardLinkedSnapshotKeepsItsBytes) {
         test::write_file(season / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
         ASSERT_EQ(::chmod((season / "results.kln").c_str(), 0640), 0);
         for (const char* name : {"results.kln", "teamlist.lst"}) fs::create_hard_link(season / name, snapshot / name);
-        const std::string before = test::read_file(snapshot / "results.kln");
+        const std::string before = contents(snapshot / "results.kln");
 
         const ProgramRun run = launch(c.program, season, c.typed);
         expect_ended(run, 0, c.what);
         EXPECT_FALSE(contains(run.out, "Cannot")) << run.out;
-        EXPECT_EQ(test::read_file(snapshot / "results.kln"), before) << "the snapshot keeps its bytes";
-        EXPECT_EQ(test::read_file(season / "results.kln"), bytes_of(c.after)) << "the season has the change";
+        EXPECT_EQ(contents(snapshot / "results.kln"), before) << "the snapshot keeps its bytes";
+        EXPECT_EQ(contents(season / "results.kln"), bytes_of(c.after)) << "the season has the change";
         EXPECT_EQ(status_of(snapshot / "results.kln").st_nlink, 1u);
         EXPECT_EQ(mode_of(season / "results.kln"), 0640u);
         expect_no_temporaries(season, c.what);
@@ -543,6 +571,9 @@ TEST(SeasonFolderShared, EveryMemberOfTheFoldersGroupWritesTheSeason) {
         SCOPED_TRACE(std::to_string(folder_mode));
         test::Scratch scratch;
         ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+        for (const Account& member : {FIRST_MEMBER, SECOND_MEMBER})
+            if (!reachable_by(member, {KORVEL2_PATH, scratch.path()}))
+                GTEST_SKIP() << "the built korvel2 or " << scratch.path() << " is out of reach of user " << member.uid;
         const fs::path season = scratch / "season";
         fs::create_directories(season);
         make_season(season);
@@ -570,7 +601,7 @@ TEST(SeasonFolderShared, EveryMemberOfTheFoldersGroupWritesTheSeason) {
         EXPECT_TRUE(contains(second.out, "-----NHL-----")) << second.out;
         days.push_back(added_day(6, 11, 2));
         days[2].day = 7;
-        EXPECT_EQ(test::read_file(season / "results.kln"), bytes_of(days));
+        EXPECT_EQ(contents(season / "results.kln"), bytes_of(days));
         EXPECT_TRUE(fs::exists(season / "schedule.tbl"));
         const struct stat replaced = status_of(season / "results.kln");
         EXPECT_EQ(replaced.st_gid, SHARED_GROUP);
@@ -581,7 +612,7 @@ TEST(SeasonFolderShared, EveryMemberOfTheFoldersGroupWritesTheSeason) {
         expect_ended(again, 0, "first member adds again");
         EXPECT_FALSE(contains(again.out, "Cannot")) << again.out;
         days.push_back(added_day(8, 11, 3));
-        EXPECT_EQ(test::read_file(season / "results.kln"), bytes_of(days));
+        EXPECT_EQ(contents(season / "results.kln"), bytes_of(days));
         expect_no_temporaries(season, "shared");
     }
 }
@@ -614,8 +645,8 @@ TEST(SeasonFolderLimits, AWritePastTheFileSizeLimitIsAFileError) {
         const ProgramRun run = launch(c.program, folder.path(), c.typed, how);
         expect_ended(run, c.exit_code, c.what);
         EXPECT_TRUE(contains(run.out, "Cannot write results.kln: File too large.")) << run.out;
-        EXPECT_EQ(test::read_file(folder / "results.kln"), season) << "exactly as before";
-        EXPECT_EQ(test::read_file(folder / "results.kln.bak"), "the older backup");
+        EXPECT_EQ(contents(folder / "results.kln"), season) << "exactly as before";
+        EXPECT_EQ(contents(folder / "results.kln.bak"), "the older backup");
         expect_no_temporaries(folder.path(), c.what);
     }
 }
@@ -634,6 +665,11 @@ Launch as_plain_user() {
     how.as = plain_user();
     return how;
 }
+// Skips the test where the programs cannot start as that user.
+#define REQUIRE_REACHABLE(program, folder)                                                          \
+    if (const std::optional<Account> user = plain_user(); user && !reachable_by(*user, {program, folder})) \
+    GTEST_SKIP() << program << " or " << (folder) << " is out of reach of user " << user->uid
+
 void give_to_plain_user(const fs::path& path) {
     if (const std::optional<Account> user = plain_user()) {
         ASSERT_EQ(::lchown(path.c_str(), user->uid, user->gid), 0);
@@ -656,6 +692,7 @@ TEST(SeasonFolderRefusals, AddingIsRefusedRightAfterTheDate) {
         SCOPED_TRACE(c.message);
         test::Scratch scratch;
         ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+        REQUIRE_REACHABLE(KORVEL2_PATH, scratch.path());
         const fs::path season = scratch / "season";
         fs::create_directories(season);
         make_season(season);
@@ -676,13 +713,13 @@ TEST(SeasonFolderRefusals, AddingIsRefusedRightAfterTheDate) {
                 give_to_plain_user(season / "results.kln");
                 break;
         }
-        const std::string before = c.setup == Setup::fifo ? "" : test::read_file(season / "results.kln");
+        const std::string before = c.setup == Setup::fifo ? "" : contents(season / "results.kln");
         const ProgramRun run = launch(KORVEL2_PATH, season, then_quit("2\n12\n3\n"), as_plain_user());
         expect_ended(run, 0, c.message);
         EXPECT_TRUE(contains(run.out, std::string("Enter month: 3\n") + c.message + "\n")) << run.out;
         EXPECT_FALSE(contains(run.out, "Choose home team")) << "told before a game is asked for";
         if (c.setup != Setup::fifo) {
-            EXPECT_EQ(test::read_file(season / "results.kln"), before);
+            EXPECT_EQ(contents(season / "results.kln"), before);
         }
         ASSERT_EQ(::chmod(season.c_str(), 0755), 0);
     }
@@ -701,6 +738,7 @@ TEST(SeasonFolderRefusals, AFolderThatCannotBeWrittenKeepsItsFiles) {
         SCOPED_TRACE(c.file);
         test::Scratch scratch;
         ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+        REQUIRE_REACHABLE(c.program, scratch.path());
         const fs::path season = scratch / "season";
         fs::create_directories(season);
         make_season(season);
@@ -708,14 +746,14 @@ TEST(SeasonFolderRefusals, AFolderThatCannotBeWrittenKeepsItsFiles) {
         for (const char* name : {"results.kln", "teamlist.lst"}) ASSERT_EQ(::chmod((season / name).c_str(), 0666), 0);
         ASSERT_EQ(::chmod(season.c_str(), 0555), 0);
         const std::set<std::string> names = names_in(season);
-        const std::string before = test::read_file(season / c.file);
+        const std::string before = contents(season / c.file);
         const ProgramRun run = launch(c.program, season, c.typed, as_plain_user());
         ASSERT_EQ(::chmod(season.c_str(), 0755), 0);
         expect_ended(run, 1, c.file);
         EXPECT_TRUE(contains(run.out, std::string("Cannot replace ") + c.file +
                                           ": its folder cannot be written (Permission denied).\n"))
             << run.out;
-        EXPECT_EQ(test::read_file(season / c.file), before);
+        EXPECT_EQ(contents(season / c.file), before);
         EXPECT_EQ(names_in(season), names) << "nothing made, nothing kept";
     }
 }
