@@ -63,7 +63,41 @@ struct Launch {
     std::optional<mode_t> umask;
 };
 
-ProgramRun launch(const char* program, const fs::path& folder, const std::string& typed, const Launch& how = {}) {
+bool reachable_by(const Account& who, const std::vector<fs::path>& paths);
+
+// The built programs may lie where another user cannot get to them (a checkout under
+// /root): such a user runs a copy from a folder of the test run's own, open to all.
+class ProgramCopies {
+public:
+    ProgramCopies() : folder_(fs::temp_directory_path() / ("korvel-programs-" + std::to_string(::getpid()))) {}
+    ProgramCopies(const ProgramCopies&) = delete;
+    ProgramCopies& operator=(const ProgramCopies&) = delete;
+    ~ProgramCopies() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    std::string for_user(const Account& who, const char* program) {
+        if (reachable_by(who, {program})) return program;
+        fs::create_directories(folder_);
+        fs::permissions(folder_, fs::perms(0755));
+        const fs::path copy = folder_ / fs::path(program).filename();
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms(0755));
+        return copy.string();
+    }
+
+private:
+    fs::path folder_;
+};
+
+ProgramCopies& program_copies() {
+    static ProgramCopies copies;
+    return copies;
+}
+
+ProgramRun launch(const char* built_program, const fs::path& folder, const std::string& typed, const Launch& how = {}) {
+    const std::string program_path = how.as ? program_copies().for_user(*how.as, built_program) : built_program;
+    const char* program = program_path.c_str();
     test::Scratch io;
     test::write_file(io / "typed", typed);
     std::vector<std::string> env;
@@ -572,8 +606,8 @@ TEST(SeasonFolderShared, EveryMemberOfTheFoldersGroupWritesTheSeason) {
         test::Scratch scratch;
         ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
         for (const Account& member : {FIRST_MEMBER, SECOND_MEMBER})
-            if (!reachable_by(member, {KORVEL2_PATH, scratch.path()}))
-                GTEST_SKIP() << "the built korvel2 or " << scratch.path() << " is out of reach of user " << member.uid;
+            if (!reachable_by(member, {scratch.path()}))
+                GTEST_SKIP() << scratch.path() << " is out of reach of user " << member.uid;
         const fs::path season = scratch / "season";
         fs::create_directories(season);
         make_season(season);
@@ -667,8 +701,8 @@ Launch as_plain_user() {
 }
 // Skips the test where the programs cannot start as that user.
 #define REQUIRE_REACHABLE(program, folder)                                                          \
-    if (const std::optional<Account> user = plain_user(); user && !reachable_by(*user, {program, folder})) \
-    GTEST_SKIP() << program << " or " << (folder) << " is out of reach of user " << user->uid
+    if (const std::optional<Account> user = plain_user(); user && !reachable_by(*user, {folder})) \
+    GTEST_SKIP() << (folder) << " is out of reach of user " << user->uid << " (for " << program << ")"
 
 void give_to_plain_user(const fs::path& path) {
     if (const std::optional<Account> user = plain_user()) {
