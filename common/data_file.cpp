@@ -34,6 +34,11 @@ int open_data_file(const std::filesystem::path& path, int flags, const std::stri
     return fd;
 }
 
+FileIdentity identity_of(const struct stat& info) {
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size, static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                        info.st_mtim.tv_nsec};
+}
+
 void write_all(int fd, const std::uint8_t* data, std::size_t size, off_t offset, const std::string& file_name) {
     while (size > 0) {
         const ssize_t n = offset >= 0 ? ::pwrite(fd, data, size, offset) : ::write(fd, data, size);

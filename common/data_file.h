@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -20,6 +21,18 @@ constexpr const char* NOT_REGULAR = "it is not a regular file";
 
 int open_data_file(const std::filesystem::path& path, int flags, const std::string& file_name, const char* action,
                    mode_t mode = 0644);
+
+// Which file a name stood for and how it was when it was looked at: another window that
+// wrote it or put another file in its place changes this.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified_seconds = 0;
+    long modified_nanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identity_of(const struct stat& info);
 
 // Writes all of `size` bytes at `offset` (or at the file position when offset < 0),
 // going on after short writes and EINTR. A write that makes no progress is a full disk.

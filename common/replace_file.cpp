@@ -220,6 +220,9 @@ void ReplacedFile::keep_backup() {
         throw FileError(backup_name, "create", error);
     }
     if (std::rename(backup_temporary_.c_str(), backup.c_str()) != 0) throw FileError(backup_name, "replace", errno);
+    // A rename between two names of one file (the backup was this file already, as a run
+    // stopped before its last rename leaves it) does nothing: the second name goes.
+    ::unlink(backup_temporary_.c_str());
     backup_temporary_.clear();
     flush_folder(backup_name);
     backup_ = backup;
@@ -276,6 +279,13 @@ void ReplacedFile::flush_folder(const std::string& name) const {
     if (error != 0) throw FileError(name, "replace", error);
 }
 
+void ReplacedFile::check_unchanged() const {
+    if (!seen_) return;
+    struct stat info {};
+    if (::stat(real_.c_str(), &info) == 0 && identity_of(info) == *seen_) return;
+    throw FileError(name_, "replace", "another window changed it meanwhile; it was left as that window made it");
+}
+
 void tell_backup_place(Console& c, const std::filesystem::path& typed, const ReplacedFile& file) {
     if (file.backup_path().empty()) return;
     std::filesystem::path beside = typed;
@@ -297,6 +307,7 @@ void ReplacedFile::commit(const WriteLock&, const std::function<void()>& last_ch
     {
         HoldInterrupts held;
         if (last_check) last_check();
+        check_unchanged();
         if (options_.keep_backup) keep_backup();
         if (std::rename(temporary_.c_str(), real_.c_str()) != 0) throw FileError(name_, "replace", errno);
         temporary_.clear();

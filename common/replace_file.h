@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ public:
     // What was written so far, handed to `sink` (for a copy that is kept when the file is
     // not put in place after all).
     void copy_written_to(ByteSink& sink);
+    // Puts the new file in place only over the file as `seen` (the copy it was made from):
+    // one that another window wrote or replaced meanwhile, which can only be when the
+    // season's lock was taken from under this one, is not replaced (commit throws).
+    void replace_only(const FileIdentity& seen) { seen_ = seen; }
     // Flushes the new bytes to disk and puts them in place. `last_check` runs just before
     // the rename with SIGINT held back, so that a Ctrl-C either comes before it (and
     // `last_check` may throw to cancel) or after the file is in place. A failure before
@@ -60,6 +65,7 @@ private:
     void remove_leftovers() const;
     std::string temporary_name(long pid, int attempt, bool backup = false) const;
     FileError folder_refused(int error) const;
+    void check_unchanged() const;
     void take_old_attributes();
     void keep_backup();
     void copy_old_file_to(const std::filesystem::path& copy, const struct stat& old, const std::string& name);
@@ -73,6 +79,7 @@ private:
     std::filesystem::path temporary_;  // its name, once it has one
     std::filesystem::path backup_temporary_;  // the backup before it takes its name
     std::filesystem::path backup_;
+    std::optional<FileIdentity> seen_;
 };
 
 // After a commit that kept a backup elsewhere than beside `typed` (the name was a link):

@@ -134,6 +134,7 @@ void ResultsFile::open(const std::filesystem::path& path) {
         throw FileError(file_name(), "open", error);
     }
     fd_ = fd;
+    identity_ = identity_of(info);
     const auto size = static_cast<std::uint64_t>(info.st_size);
     record_count_ = size / RECORD_SIZE;
     stray_bytes_ = size % RECORD_SIZE;
@@ -243,6 +244,7 @@ std::uint64_t append_by_replacing(const std::filesystem::path& path, const DayRe
     old_file.open(path);
     const std::uint64_t stray = old_file.stray_bytes();
     ReplacedFile new_file(path);
+    new_file.replace_only(old_file.identity());
     ResultsWriter records(new_file);
     while (!old_file.at_end()) {
         old_file.next_view();

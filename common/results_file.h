@@ -149,6 +149,8 @@ public:
     std::uint64_t stray_bytes() const { return stray_bytes_; }  // bytes past the last whole record
     std::uint64_t position() const { return next_record_; }     // number of the next record to read
     const std::filesystem::path& path() const { return path_; }
+    // The file as it was when it was opened.
+    const FileIdentity& identity() const { return identity_; }
 
     bool at_end() const { return fd_ < 0 || next_record_ >= record_count_; }
     void read_next(DayRecord& record);
@@ -172,6 +174,7 @@ private:
     std::filesystem::path path_;
     std::uint64_t record_count_ = 0;
     std::uint64_t stray_bytes_ = 0;
+    FileIdentity identity_;
     std::uint64_t next_record_ = 0;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t buffer_first_record_ = 0;  // record number of buffer_[0]

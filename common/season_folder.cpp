@@ -50,8 +50,12 @@ SeasonFolder::SeasonFolder(std::filesystem::path folder)
 std::optional<std::string> SeasonFolder::season_file_at(const std::filesystem::path& target, SeasonFiles which,
                                                         std::string_view own) {
     std::vector<std::pair<std::string, std::filesystem::path>> files;
+    // A file and its own backup may be one file under two names (a run stopped between
+    // keeping the backup and putting the new file in place leaves them so); the file is
+    // replaced by a rename, which leaves the backup's name alone.
+    const std::string own_backup = own.empty() ? std::string() : std::string(own) + ".bak";
     auto add = [&](const std::string& name, const std::filesystem::path& path) {
-        if (name != own) files.emplace_back(name, path);
+        if (name != own && name != own_backup) files.emplace_back(name, path);
     };
     for (const char* name : {RESULTS_FILE, TEAM_LIST_FILE}) {
         const std::filesystem::path path = file(name);

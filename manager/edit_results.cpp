@@ -137,6 +137,7 @@ void write_back(Session& session, const RecordsDigest& passed, bool warned, Repl
         }
         ResultsFile now;
         now.open(session.results_path());
+        edited.replace_only(now.identity());
         RecordsDigest again;
         while (again.records() < passed.records() && !now.at_end()) {
             now.next_view();

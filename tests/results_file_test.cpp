@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/file_error.h"
+#include "common/replace_file.h"
 #include "common/results_file.h"
 #include "common/season_lock.h"
 #include "support/screen.h"
@@ -84,7 +85,7 @@ TEST(ResultsFile, AppendGoesAfterTheLastWholeRecordAndStrayBytesAreCounted) {
     EXPECT_EQ(file.record_count(), 1u);
     EXPECT_EQ(file.stray_bytes(), 4u);
     file.close();
-    SeasonLock lock(folder.path());
+    SeasonLock lock(path);
     {
         const WriteLock held(lock);
         EXPECT_EQ(append_day(path, day_of(1, 10, {game("A", "B", 1, 0)}), held), 4u);
@@ -208,6 +209,72 @@ TEST(ResultsFile, MissingFileAndDirectoryAreFileErrors) {
     }
     ::mkdir((folder / "kalen1.kln").c_str(), 0755);
     EXPECT_THROW(file.open(folder / "kalen1.kln"), FileError);
+}
+
+// The figure of records read: the same bytes give the same figure; a byte changed, two
+// records swapped or one more record give another.
+TEST(ResultsFile, TheDigestOfRecordsReadTellsAnyChange) {
+    const std::vector<DayRecord> days = {sentinel_record(), day_of(1, 10, {game("A", "B", 1, 0)}),
+                                         day_of(2, 10, {game("B", "A", 2, 2)})};
+    auto digest_of = [](const std::string& bytes) {
+        test::Scratch folder;
+        test::write_file(folder / "results.kln", bytes);
+        ResultsFile file;
+        file.open(folder / "results.kln");
+        RecordsDigest digest;
+        while (!file.at_end()) {
+            file.next_view();
+            digest.add_last_read(file);
+        }
+        return digest;
+    };
+    const std::string bytes = test::season_bytes(days);
+    EXPECT_EQ(digest_of(bytes), digest_of(bytes));
+    std::string one_byte = bytes;
+    one_byte[RECORD_SIZE + 100] = static_cast<char>(one_byte[RECORD_SIZE + 100] ^ 1);
+    EXPECT_NE(digest_of(one_byte), digest_of(bytes));
+    EXPECT_NE(digest_of(test::season_bytes({days[0], days[2], days[1]})), digest_of(bytes));
+    EXPECT_NE(digest_of(bytes + test::season_bytes({days[1]})), digest_of(bytes));
+}
+
+// A replacement made from a copy of the file is not put in place over a file that another
+// window wrote or replaced after the copy was read.
+TEST(ResultsFile, AReplacementFromACopyLeavesAFileChangedMeanwhile) {
+    enum class Meanwhile { nothing, written, replaced };
+    for (const Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::written, Meanwhile::replaced}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        test::Scratch folder;
+        const auto path = folder / "results.kln";
+        test::write_results(path, {sentinel_record()});
+        ResultsFile old_file;
+        old_file.open(path);
+        ReplacedFile copy(path);
+        copy.replace_only(old_file.identity());
+        ResultsWriter records(copy);
+        records.write(day_of(1, 10, {game("A", "B", 1, 0)}));
+        const std::string other = test::season_bytes({sentinel_record(), sentinel_record()});
+        if (meanwhile == Meanwhile::written) test::write_file(path, other);
+        if (meanwhile == Meanwhile::replaced) {
+            test::write_file(folder / "other", other);
+            std::filesystem::rename(folder / "other", path);
+        }
+        SeasonLock lock(path);
+        const WriteLock held(lock);
+        if (meanwhile == Meanwhile::nothing) {
+            copy.commit(held);
+            EXPECT_EQ(test::read_results(path).size(), 1u);
+            continue;
+        }
+        try {
+            copy.commit(held);
+            ADD_FAILURE() << "replaced a file changed meanwhile";
+        } catch (const FileError& error) {
+            EXPECT_EQ(describe_file_error(error),
+                      "Cannot replace results.kln: another window changed it meanwhile; it was left as that window "
+                      "made it.");
+        }
+        EXPECT_EQ(test::read_file(path), other);
+    }
 }
 
 }  // namespace

@@ -180,6 +180,31 @@ TEST(SeasonFolderWindows, AnEditThatLostItsLockIsRefusedAtItsWriteBackWithItsWor
     EXPECT_EQ(test::read_file(folder / "kalen1.kln"), redated(3));
 }
 
+// The same with a day added, and mkresults run, once the lock file is gone: what they
+// stored stays, and the edit is refused.
+TEST(SeasonFolderWindows, WhatGetsInAfterTheLockFileWentIsKeptOverTheEdit) {
+    for (const bool fresh_season : {false, true}) {
+        SCOPED_TRACE(fresh_season);
+        test::Scratch folder;
+        make_season(folder.path());
+        LiveProgram editor(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
+        start_edit(editor);
+        fs::remove(folder / SEASON_LOCK_NAME);
+        const test::ProgramRun other =
+            fresh_season ? test::run_program(MKRESULTS_PATH, folder.path(), "\n")
+                         : test::run_program(KORVEL2_PATH, folder.path(), "2\n5\n11\n1\n100\n2\n80\nn\ny\n9\n");
+        EXPECT_EQ(other.exit_code, 0) << other.out;
+        const std::string stored = test::read_file(folder / "results.kln");
+        EXPECT_NE(stored, test::season_bytes(season_days()));
+        redate_to(editor, 3);
+        ASSERT_TRUE(editor.wait_for("Your edited days are kept in kalen1.kln")) << editor.screen();
+        editor.type("\n9\n");
+        EXPECT_EQ(editor.wait_exit().code, 0);
+        EXPECT_EQ(test::read_file(folder / "results.kln"), stored);
+        EXPECT_EQ(test::read_file(folder / "kalen1.kln"), redated(3));
+    }
+}
+
 // A season copied or moved over results.kln during an edit is what stays: the edit is
 // refused and kept in kalen1.kln. Days appended meanwhile are still kept (as ever), and a
 // cut record found at the write-back is told.
@@ -276,6 +301,27 @@ TEST(SeasonFolderWindows, NoFileIsWrittenThroughAnother) {
         EXPECT_TRUE(contains(run.out, std::string("Cannot write ") + c.file + ": it leads to " + c.leads_to + "."))
             << run.out;
         EXPECT_EQ(test::read_file(folder / c.leads_to), before);
+    }
+}
+
+// A run stopped between keeping its backup and putting the new file in place leaves the
+// file and its backup as two names of one file: the next runs go on from there.
+TEST(SeasonFolderWindows, AFileThatIsItsOwnBackupIsNoObstacle) {
+    struct Case { const char* file; const char* program; const char* typed; };
+    for (const Case& c : {Case{"teamlist.lst", MKTEAMS_PATH, "1\nAfter\n"}, Case{"results.kln", MKRESULTS_PATH, "\n"},
+                          Case{"results.kln", KORVEL2_PATH, "2\n5\n11\n1\n100\n2\n80\nn\ny\n9\n"}}) {
+        SCOPED_TRACE(c.program);
+        test::Scratch folder;
+        make_season(folder.path());
+        const std::string before = test::read_file(folder / c.file);
+        fs::create_hard_link(folder / c.file, folder.path() / (std::string(c.file) + ".bak"));
+        const test::ProgramRun run = test::run_program(c.program, folder.path(), c.typed);
+        EXPECT_EQ(run.exit_code, 0) << run.out;
+        EXPECT_FALSE(contains(run.out, "Cannot")) << run.out;
+        EXPECT_NE(test::read_file(folder / c.file), before);
+        EXPECT_EQ(test::read_file(folder.path() / (std::string(c.file) + ".bak")), before);
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
     }
 }
 

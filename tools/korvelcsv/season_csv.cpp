@@ -550,6 +550,7 @@ ImportResult import_season(const std::filesystem::path& folder, Console* console
     // Bytes of a cut last record are dropped, as every appending window does.
     result.stray_bytes = old_file.stray_bytes();
     ReplacedFile new_file(results_path);
+    new_file.replace_only(old_file.identity());
     ResultsWriter records(new_file);
     StoredDays stored(result.plan.days);
     while (!old_file.at_end()) {
