@@ -388,5 +388,25 @@ TEST(SeasonFolderWindows, AWindowWaitingForAnotherSaysSoAndCtrlCCancelsTheWait) 
     }
 }
 
+// The same for an import: Ctrl-C while it waits adds nothing and says so.
+TEST(SeasonFolderWindows, AnImportWaitingForAnotherIsCancelledByCtrlC) {
+    test::Scratch folder;
+    make_season(folder.path());
+    test::write_file(folder / "results.csv",
+                     "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\r\n"
+                     ",5,11,1,Alpha,Gamma,3,2,,1\r\n");
+    SeasonLock other_window(folder / "results.kln");
+    other_window.hold_writes();
+    LiveProgram importer(KORVELCSV_PATH, folder.path(), LiveProgram::Wiring::pty);
+    ASSERT_TRUE(importer.wait_for("Choose 1-3"));
+    importer.type("2\n");
+    ASSERT_TRUE(importer.wait_for(WAITING_TEXT)) << importer.screen();
+    importer.type("\x03");
+    ASSERT_TRUE(importer.wait_for("Nothing added from results.csv")) << importer.screen();
+    EXPECT_EQ(importer.wait_exit().code, 255);
+    other_window.release_writes();
+    EXPECT_EQ(test::read_file(folder / "results.kln"), test::season_bytes(season_days()));
+}
+
 }  // namespace
 }  // namespace korvel

@@ -67,6 +67,9 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
     } catch (const FileError& error) {
         report_file_error(c, error);
         write_line(c, Colour::red, "results.csv was not written");
+    } catch (const Interrupted&) {
+        c.say_after_interrupt(Colour::red, "results.csv was not written");
+        throw;
     }
     pause(c);
 }
@@ -108,6 +111,10 @@ void add_csv_screen(Console& c, const std::filesystem::path& folder) {
     } catch (const FileError& error) {
         report_file_error(c, error);
         write_line(c, Colour::red, "Nothing added from results.csv");
+    } catch (const Interrupted&) {
+        // Ctrl-C comes before the rename (the wait for another window included), or not at all.
+        c.say_after_interrupt(Colour::red, "Nothing added from results.csv");
+        throw;
     }
     pause(c);
 }
