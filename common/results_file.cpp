@@ -285,12 +285,17 @@ std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& rec
         ::close(fd);
         return append_by_replacing(path, record, held);
     }
-    // After the last whole record: stray bytes of a cut record are written over.
+    // After the last whole record: stray bytes of a cut record are written over. Without
+    // them the record is appended in append mode, which puts it after whatever is there
+    // when it is written: even a window that got in after the lock file was taken away
+    // meanwhile cannot have its day written over.
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const auto whole = static_cast<off_t>((size / RECORD_SIZE) * RECORD_SIZE);
+    const int status_flags = ::fcntl(fd, F_GETFL);
+    const bool at_end = size % RECORD_SIZE == 0 && status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags | O_APPEND) == 0;
     const RecordBytes bytes = encode_record(record);
     try {
-        write_all(fd, bytes.data(), bytes.size(), whole, name);
+        write_all(fd, bytes.data(), bytes.size(), at_end ? -1 : whole, name);
         if (::fsync(fd) != 0) throw FileError(name, "write", errno);
     } catch (const FileError&) {
         // No half record may stay behind: cut the file back to what it held.

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -406,6 +410,45 @@ TEST(SeasonFolderWindows, AnImportWaitingForAnotherIsCancelledByCtrlC) {
     EXPECT_EQ(importer.wait_exit().code, 255);
     other_window.release_writes();
     EXPECT_EQ(test::read_file(folder / "results.kln"), test::season_bytes(season_days()));
+}
+
+// Two windows adding days while the lock file is taken away again and again: each day is
+// stored whole and once, since an append goes after whatever the file holds.
+TEST(SeasonFolderWindows, AddsKeepEveryDayWhileTheLockFileKeepsGoing) {
+    test::Scratch folder;
+    make_season(folder.path());
+    constexpr int DAYS = 25;
+    auto typed = [](int window) {
+        std::string keys;
+        for (int d = 0; d < DAYS; ++d)
+            keys.append("2\n" + std::to_string(d % 28 + 1) + "\n5\n1\n" + std::to_string(100 * window + d) +
+                        "\n2\n80\nn\ny\n");
+        return keys + "9\n";
+    };
+    LiveProgram first(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
+    LiveProgram second(KORVEL2_PATH, folder.path(), LiveProgram::Wiring::pipes);
+    std::atomic<bool> done{false};
+    std::thread remover([&] {
+        while (!done) {
+            ::unlink((folder / SEASON_LOCK_NAME).c_str());
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    first.type(typed(1));
+    second.type(typed(2));
+    const test::ExitStatus first_end = first.wait_exit();
+    const test::ExitStatus second_end = second.wait_exit();
+    done = true;
+    remover.join();
+    EXPECT_EQ(first_end.code, 0);
+    EXPECT_EQ(second_end.code, 0);
+    EXPECT_EQ(fs::file_size(folder / "results.kln") % RECORD_SIZE, 0u);
+    const std::vector<DayRecord> stored = test::read_results(folder / "results.kln");
+    ASSERT_EQ(stored.size(), season_days().size() + 2 * DAYS);
+    std::multiset<int> scores;
+    for (std::size_t i = season_days().size(); i < stored.size(); ++i) scores.insert(stored[i].games[0].home_score);
+    for (int window : {1, 2})
+        for (int d = 0; d < DAYS; ++d) EXPECT_EQ(scores.count(100 * window + d), 1u) << window << " " << d;
 }
 
 }  // namespace

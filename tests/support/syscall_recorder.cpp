@@ -198,15 +198,17 @@ KORVEL_CREAT(creat)
 KORVEL_CREAT(creat64)
 #undef KORVEL_CREAT
 
-// write: the position it wrote at (-1 where the descriptor has none, a pipe).
+// write: the position it wrote at (-1 where the descriptor has none, a pipe), told by
+// where the write left the position, so that a write in append mode is placed right.
 ssize_t write(int fd, const void* data, size_t size) {
     static auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
     if (!recording() || fd == log_fd) return real(fd, data, size);
     const int before = errno;
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    off_t at = ::lseek(fd, 0, SEEK_CUR);
     errno = before;
     const ssize_t n = real(fd, data, size);
     const int saved = errno;
+    if (n > 0 && at >= 0) at = ::lseek(fd, 0, SEEK_CUR) - n;
     Record record("write");
     record.number(fd).number(static_cast<long long>(at)).number(n).number(n < 0 ? saved : 0);
     record.send(data, n > 0 ? static_cast<std::size_t>(n) : 0);
