@@ -21,10 +21,6 @@ namespace {
 constexpr std::size_t FLUSH_AT = ReplacedFile::BLOCK_BYTES;
 constexpr int MAX_LINKS = 40;
 
-std::filesystem::path folder_of(const std::filesystem::path& path) {
-    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-}
-
 // SIGINT held back for a scope: a Ctrl-C in it is delivered when it ends.
 class HoldInterrupts {
 public:
@@ -43,6 +39,14 @@ private:
 };
 
 }  // namespace
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+}
+
+FileError folder_refused(const std::string& name, int error) {
+    return FileError(name, "replace", std::string("its folder cannot be written (") + std::strerror(error) + ")", error);
+}
 
 std::filesystem::path resolve_links(const std::filesystem::path& path, const std::string& file_name) {
     std::filesystem::path current = path;
@@ -78,7 +82,7 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
         unnamed_ = true;
         return;
     }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) throw folder_refused(errno);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) throw creation_refused(errno);
     // A folder that has no unnamed files: a name of this process's own, created
     // exclusively and never through a symlink.
     for (int attempt = 0;; ++attempt) {
@@ -88,18 +92,17 @@ ReplacedFile::ReplacedFile(const std::filesystem::path& target, ReplaceOptions o
         if (errno != EEXIST || attempt >= 100) {
             const int error = errno;
             temporary_.clear();
-            throw folder_refused(error);
+            throw creation_refused(error);
         }
     }
 }
 
 // A new file that cannot be made beside an existing one: the folder is what refuses.
-FileError ReplacedFile::folder_refused(int error) const {
+FileError ReplacedFile::creation_refused(int error) const {
     struct stat info {};
     const bool refused = error == EACCES || error == EPERM || error == EROFS;
     if (!refused || ::stat(real_.c_str(), &info) != 0) return FileError(name_, "create", error);
-    return FileError(name_, "replace", std::string("its folder cannot be written (") + std::strerror(error) + ")",
-                     error);
+    return folder_refused(name_, error);
 }
 
 ReplacedFile::~ReplacedFile() {
@@ -316,17 +319,14 @@ void ReplacedFile::commit(const WriteLock&, const std::function<void()>& last_ch
     fd_ = -1;
     const int closed = ::close(fd);
     const int close_error = errno;
-    // Opened by a name ending in "." so the folder is the same file whatever the path.
-    const std::filesystem::path folder = folder_of(real_) / ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int error = dir < 0 ? errno : 0;
-    if (dir >= 0) {
-        if (::fsync(dir) != 0 && errno != EINVAL) error = errno;
-        ::close(dir);
+    try {
+        flush_folder(name_);
+    } catch (FileError& error) {
+        error.replaced = true;
+        throw;
     }
-    if (error == 0 && closed != 0) error = close_error;
-    if (error != 0) {
-        FileError replaced(name_, "replace", error);
+    if (closed != 0) {
+        FileError replaced(name_, "replace", close_error);
         replaced.replaced = true;
         throw replaced;
     }

@@ -64,7 +64,7 @@ private:
     void give_name();
     void remove_leftovers() const;
     std::string temporary_name(long pid, int attempt, bool backup = false) const;
-    FileError folder_refused(int error) const;
+    FileError creation_refused(int error) const;
     void check_unchanged() const;
     void take_old_attributes();
     void keep_backup();
@@ -85,6 +85,11 @@ private:
 // After a commit that kept a backup elsewhere than beside `typed` (the name was a link):
 // a line telling where, so that the backup can be found.
 void tell_backup_place(Console& c, const std::filesystem::path& typed, const ReplacedFile& file);
+
+// The folder a file lies in ("." for a plain name).
+std::filesystem::path folder_of(const std::filesystem::path& path);
+// A file that is there, but whose folder takes no new file beside it (to replace it).
+FileError folder_refused(const std::string& name, int error);
 
 // Follows symlinks from `path` to the file they stand for (which may not exist yet).
 std::filesystem::path resolve_links(const std::filesystem::path& path, const std::string& file_name);

@@ -264,12 +264,7 @@ void check_may_append(const std::filesystem::path& path) {
     if (::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) throw FileError(name, "write", errno);
     struct stat info {};
     if (::stat(real.c_str(), &info) != 0 || info.st_nlink <= 1) return;
-    const std::filesystem::path folder = real.parent_path().empty() ? std::filesystem::path(".") : real.parent_path();
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
-        const int error = errno;
-        throw FileError(name, "replace", std::string("its folder cannot be written (") + std::strerror(error) + ")",
-                        error);
-    }
+    if (::faccessat(AT_FDCWD, folder_of(real).c_str(), W_OK, AT_EACCESS) != 0) throw folder_refused(name, errno);
 }
 
 std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held) {

@@ -49,10 +49,6 @@ void share_with_folder(int fd, const std::filesystem::path& folder) {
     if ((lock_info.st_mode & 07777) != wanted) ::fchmod(fd, wanted);
 }
 
-std::filesystem::path folder_of(const std::filesystem::path& path) {
-    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-}
-
 }  // namespace
 
 std::string lock_name_for(const std::string& season_file_name) {
