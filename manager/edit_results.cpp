@@ -7,6 +7,9 @@
 // lock for its whole pass (common/season_lock.h).
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+
 #include "common/file_error.h"
 #include "common/menu.h"
 #include "common/numbers.h"
@@ -18,8 +21,6 @@
 namespace korvel {
 
 namespace {
-
-constexpr const char* SCRATCH_NAME = "kalen1.kln";
 
 enum class Action { changed, pass, leave, start_again };
 
@@ -79,7 +80,7 @@ Action act_on_day(Session& session, DayRecord& record) {
 // that keep it ("4", and a date that was not found).
 class ScratchCopy {
 public:
-    explicit ScratchCopy(const std::filesystem::path& path) : file(path, SCRATCH_NAME) {}
+    explicit ScratchCopy(const std::filesystem::path& path) : file(path, SCRATCH_FILE) {}
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
     ~ScratchCopy() {
@@ -96,7 +97,7 @@ public:
     void keep_anew(ReplacedFile& edited) {
         kept_ = true;
         file.close();
-        PlainFile kept(file.path(), SCRATCH_NAME);
+        PlainFile kept(file.path(), SCRATCH_FILE);
         edited.copy_written_to(kept);
         kept.commit();
         kept.close();
@@ -127,50 +128,56 @@ void refuse_write_back(Session& session, ReplacedFile& edited, ScratchCopy& scra
 void write_back(Session& session, const RecordsDigest& passed, bool warned, ReplacedFile& edited,
                 ResultsWriter& edited_records, ScratchCopy& scratch) {
     Console& c = session.console;
+    std::optional<std::string> refused;
+    std::uint64_t stray = 0;
     try {
         const WriteLock held(session.season_lock, &c);
         if (session.season_lock.edit_lost()) {
-            refuse_write_back(session, edited, scratch,
-                              "The season lock " + session.season_lock.lock_path().filename().string() +
-                                  " was removed or replaced while you edited; your edit was not saved");
-            return;
-        }
-        ResultsFile now;
-        now.open(session.results_path());
-        edited.replace_only(now.identity());
-        RecordsDigest again;
-        while (again.records() < passed.records() && !now.at_end()) {
-            now.next_view();
-            again.add_last_read(now);
-        }
-        if (again != passed) {
-            refuse_write_back(session, edited, scratch, "results.kln was replaced while you edited; your edit was not saved");
-            return;
-        }
-        while (!now.at_end()) {
-            now.next_view();
-            edited_records.copy_last_read(now);
-        }
-        // A cut record that another window's crash left while this edit ran.
-        const std::uint64_t stray = now.stray_bytes();
-        now.close();
-        edited.commit(held, [&c] { c.check_interrupt(); });
-        if (stray != 0 && !warned) {
-            warn_stray_bytes(session, stray);
-            c.wait_for_enter();
+            refused = "The season lock " + session.season_lock.lock_path().filename().string() +
+                      " was removed or replaced while you edited; your edit was not saved";
+        } else {
+            ResultsFile now;
+            now.open(session.results_path());
+            edited.replace_only(now.identity());
+            RecordsDigest again;
+            while (again.records() < passed.records() && !now.at_end()) {
+                now.next_view();
+                again.add_last_read(now);
+            }
+            if (again != passed) {
+                refused = "results.kln was replaced while you edited; your edit was not saved";
+            } else {
+                while (!now.at_end()) {
+                    now.next_view();
+                    edited_records.copy_last_read(now);
+                }
+                // A cut record that another window's crash left while this edit ran.
+                stray = now.stray_bytes();
+                now.close();
+                edited.commit(held, [&c] { c.check_interrupt(); });
+            }
         }
     } catch (const Interrupted&) {
         c.say_after_interrupt(Colour::red, "The edit was cancelled; results.kln was not changed");
         throw;
     }
+    // What is told here waits for Enter: no longer under the write lock, which others wait for.
+    if (refused) {
+        refuse_write_back(session, edited, scratch, *refused);
+        return;
+    }
     if (c.interrupt_pending()) c.say_after_interrupt(Colour::white, "The edit was saved in results.kln");
+    if (stray != 0 && !warned) {
+        warn_stray_bytes(session, stray);
+        c.wait_for_enter();
+    }
 }
 
 }  // namespace
 
 void edit_results(Session& session) {
     Console& c = session.console;
-    const std::filesystem::path scratch_path = session.file(SCRATCH_NAME);
+    const std::filesystem::path scratch_path = session.file(SCRATCH_FILE);
     for (;;) {
         show_welcome(session);
         {
@@ -196,7 +203,7 @@ void edit_results(Session& session) {
         ResultsWriter edited_records(edited);
         // kalen1.kln is made now, so a name that cannot be used is told before the date;
         // its days are copied from the new file only where it is kept.
-        session.season.refuse_writing_through(scratch_path, SCRATCH_NAME);
+        session.season.refuse_writing_through(scratch_path, SCRATCH_FILE);
         ScratchCopy scratch(scratch_path);
         RecordsDigest read;
 

@@ -241,8 +241,14 @@ TEST(SeasonFolderWindows, AnEditNeverUndoesWhatReplacedResultsKlnUnderIt) {
         }
         ASSERT_TRUE(editor.wait_for("Your edited days are kept in kalen1.kln")) << editor.screen();
         EXPECT_TRUE(contains(editor.screen(), "results.kln was replaced while you edited; your edit was not saved"));
+        // While the message waits for Enter, nobody waits for the editing window.
+        const std::string after_restore = test::read_file(folder / "results.kln");
+        const test::ProgramRun table = test::run_program(KORVEL2_PATH, folder.path(), "8\n1\n2\n\n\n\n\n9\n", 10);
+        EXPECT_EQ(table.exit_code, 0);
+        EXPECT_FALSE(contains(table.out, WAITING_TEXT)) << table.out;
         editor.type("\n9\n");
         EXPECT_EQ(editor.wait_exit().code, 0);
+        EXPECT_EQ(after_restore, other);
         EXPECT_EQ(test::read_file(folder / "results.kln"), other);
         EXPECT_EQ(test::read_file(folder / "kalen1.kln"), redated(2));
     }
