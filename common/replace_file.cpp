@@ -21,6 +21,17 @@ namespace {
 constexpr std::size_t FLUSH_AT = ReplacedFile::BLOCK_BYTES;
 constexpr int MAX_LINKS = 40;
 
+// A descriptor closed when its scope ends.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    const int fd;
+};
+
 // SIGINT held back for a scope: a Ctrl-C in it is delivered when it ends.
 class HoldInterrupts {
 public:
@@ -232,44 +243,25 @@ void ReplacedFile::keep_backup() {
 }
 
 void ReplacedFile::copy_old_file_to(const std::filesystem::path& copy, const struct stat& old, const std::string& name) {
-    const int to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (to < 0) {
+    const Descriptor to(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (to.fd < 0) {
         const int error = errno;
-        backup_temporary_.clear();
+        backup_temporary_.clear();  // not ours to remove
         throw FileError(name, "create", error);
     }
-    try {
-        const int from = open_data_file(real_, O_RDONLY, name_, "read");
-        std::string chunk(FLUSH_AT, '\0');
-        for (;;) {
-            const ssize_t n = ::read(from, chunk.data(), chunk.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const int error = errno;
-                ::close(from);
-                throw FileError(name_, "read", error);
-            }
-            if (n == 0) break;
-            try {
-                write_all(to, reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(n), -1, name);
-            } catch (...) {
-                ::close(from);
-                throw;
-            }
-        }
-        ::close(from);
-        if (::fchown(to, old.st_uid, old.st_gid) != 0 && ::fchown(to, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // the copy stays this user's
-        }
-        if (::fchmod(to, old.st_mode & 07777) != 0 || ::fsync(to) != 0) throw FileError(name, "write", errno);
-        if (::close(to) != 0) {
-            const int error = errno;
-            throw FileError(name, "write", error);
-        }
-    } catch (...) {
-        ::close(to);
-        throw;
+    const Descriptor from(open_data_file(real_, O_RDONLY, name_, "read"));
+    std::string chunk(FLUSH_AT, '\0');
+    for (;;) {
+        const ssize_t n = ::read(from.fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileError(name_, "read", errno);
+        if (n == 0) break;
+        write_all(to.fd, reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(n), -1, name);
     }
+    if (::fchown(to.fd, old.st_uid, old.st_gid) != 0 && ::fchown(to.fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // the copy stays this user's
+    }
+    if (::fchmod(to.fd, old.st_mode & 07777) != 0 || ::fsync(to.fd) != 0) throw FileError(name, "write", errno);
 }
 
 // Opened by a name ending in "." so the folder is the same file whatever the path.
