@@ -28,6 +28,14 @@ constexpr std::size_t OVERTIME_ROOM = 2;
 
 using TeamName = FixedText<NAME_ROOM>;
 
+// What every writer of games may store. A game dated 30.2 would be taken for the sentinel
+// day that the season-wide listings skip, and a home score of 33 reads as an empty slot:
+// either would vanish from every listing while it is still stored.
+constexpr bool may_store_date(std::int8_t day, std::int8_t month) {
+    return day != SENTINEL_DAY || month != SENTINEL_MONTH;
+}
+constexpr bool may_store_home_score(std::int16_t home_score) { return home_score != EMPTY_SCORE; }
+
 struct GameSlot {
     TeamName home;
     TeamName guest;
