@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times whole korvel2 processes, and korvelweb writing season.html, on generated seasons
-# against one plain read of the file.
+# against one plain read of the file; korvelweb also against the work it cannot avoid.
 #
 #   bench/run.sh [DAYS...]          (default: 1000 10000 100000)
 #   RUNS=7 bench/run.sh 10000       (runs per operation; default 5)
@@ -12,6 +12,11 @@
 # `cat results.kln > /dev/null`, on a warm page cache. Prints a table of medians, their
 # ratio to the baseline, the time per record and the peak resident memory (GNU time's
 # maximum resident set size), and writes the same table to bench/work/results.md.
+#
+# korvelweb ("web") has a baseline of its own, "web-base", timed right after it in every
+# run: the same plain read of results.kln, then a file of the size of the page just written
+# written and flushed to disk (dd conv=fsync). The web row's ratio is to that baseline; the
+# web-base row's to the plain read.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -69,7 +74,12 @@ default_ops="add season team between edit period table-nba table-nhl table-footb
 # How long headless Chromium takes to open the page korvelweb wrote (after "web").
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] && default_ops="$default_ops web-load"
-operations=(${OPS:-$default_ops})
+operations=()
+for op in ${OPS:-$default_ops}; do
+    [ "$op" = web-base ] && continue
+    operations+=("$op")
+    [ "$op" = web ] && operations+=(web-base)
+done
 declare -A describe=(
     [baseline]='cat results.kln > /dev/null'
     [add]='add one day (2)'
@@ -81,7 +91,8 @@ declare -A describe=(
     [table-nba]='table of 32 teams, NBA (8)'
     [table-nhl]='table of 32 teams, NHL (8)'
     [table-football]='table of 32 teams, football (8)'
-    [web]='korvelweb: season.html'
+    [web]='korvelweb: season.html (x web baseline)'
+    [web-base]='web baseline: cat results.kln, then a file of the page size written, fsync'
     [web-load]='season.html opened in headless Chromium'
 )
 
@@ -141,6 +152,11 @@ for days in "${sizes[@]}"; do
             for op in "${operations[@]}"; do
                 if [ "$op" = web ]; then
                     measure "$op" "$op.times" "$korvelweb" --output "$work/season-$days.html" </dev/null
+                elif [ "$op" = web-base ]; then
+                    page_bytes=$(stat -c %s "$work/season-$days.html")
+                    measure "$op" "$op.times" sh -c 'cat results.kln >/dev/null &&
+                        exec dd if=/dev/zero of="$1" bs=256K count="$2" iflag=count_bytes conv=fsync status=none' \
+                        sh "$work/page-size-$days.bin" "$page_bytes"
                 elif [ "$op" = web-load ]; then
                     measure "$op" "$op.times" "$chromium" --headless=new --no-sandbox --disable-gpu \
                         --user-data-dir="$work/chromium-profile" --screenshot="$work/season-$days.png" \
@@ -156,10 +172,13 @@ for days in "${sizes[@]}"; do
     if [ "$(stat -c %s "$folder/results.kln")" -ne "$expected" ]; then
         echo "warning: results.kln of $days days changed size; it is made again next time" >&2
     fi
-    base_us=$(cut -d' ' -f1 "$folder/baseline.times" | median_of)
+    rm -f "$work/page-size-$days.bin"
+    cat_us=$(cut -d' ' -f1 "$folder/baseline.times" | median_of)
     for op in baseline "${operations[@]}"; do
         us=$(cut -d' ' -f1 "$folder/$op.times" | median_of)
         kib=$(cut -d' ' -f2 "$folder/$op.times" | sort -n | tail -n 1)
+        base_us=$cat_us
+        [ "$op" = web ] && base_us=$(cut -d' ' -f1 "$folder/web-base.times" | median_of)
         awk -v days="$days" -v op="${describe[$op]}" -v us="$us" -v base="$base_us" -v kib="$kib" -v records="$records" \
             'BEGIN { printf "| %d | %s | %.1f | %.2f | %.0f | %.1f |\n", days, op, us / 1000, us / base, us * 1000 / records, kib / 1024 }' |
             tee -a "$table"
