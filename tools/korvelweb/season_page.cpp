@@ -9,9 +9,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/replace_file.h"
 #include "common/text.h"
 #include "season/classify.h"
+#include "tools/korvelweb/page_writer.h"
 
 namespace korvel {
 
@@ -117,72 +117,6 @@ const char* result_class(const ResultFlags& flags) {
 
 const char* result_letter(const ResultFlags& flags) { return flags.win != 0 ? "W" : flags.loss != 0 ? "L" : "D"; }
 
-// The page is made in one block of bytes with a cursor, and goes to the sink a block at a
-// time, so a long season's page is never held whole. A game line asks for room for its
-// longest form once and is written into it piece by piece; the block goes out when it is
-// full. Its pieces are two of the page file's blocks of writing, so each goes out as it is.
-class PageWriter {
-public:
-    explicit PageWriter(const PageSink& sink) : sink_(sink), block_(PIECE_BYTES + SPARE_BYTES) {}
-
-    // At least `bytes` of room at the cursor; end() then tells how much was written.
-    char* room(std::size_t bytes) {
-        if (bytes > block_.size() - used_) make_room(bytes);
-        return block_.data() + used_;
-    }
-    void end(const char* at) {
-        used_ = static_cast<std::size_t>(at - block_.data());
-        if (used_ >= PIECE_BYTES) flush();
-    }
-    void add(std::string_view text) {
-        char* at = room(text.size());
-        std::memcpy(at, text.data(), text.size());
-        end(at + text.size());
-    }
-    void flush() {
-        if (used_ != 0) sink_(std::string_view(block_.data(), used_));
-        used_ = 0;
-    }
-
-private:
-    static constexpr std::size_t PIECE_BYTES = 2 * ReplacedFile::BLOCK_BYTES;
-    static constexpr std::size_t SPARE_BYTES = std::size_t{1} << 14;  // a game line's most, and more
-    void make_room(std::size_t bytes) {
-        flush();
-        if (block_.size() < bytes) block_.resize(bytes);
-    }
-    const PageSink& sink_;
-    std::vector<char> block_;
-    std::size_t used_ = 0;
-};
-
-// Pieces of a game line, written at a cursor with room for them.
-template <std::size_t N>
-char* put(char* at, const char (&text)[N]) {
-    std::memcpy(at, text, N - 1);
-    return at + N - 1;
-}
-char* put(char* at, std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
-}
-// Most figures of a game are under 100: those are written by hand, the rest by to_chars.
-char* put_number(char* at, std::int64_t value) {
-    if (value >= 0 && value < 10) {
-        *at = static_cast<char>('0' + value);
-        return at + 1;
-    }
-    if (value >= 10 && value < 100) {
-        at[0] = static_cast<char>('0' + value / 10);
-        at[1] = static_cast<char>('0' + value % 10);
-        return at + 2;
-    }
-    return std::to_chars(at, at + 24, value).ptr;
-}
-// Room for a number and the most a date takes ("-128.-128").
-constexpr std::size_t NUMBER_ROOM = 24;
-constexpr std::size_t DATE_ROOM = 2 * NUMBER_ROOM + 1;
-
 // The names of a season escaped once each, back to back, each followed by room enough
 // that a name of up to SHORT bytes is copied by one fixed-size move.
 class ShownNames {
@@ -198,13 +132,12 @@ public:
         }
     }
     std::size_t length(std::uint32_t number) const { return spans_[number].length; }
-    // Writes the name and SHORT bytes after it at most, of which only the name counts.
-    char* put(char* at, std::uint32_t number) const {
+    // Writes the name; one of up to SHORT bytes with the SHORT bytes of its room.
+    void put(PageRoom& room, std::uint32_t number) const {
         const Span span = spans_[number];
         const char* from = text_.data() + span.at;
-        if (span.length <= SHORT) std::memcpy(at, from, SHORT);
-        else std::memcpy(at, from, span.length);
-        return at + span.length;
+        if (span.length <= SHORT) room.put_fixed<SHORT>(from, span.length);
+        else room.put(std::string_view(from, span.length));
     }
 
 private:
@@ -235,11 +168,7 @@ public:
 private:
     void add(std::string_view text) { out_.add(text); }
     void text(std::string_view data) { add(html_text(data)); }
-    void number(std::int64_t value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        add(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-    }
+    void number(std::int64_t value) { out_.number(value); }
     void date(std::int8_t day, std::int8_t month) {
         number(day);
         add(".");
@@ -610,26 +539,21 @@ private:
     std::size_t game_room(const SeasonGame& game) const {
         return names_.length(game.home) + names_.length(game.guest) + GAME_MARKUP_ROOM;
     }
-    char* put_game(char* at, const SeasonGame& game) const {
-        at = names_.put(at, game.home);
-        *at++ = '-';
-        at = names_.put(at, game.guest);
-        at = put(at, "<b>");
-        at = put_number(at, game.home_score);
-        *at++ = ':';
-        at = put_number(at, game.guest_score);
-        at = put(at, "</b>");
-        if (game.mark == SeasonGame::Mark::overtime) return put(at, " OT");
-        if (game.mark == SeasonGame::Mark::other) {
-            *at++ = ' ';
-            at = put(at, html_text(game.overtime.view()));  // two characters, twelve bytes at most
+    void put_game(PageRoom& line, const SeasonGame& game) const {
+        names_.put(line, game.home);
+        line.put('-');
+        names_.put(line, game.guest);
+        line.put("<b>");
+        line.put_number(game.home_score);
+        line.put(':');
+        line.put_number(game.guest_score);
+        line.put("</b>");
+        if (game.mark == SeasonGame::Mark::overtime) {
+            line.put(" OT");
+        } else if (game.mark == SeasonGame::Mark::other) {
+            line.put(' ');
+            line.put(html_text(game.overtime.view()));  // two characters, twelve bytes at most
         }
-        return at;
-    }
-    static char* put_date(char* at, std::int8_t day, std::int8_t month) {
-        at = put_number(at, day);
-        *at++ = '.';
-        return put_number(at, month);
     }
 
     void month_heading(std::int8_t month) {
@@ -654,19 +578,23 @@ private:
                 open = true;
                 month_rank = rank;
             }
-            char* at = out_.room(DATE_ROOM + 64);
-            at = put(at, "<div class=day><h4>");
-            at = put_date(at, day.day, day.month);
-            at = put(at, "</h4>");
+            PageRoom heading = out_.room(DATE_ROOM + 64);
+            heading.put("<div class=day><h4>");
+            heading.put_date(day.day, day.month);
+            heading.put("</h4>");
             if (day.game_count == 0) {
-                out_.end(put(at, "<p>No games</p></div>\n"));
+                heading.put("<p>No games</p></div>\n");
+                out_.end(heading);
                 continue;
             }
-            out_.end(put(at, "<ul class=games>"));
+            heading.put("<ul class=games>");
+            out_.end(heading);
             // An li ends where the next begins: the end tags are left out of a long list.
             for (const SeasonGame& game : season_.games_of(day)) {
-                at = out_.room(game_room(game));
-                out_.end(put_game(put(at, "<li>"), game));
+                PageRoom line = out_.room(game_room(game));
+                line.put("<li>");
+                put_game(line, game);
+                out_.end(line);
             }
             add("</ul></div>\n");
         }
@@ -714,12 +642,15 @@ private:
                     const SeasonGame& game = season_.games[games[k]];
                     const ResultFlags flags =
                         classify_result(team_season.own_score(game), team_season.other_score(game));
-                    char* at = out_.room(DATE_ROOM + game_room(game));
+                    PageRoom line = out_.room(DATE_ROOM + game_room(game));
                     // A lost game's line is a plain li: a loss has the list's own colour.
-                    at = flags.win != 0 ? put(at, "<li class=w>") : flags.loss != 0 ? put(at, "<li>") : put(at, "<li class=d>");
-                    at = put_date(at, game.day, game.month);
-                    *at++ = ' ';
-                    out_.end(put_game(at, game));
+                    if (flags.win != 0) line.put("<li class=w>");
+                    else if (flags.loss != 0) line.put("<li>");
+                    else line.put("<li class=d>");
+                    line.put_date(game.day, game.month);
+                    line.put(' ');
+                    put_game(line, game);
+                    out_.end(line);
                 }
                 add("</ol>\n");
             } else {

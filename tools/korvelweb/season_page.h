@@ -2,10 +2,10 @@
 // inline, charts as inline SVG). The same season always gives the same bytes.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "tools/korvelweb/page_writer.h"
 #include "tools/korvelweb/season_data.h"
 
 namespace korvel {
@@ -15,7 +15,6 @@ namespace korvel {
 std::string html_text(std::string_view text);
 
 // The whole page, handed to `sink` piece by piece, in order.
-using PageSink = std::function<void(std::string_view)>;
 void stream_season_page(const SeasonData& season, const PageSink& sink);
 std::string season_page(const SeasonData& season);
 
