@@ -1,0 +1,49 @@
+#include "tools/korvelweb/page_parts.h"
+
+#include "season/classify.h"
+
+namespace korvel::page {
+
+std::string date_text(std::int8_t day, std::int8_t month) {
+    std::string text = std::to_string(static_cast<int>(day));
+    text.push_back('.');
+    text.append(std::to_string(static_cast<int>(month)));
+    return text;
+}
+
+const char* kind_id(TableKind kind) {
+    switch (kind) {
+        case TableKind::nba: return "nba";
+        case TableKind::nhl: return "nhl";
+        case TableKind::football: return "football";
+    }
+    return "";
+}
+
+void add_text(PageWriter& out, std::string_view data) { out.add(html_text(data)); }
+
+void add_place_number(PageWriter& out, std::size_t place) { out.add(std::to_string(place + 1)); }
+
+namespace {
+
+const char* result_class(const ResultFlags& flags) { return flags.win != 0 ? "w" : flags.loss != 0 ? "l" : "d"; }
+const char* result_letter(const ResultFlags& flags) { return flags.win != 0 ? "W" : flags.loss != 0 ? "L" : "D"; }
+
+void result_badge(PageWriter& out, const TeamSeason& team, const SeasonGame& game) {
+    const ResultFlags flags = classify_result(team.own_score(game), team.other_score(game));
+    out.add("<span class=\"r ");
+    out.add(result_class(flags));
+    out.add("\">");
+    out.add(result_letter(flags));
+    if (game.is_overtime()) out.add("<sup>OT</sup>");
+    out.add("</span>");
+}
+
+}  // namespace
+
+void add_last_results(PageWriter& out, const SeasonData& season, const TeamSeason& team, std::size_t count) {
+    const std::size_t first = team.games.size() > count ? team.games.size() - count : 0;
+    for (std::size_t i = first; i < team.games.size(); ++i) result_badge(out, team, season.games[team.games[i]]);
+}
+
+}  // namespace korvel::page

@@ -1,0 +1,38 @@
+// The sections of season.html, each written by a file of its own (page_standings.cpp,
+// page_race.cpp, page_results.cpp, page_teams.cpp) into the page's one writer, and the
+// small pieces more than one of them shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "season/standings.h"
+#include "tools/korvelweb/page_games.h"
+#include "tools/korvelweb/page_writer.h"
+#include "tools/korvelweb/season_data.h"
+
+namespace korvel::page {
+
+// "day.month", as korvel2 shows a date.
+std::string date_text(std::int8_t day, std::int8_t month);
+
+// The kind's part of the ids of its table and its chart: "nba", "nhl", "football".
+const char* kind_id(TableKind kind);
+
+// A data text, shown and escaped as html_text() does it.
+void add_text(PageWriter& out, std::string_view data);
+
+// A place's number in its section's id ("team-1" is the first name of the list).
+void add_place_number(PageWriter& out, std::size_t place);
+
+// A badge (W, L or D, and OT) for each of the team's last `count` games, oldest first.
+void add_last_results(PageWriter& out, const SeasonData& season, const TeamSeason& team, std::size_t count);
+
+void write_standings(PageWriter& out, const SeasonData& season);
+void write_race(PageWriter& out, const SeasonData& season);
+void write_results(PageWriter& out, const SeasonData& season, const ShownNames& names);
+void write_teams(PageWriter& out, const SeasonData& season, const ShownNames& names);
+
+}  // namespace korvel::page
