@@ -66,6 +66,10 @@ std::string help_text(const ProgramDescription& program) {
         }
         text.push_back(']');
     }
+    if (!program.operands.empty()) {
+        text.push_back(' ');
+        text.append(program.operands);
+    }
     text.append("\n       ");
     text.append(program.name);
     text.append(" --help | --version\n\n");
@@ -107,6 +111,13 @@ ProgramArguments read_program_arguments(const ProgramDescription& program, int a
             }
             return result;
         }
+        if (!program.operands.empty() && (arg == "--" || arg.size() < 2 || arg.front() != '-')) {
+            // After "--" every word is an operand, even one that starts with a dash.
+            if (arg != "--") result.operands.emplace_back(arg);
+            else
+                for (++i; i < argc; ++i) result.operands.emplace_back(argv[i]);
+            continue;
+        }
         if (arg.size() < 2 || arg.front() != '-') {
             result.exit_code = bad_argument(program, err, "unexpected argument", arg);
             return result;
@@ -132,6 +143,7 @@ ProgramArguments read_program_arguments(const ProgramDescription& program, int a
             result.exit_code = bad_argument(program, err, "option", option->name, needs);
             return result;
         }
+        if (option->repeatable) result.lists[option->name].push_back(result.values[option->name]);
     }
     return result;
 }

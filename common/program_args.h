@@ -17,6 +17,7 @@ struct ProgramOption {
     std::string name;        // the long form with its dashes: "--output"
     std::string value_name;  // "FILE"; empty for an option that takes no value
     std::string help;        // its line under "Options:"
+    bool repeatable = false; // may be given more than once; every value is kept, in order
 };
 
 struct ProgramDescription {
@@ -24,6 +25,7 @@ struct ProgramDescription {
     std::string about;                   // help text before "Options:": what it does, where
     std::vector<ProgramOption> options;  // beyond --help and --version
     std::string details;                 // help text after the options: files, exit codes
+    std::string operands = {};           // "FILE...": the words it takes after its options; none if empty
 };
 
 struct ProgramArguments {
@@ -32,6 +34,9 @@ struct ProgramArguments {
     std::optional<int> exit_code;
     // The value of each option of the program's own that was given, by its long name.
     std::map<std::string, std::string> values;
+    // Every value of a repeatable option, in the order given.
+    std::map<std::string, std::vector<std::string>> lists;
+    std::vector<std::string> operands;  // the words that are not options, for a program that takes them
 };
 
 // Reads argv[1..argc-1]. --help writes the help text to out, --version the version line;

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
-#include "tools/korvelcsv/csv.h"
-#include "tools/korvelcsv/season_csv.h"
+#include "import/csv.h"
+#include "fuzz/import_plan_checks.h"
+#include "import/korvel_csv_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -30,16 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
 
-    const std::vector<std::string> teams = {"Harbour Hawks", "Pine Lynx", "", "A,B"};
-    const korvel::ImportPlan plan = korvel::plan_import(text, teams);
-    if (plan.problems.size() > korvel::SHOWN_PROBLEMS || plan.problems.size() > plan.problem_count) __builtin_trap();
-    if (!plan.ok() && !plan.days.empty()) __builtin_trap();
-    for (const korvel::ImportedDay& day : plan.days) {
-        if (day.games.empty() || day.games.size() > static_cast<std::size_t>(korvel::GAMES_PER_DAY)) __builtin_trap();
-        const korvel::DayRecord record = day.to_record();
-        int used = 0;
-        for (const korvel::GameSlot& slot : record.games) used += slot.is_empty() ? 0 : 1;
-        if (used != static_cast<int>(day.games.size())) __builtin_trap();
-    }
+    const std::unordered_set<std::string> teams = {"Harbour Hawks", "Pine Lynx", "", "A,B"};
+    korvel::ImportPlan plan;
+    plan.files.emplace_back();
+    korvel::read_korvel_csv(text, 0, plan, &teams);
+    korvel::check_import_plan(plan);
     return 0;
 }

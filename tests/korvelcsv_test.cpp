@@ -7,12 +7,14 @@
 #include <sstream>
 #include <utility>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/results_file.h"
 #include "support/run_program.h"
 #include "support/screen.h"
-#include "tools/korvelcsv/csv.h"
+#include "import/csv.h"
+#include "import/korvel_csv_shape.h"
 #include "tools/korvelcsv/csv_menu.h"
 #include "tools/korvelcsv/season_csv.h"
 
@@ -35,6 +37,16 @@ std::vector<Row> read_all(std::string_view text) {
         rows.push_back({row.line, row.fields});
     }
     return rows;
+}
+
+// The rows of a results.csv text read as korvelcsv's import reads them, against the names of
+// a team list.
+ImportPlan plan_import(std::string_view text, const std::vector<std::string>& team_names) {
+    const std::unordered_set<std::string> teams(team_names.begin(), team_names.end());
+    ImportPlan plan;
+    plan.files.emplace_back();
+    read_korvel_csv(text, 0, plan, &teams);
+    return plan;
 }
 
 bool operator==(const Row& a, const Row& b) { return a.line == b.line && a.fields == b.fields; }
@@ -267,10 +279,10 @@ TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsThe
         ASSERT_TRUE(plan.ok()) << c.cell << ": " << plan.problems.front();
         ASSERT_EQ(plan.days.size(), 1u);
         ASSERT_EQ(plan.days[0].games.size(), 2u);
-        EXPECT_EQ(plan.days[0].games[0].home, c.name) << c.cell;
-        EXPECT_EQ(plan.days[0].games[1].guest, c.name) << c.cell;
+        EXPECT_EQ(plan.names.name(plan.days[0].games[0].home), c.name) << c.cell;
+        EXPECT_EQ(plan.names.name(plan.days[0].games[1].guest), c.name) << c.cell;
         std::string again;
-        append_day_rows(again, 2, plan.days[0].to_record());
+        append_day_rows(again, 2, imported_record(plan.days[0], plan.names));
         EXPECT_EQ(again, rows) << c.cell;
     }
     // One ' comes off a name, and only one, whoever wrote the cell.
@@ -278,9 +290,9 @@ TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsThe
                                         {"Ash", "'Ash", "''"});
     ASSERT_TRUE(plan.ok()) << plan.problems.front();
     ASSERT_EQ(plan.days.at(0).games.size(), 2u);
-    EXPECT_EQ(plan.days[0].games[0].home, "Ash");
-    EXPECT_EQ(plan.days[0].games[0].guest, "'Ash");
-    EXPECT_EQ(plan.days[0].games[1].guest, "''");
+    EXPECT_EQ(plan.names.name(plan.days[0].games[0].home), "Ash");
+    EXPECT_EQ(plan.names.name(plan.days[0].games[0].guest), "'Ash");
+    EXPECT_EQ(plan.names.name(plan.days[0].games[1].guest), "''");
 }
 
 TEST(SeasonCsv, MarkedNamesGiveTheSameFileAfterARoundTrip) {
@@ -348,41 +360,6 @@ TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
     EXPECT_EQ(records[3].games[1].home, "a");
     EXPECT_EQ(records[3].games[1].overtime, " ");
     EXPECT_EQ(records[2].games[1].overtime, " ");
-}
-
-// A stored day is the day of results.csv when it has the same date and the same games in
-// the same order, as the listings read them; what no listing reads does not count.
-TEST(SeasonCsv, SameDayIsTheDateAndTheGamesInOrder) {
-    ImportedDay csv_day;
-    csv_day.day = 3;
-    csv_day.month = 11;
-    csv_day.complete = 1;
-    csv_day.games = {{2, 2, "Pine Lynx", "Ashford", 0, 1, true}, {1, 1, "Ashford", "Pine Lynx", 2, 1, false}};
-    const DayRecord stored = test::day_of(3, 11, {test::game("Ashford", "Pine Lynx", 2, 1), test::game("Pine Lynx", "Ashford", 0, 1, "OT")});
-    struct Case { const char* what; DayRecord record; bool same; };
-    auto changed = [&](auto change) {
-        DayRecord record = stored;
-        change(record);
-        return record;
-    };
-    const std::vector<Case> cases = {
-        {"as exported", stored, true},
-        {"complete differs", changed([](DayRecord& r) { r.complete = 0; }), true},
-        {"games in other slots", changed([](DayRecord& r) { std::swap(r.games[1], r.games[9]); }), true},
-        {"empty slot of other bytes", changed([](DayRecord& r) { r.games[5] = test::game("x", "y", 33, 7, "OT"); }), true},
-        {"overtime mark not OT", changed([](DayRecord& r) { r.games[0].overtime.assign("."); }), true},
-        {"other day", changed([](DayRecord& r) { r.day = 4; }), false},
-        {"other month", changed([](DayRecord& r) { r.month = 12; }), false},
-        {"other home score", changed([](DayRecord& r) { r.games[0].home_score = 3; }), false},
-        {"other guest score", changed([](DayRecord& r) { r.games[1].guest_score = 2; }), false},
-        {"other guest", changed([](DayRecord& r) { r.games[0].guest.assign("Ashford"); }), false},
-        {"name of other case", changed([](DayRecord& r) { r.games[0].home.assign("ashford"); }), false},
-        {"no overtime", changed([](DayRecord& r) { r.games[1].overtime.assign(" "); }), false},
-        {"games swapped", changed([](DayRecord& r) { std::swap(r.games[0], r.games[1]); }), false},
-        {"a game fewer", changed([](DayRecord& r) { r.games[1] = placeholder_slot(); }), false},
-        {"a game more", changed([](DayRecord& r) { r.games[2] = test::game("Ashford", "Ashford", 0, 0); }), false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(is_same_day(c.record, csv_day), c.same) << c.what;
 }
 
 // Each bad row, put after one good row, is refused with its message and nothing is added.
@@ -512,7 +489,7 @@ TEST(KorvelcsvScreen, WritesAndAddsWithGreenSummaries) {
               std::string::npos)
         << screen.text();
     EXPECT_NE(screen.text().find("\f      Adding days from results.csv to results.kln\n\n"
-                                 "Added 0 days, 0 games from results.csv; 1 day already in results.kln was left out\n"
+                                 "Added 0 days, 0 games from results.csv; 2 games already in results.kln were left out\n"
                                  "Press any key to continue\n"),
               std::string::npos)
         << screen.text();
@@ -525,7 +502,7 @@ TEST(KorvelcsvScreen, WritesAndAddsWithGreenSummaries) {
 
 // Export, add a day by hand, import into the same folder: only the new day goes in, and
 // importing once more adds nothing and leaves results.kln unwritten.
-TEST(KorvelcsvScreen, DaysAlreadyInTheSeasonAreLeftOutAndCounted) {
+TEST(KorvelcsvScreen, GamesAlreadyInTheSeasonAreLeftOutAndCounted) {
     test::ScreenTest t("2\n\n2\n\n3\n");
     test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
     std::vector<DayRecord> season = {sentinel_record()};
@@ -538,11 +515,11 @@ TEST(KorvelcsvScreen, DaysAlreadyInTheSeasonAreLeftOutAndCounted) {
                                                    ",6,10,,Harbour Hawks,Pine Lynx,3,3,OT,1\r\n");
     EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
     const test::Screen screen = t.screen();
-    EXPECT_NE(screen.text().find("\nAdded 1 day, 2 games from results.csv; 5 days already in results.kln were left out\n"
+    EXPECT_NE(screen.text().find("\nAdded 1 day, 2 games from results.csv; 5 games already in results.kln were left out\n"
                                  "Press any key to continue\n"),
               std::string::npos)
         << screen.text();
-    EXPECT_NE(screen.text().find("\nAdded 0 days, 0 games from results.csv; 6 days already in results.kln were left out\n"
+    EXPECT_NE(screen.text().find("\nAdded 0 days, 0 games from results.csv; 7 games already in results.kln were left out\n"
                                  "Press any key to continue\n"),
               std::string::npos)
         << screen.text();

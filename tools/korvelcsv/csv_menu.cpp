@@ -85,10 +85,10 @@ void add_csv_screen(Console& c, const std::filesystem::path& folder) {
                                              count_of(result.stray_bytes, "byte", "bytes") + "); it is left out");
                 std::string summary = "Added " + count_of(result.days_added, "day", "days") + ", " +
                                       count_of(result.games_added, "game", "games") + " from results.csv";
-                if (result.days_left_out != 0) {
-                    summary.append("; ").append(count_of(result.days_left_out, "day", "days"));
-                    summary.append(result.days_left_out == 1 ? " already in results.kln was left out"
-                                                             : " already in results.kln were left out");
+                if (result.games_left_out != 0) {
+                    summary.append("; ").append(count_of(result.games_left_out, "game", "games"));
+                    summary.append(result.games_left_out == 1 ? " already in results.kln was left out"
+                                                              : " already in results.kln were left out");
                 }
                 write_line(c, Colour::green, summary);
                 break;

@@ -1,5 +1,5 @@
-// CSV text as spreadsheets read and write it: fields separated by commas, rows ended by
-// CR LF (LF alone or CR alone are read as well), a field that holds a comma, a double
+// CSV text as spreadsheets read and write it: fields separated by commas (semicolons where
+// a spreadsheet's decimal mark is the comma), rows ended by CR LF (LF alone or CR alone are read as well), a field that holds a comma, a double
 // quote, a CR or an LF put in double quotes with its quotes doubled.
 #pragma once
 
@@ -29,12 +29,13 @@ struct CsvRow {
 // with its problem. A last row needs no line end.
 class CsvReader {
 public:
-    explicit CsvReader(std::string_view text);
+    explicit CsvReader(std::string_view text, char separator = ',');
     bool next(CsvRow& row);  // false when no row is left
 
 private:
     void end_of_line();  // steps over one CR LF, LF or CR and counts the line
     std::string_view text_;
+    char separator_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
 };

@@ -1,4 +1,4 @@
-#include "tools/korvelcsv/csv.h"
+#include "import/csv.h"
 
 namespace korvel {
 
@@ -32,7 +32,7 @@ std::string csv_row(const std::vector<std::string_view>& fields) {
     return row;
 }
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
+CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {
     if (text_.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) pos_ = BYTE_ORDER_MARK.size();
 }
 
@@ -87,7 +87,7 @@ bool CsvReader::next(CsvRow& row) {
                 row.problem = "a quoted field is not closed before the end of the file";
                 return true;
             }
-            if (pos_ < size && text_[pos_] != ',' && !ends_line(text_[pos_])) {
+            if (pos_ < size && text_[pos_] != separator_ && !ends_line(text_[pos_])) {
                 row.fields.push_back(std::move(field));
                 row.problem = "text after the closing quote of field " + std::to_string(row.fields.size());
                 while (pos_ < size && !ends_line(text_[pos_])) ++pos_;
@@ -96,14 +96,14 @@ bool CsvReader::next(CsvRow& row) {
             }
         } else {
             const std::size_t start = pos_;
-            while (pos_ < size && text_[pos_] != ',' && !ends_line(text_[pos_])) ++pos_;
+            while (pos_ < size && text_[pos_] != separator_ && !ends_line(text_[pos_])) ++pos_;
             field.assign(text_.substr(start, pos_ - start));
         }
         // A row of millions of commas must not cost a string each: past the limit the
         // fields are read over, to find where the row ends, and dropped.
         if (row.fields.size() < MAX_FIELDS) row.fields.push_back(std::move(field));
         else if (!row.problem) row.problem = std::string("more than ").append(std::to_string(MAX_FIELDS)).append(" fields in one row");
-        if (pos_ < size && text_[pos_] == ',') {
+        if (pos_ < size && text_[pos_] == separator_) {
             ++pos_;
             continue;
         }

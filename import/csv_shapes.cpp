@@ -1,0 +1,206 @@
+#include "import/csv_shapes.h"
+
+#include <array>
+#include <vector>
+
+#include "import/csv.h"
+#include "import/published_rows.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::vector<std::string>> header_fields(std::string_view text) {
+    CsvReader reader(text, header_separator(text));
+    CsvRow row;
+    if (!reader.next(row) || row.problem) return std::nullopt;
+    for (std::string& field : row.fields) field = std::string(trimmed(field));
+    return row.fields;
+}
+
+// The number of the first field that is one of `names` (tried in their order).
+std::optional<std::size_t> find_field(const std::vector<std::string>& fields,
+                                      std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names)
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == name) return i;
+    return std::nullopt;
+}
+
+bool is_blank(const std::vector<std::string>& fields) {
+    for (const std::string& field : fields)
+        if (!trimmed(field).empty()) return false;
+    return true;
+}
+
+// The five (or six) columns of a game in a row, by number.
+struct GameColumns {
+    std::array<std::size_t, 5> at{};  // date, home, guest, home score, guest score
+    std::optional<std::size_t> overtime;
+    PublishedColumnNames names;
+
+    std::size_t needed() const {
+        std::size_t most = 0;
+        for (std::size_t i : at) most = std::max(most, i + 1);
+        if (overtime) most = std::max(most, *overtime + 1);
+        return most;
+    }
+};
+
+void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, const GameColumns& columns,
+               DateForms forms, bool month_first) {
+    PublishedDays days(file, plan, forms, month_first, columns.names);
+    CsvReader reader(text, header_separator(text));
+    CsvRow row;
+    reader.next(row);  // the header
+    const std::size_t needed = columns.needed();
+    while (reader.next(row)) {
+        if (row.problem) {
+            plan.problem(file, row.line, *row.problem);
+            continue;
+        }
+        if (is_blank(row.fields)) continue;
+        if (row.fields.size() < needed) {
+            plan.problem(file, row.line, number_text(static_cast<long long>(row.fields.size())) +
+                                             (row.fields.size() == 1 ? " field" : " fields") + ", expected at least " +
+                                             number_text(static_cast<long long>(needed)));
+            continue;
+        }
+        const auto& f = row.fields;
+        PublishedRow game{row.line, f[columns.at[0]], trimmed(f[columns.at[1]]), trimmed(f[columns.at[2]]),
+                          f[columns.at[3]], f[columns.at[4]], columns.overtime ? f[*columns.overtime] : ""};
+        days.take(game);
+    }
+    days.finish();
+}
+
+// A chosen column: its number, when it is one from 1 within the header, or the one field
+// of the header with that name.
+std::optional<std::size_t> chosen_column(const std::vector<std::string>& header, const std::string& choice,
+                                         std::uint32_t file, ImportPlan& plan) {
+    const std::optional<long long> number = parse_in_range(choice, 1, 1'000'000);
+    if (number && choice.find_first_not_of("0123456789") == std::string::npos) {
+        if (static_cast<std::size_t>(*number) <= header.size()) return static_cast<std::size_t>(*number - 1);
+        plan.problem(file, 1, "column " + choice + " is past the " + number_text(static_cast<long long>(header.size())) +
+                                  " columns of the header");
+        return std::nullopt;
+    }
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (header[i] != choice) continue;
+        if (found) {
+            plan.problem(file, 1, "column " + shown_value(choice) + " is in the header twice (columns " +
+                                      number_text(static_cast<long long>(*found + 1)) + " and " +
+                                      number_text(static_cast<long long>(i + 1)) + "): choose it by its number");
+            return std::nullopt;
+        }
+        found = i;
+    }
+    if (!found) plan.problem(file, 1, "column " + shown_value(choice) + " is not in the header");
+    return found;
+}
+
+}  // namespace
+
+char header_separator(std::string_view text) {
+    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
+    std::size_t commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted && (c == '\r' || c == '\n')) break;
+        else if (!quoted && c == ',') ++commas;
+        else if (!quoted && c == ';') ++semicolons;
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+bool has_football_header(std::string_view text) {
+    const auto fields = header_fields(text);
+    return fields && find_field(*fields, {"Date"}) && find_field(*fields, {"HomeTeam", "Home"}) &&
+           find_field(*fields, {"AwayTeam", "Away"}) && find_field(*fields, {"FTHG", "HG"}) &&
+           find_field(*fields, {"FTAG", "AG"});
+}
+
+void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& plan) {
+    const auto fields = header_fields(text);
+    if (!fields || !has_football_header(text)) {
+        plan.problem(file, 1, "expected a header with Date, HomeTeam, AwayTeam, FTHG and FTAG");
+        return;
+    }
+    GameColumns columns;
+    columns.at = {*find_field(*fields, {"Date"}), *find_field(*fields, {"HomeTeam", "Home"}),
+                  *find_field(*fields, {"AwayTeam", "Away"}), *find_field(*fields, {"FTHG", "HG"}),
+                  *find_field(*fields, {"FTAG", "AG"})};
+    columns.names = {(*fields)[columns.at[0]], (*fields)[columns.at[1]], (*fields)[columns.at[2]],
+                     (*fields)[columns.at[3]], (*fields)[columns.at[4]]};
+    read_rows(text, file, plan, columns, DateForms::day_first, false);
+}
+
+std::optional<ColumnChoice> parse_column_choice(std::string_view text, std::string& error) {
+    ColumnChoice choice;
+    const std::array<std::pair<std::string_view, std::string*>, 6> keys = {{{"date", &choice.date},
+                                                                           {"home", &choice.home},
+                                                                           {"guest", &choice.guest},
+                                                                           {"home_score", &choice.home_score},
+                                                                           {"guest_score", &choice.guest_score},
+                                                                           {"overtime", &choice.overtime}}};
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const std::size_t equals = item.find('=');
+        const std::string_view key = item.substr(0, equals);
+        std::string* value = nullptr;
+        for (const auto& [name, field] : keys)
+            if (name == key) value = field;
+        if (value == nullptr || equals == std::string_view::npos || equals + 1 == item.size()) {
+            error.assign(1, '\'').append(item).append("' is not one of date=, home=, guest=, home_score=, guest_score=, overtime=");
+            return std::nullopt;
+        }
+        *value = std::string(item.substr(equals + 1));
+    }
+    for (const auto& [name, field] : keys) {
+        if (field->empty() && name != "overtime") {
+            error.assign("no ").append(name).append("= column");
+            return std::nullopt;
+        }
+    }
+    return choice;
+}
+
+void read_columns_csv(std::string_view text, std::uint32_t file, ImportPlan& plan, const ColumnChoice& choice,
+                      bool month_first) {
+    const auto header = header_fields(text);
+    if (!header) {
+        plan.problem(file, 1, "expected a header line");
+        return;
+    }
+    GameColumns columns;
+    const std::array<const std::string*, 5> chosen = {&choice.date, &choice.home, &choice.guest, &choice.home_score,
+                                                      &choice.guest_score};
+    bool found = true;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const auto at = chosen_column(*header, *chosen[i], file, plan);
+        if (at) columns.at[i] = *at;
+        found = found && at.has_value();
+    }
+    if (!choice.overtime.empty()) {
+        columns.overtime = chosen_column(*header, choice.overtime, file, plan);
+        found = found && columns.overtime.has_value();
+    }
+    if (!found) return;
+    columns.names = {(*header)[columns.at[0]], (*header)[columns.at[1]], (*header)[columns.at[2]],
+                     (*header)[columns.at[3]], (*header)[columns.at[4]]};
+    read_rows(text, file, plan, columns, DateForms::any, month_first);
+}
+
+}  // namespace korvel

@@ -1,0 +1,94 @@
+#include "import/import_plan.h"
+
+#include "common/text.h"
+
+namespace korvel {
+
+void ImportPlan::problem(std::uint32_t file, std::uint64_t line, std::string_view message) {
+    ++problem_count;
+    if (problems.size() >= SHOWN_PROBLEMS) return;
+    std::string text;
+    if (file < files.size() && !files[file].empty()) text.append(files[file]).push_back(' ');
+    text.append("line ").append(std::to_string(line)).append(": ").append(message);
+    problems.push_back(std::move(text));
+}
+
+void ImportPlan::drop_days_if_bad() {
+    if (ok()) return;
+    days.clear();
+    games = 0;
+}
+
+DayRecord imported_record(const ImportedDay& day, const TeamNames& names) {
+    DayRecord record;
+    record.complete = day.complete;
+    record.day = day.day;
+    record.month = day.month;
+    for (GameSlot& slot : record.games) slot = placeholder_slot();
+    std::array<bool, GAMES_PER_DAY> taken{};
+    for (const ImportedGame& game : day.games)
+        if (game.slot > 0) taken[static_cast<std::size_t>(game.slot - 1)] = true;
+    std::size_t next_free = 0;
+    for (const ImportedGame& game : day.games) {
+        std::size_t at = 0;
+        if (game.slot > 0) {
+            at = static_cast<std::size_t>(game.slot - 1);
+        } else {
+            while (next_free < taken.size() && taken[next_free]) ++next_free;
+            if (next_free == taken.size()) break;  // a day holds GAMES_PER_DAY games at most
+            at = next_free;
+            taken[at] = true;
+        }
+        GameSlot& slot = record.games[at];
+        slot.home.assign(names.name(game.home));
+        slot.guest.assign(names.name(game.guest));
+        slot.home_score = game.home_score;
+        slot.guest_score = game.guest_score;
+        slot.overtime.assign(game.overtime ? "OT" : " ");
+    }
+    return record;
+}
+
+std::string shown_value(std::string_view value) {
+    constexpr std::size_t SHOWN_CHARS = 60;
+    const std::string_view kept = utf8_prefix_chars(value, SHOWN_CHARS);
+    std::string text = "'";
+    for (char c : kept) {
+        const auto byte = static_cast<unsigned char>(c);
+        text.push_back(byte < 32 || byte == 127 ? '?' : c);
+    }
+    if (kept.size() < value.size()) text.append("...");
+    text.push_back('\'');
+    return text;
+}
+
+std::optional<long long> parse_in_range(std::string_view text, long long low, long long high) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 1'000'000'000'000LL) return std::nullopt;  // far beyond every range here
+    }
+    if (negative) value = -value;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::string number_text(long long value) { return std::to_string(value); }
+
+std::string date_text(int day, int month) {
+    std::string text = number_text(day);
+    text.push_back('.');
+    text.append(number_text(month));
+    return text;
+}
+
+}  // namespace korvel

@@ -1,0 +1,77 @@
+// The games read from files of results, gathered into the days they are added as, with
+// the problems of their rows. Every reader of a shape fills one plan; the plan is added to
+// results.kln as a whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/results_file.h"
+#include "season/team_results.h"
+
+namespace korvel {
+
+constexpr std::size_t SHOWN_PROBLEMS = 20;  // problems listed on the screen; the rest are counted
+
+struct ImportedGame {
+    std::uint64_t line = 0;   // where its row starts in its file, from 1
+    std::uint32_t file = 0;   // number in ImportPlan::files
+    int slot = 0;             // 1 to 16; 0 takes the first slot of its day left free
+    std::uint32_t home = 0;   // numbers in ImportPlan::names
+    std::uint32_t guest = 0;
+    std::int16_t home_score = 0;
+    std::int16_t guest_score = 0;
+    bool overtime = false;
+};
+
+struct ImportedDay {
+    std::int8_t day = 0;
+    std::int8_t month = 0;
+    std::uint8_t complete = 1;
+    std::vector<ImportedGame> games;  // at most GAMES_PER_DAY, no slot taken twice
+};
+
+struct ImportPlan {
+    ImportPlan() = default;
+    ImportPlan(const ImportPlan&) = delete;
+    ImportPlan& operator=(const ImportPlan&) = delete;
+    ImportPlan(ImportPlan&&) = default;
+    ImportPlan& operator=(ImportPlan&&) = default;
+
+    std::vector<std::string> files;      // the files read, as the messages name them
+    TeamNames names;                     // every team name of a game, in the order first met
+    std::vector<ImportedDay> days;       // in the order they go into results.kln
+    std::uint64_t games = 0;
+    std::uint64_t not_played = 0;        // rows and matches without a result, left out
+    std::vector<std::string> problems;   // the first SHOWN_PROBLEMS, each "[file ]line N: ..."
+    std::uint64_t problem_count = 0;
+
+    bool ok() const { return problem_count == 0; }
+    // Counts a problem of a row; `file` is the file's number in `files`. A plan of one file
+    // with an empty name (korvelcsv's results.csv) says only "line N: ...".
+    void problem(std::uint32_t file, std::uint64_t line, std::string_view message);
+    // Drops the days once any row had a problem: nothing of a bad plan is added.
+    void drop_days_if_bad();
+};
+
+// The record of a day: its games in their slots, the games without a slot in the free
+// slots from slot 1 up, in their order; the other slots hold the placeholder of adding
+// results.
+DayRecord imported_record(const ImportedDay& day, const TeamNames& names);
+
+// A value as a message shows it: in single quotes, control bytes as "?", a long value cut
+// with "..." so that one problem stays on one or two lines of the screen.
+std::string shown_value(std::string_view value);
+
+// A whole number in decimal with an optional sign; blanks around it are allowed, since
+// spreadsheets sometimes pad numbers. Nothing for anything else or outside low..high.
+std::optional<long long> parse_in_range(std::string_view text, long long low, long long high);
+
+std::string number_text(long long value);
+std::string date_text(int day, int month);  // "26.12"
+
+}  // namespace korvel

@@ -1,0 +1,112 @@
+#include "import/results_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/data_file.h"
+#include "common/file_error.h"
+#include "import/korvel_csv_shape.h"
+#include "import/season_json.h"
+
+namespace korvel {
+
+namespace {
+
+std::string size_text(std::uint64_t bytes) {
+    char text[32];
+    if (bytes >= (std::uint64_t{1} << 30)) std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1 << 30));
+    else std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+
+// Closes the descriptor however the reading ends.
+struct OpenSource {
+    int fd;
+    ~OpenSource() { ::close(fd); }
+};
+
+}  // namespace
+
+std::optional<ImportShape> shape_named(std::string_view name) {
+    if (name == "korvel") return ImportShape::korvel;
+    if (name == "football-csv") return ImportShape::football_csv;
+    if (name == "json") return ImportShape::json;
+    if (name == "columns") return ImportShape::columns;
+    return std::nullopt;
+}
+
+std::string read_results_source(const std::filesystem::path& path, const std::string& name) {
+    const OpenSource source{open_data_file(path, O_RDONLY, name, "open")};
+    struct stat info {};
+    if (::fstat(source.fd, &info) != 0) throw FileError(name, "read", errno);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > IMPORT_FILE_MAX) {
+        throw FileError(name, "read", "it is " + size_text(size) + ", more than the " + size_text(IMPORT_FILE_MAX) +
+                                          " a file of results may hold");
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) throw FileError(name, "read", errno);
+        if (n == 0) break;
+        // A file that grows while it is read is held to the bound all the same.
+        if (bytes.size() + static_cast<std::size_t>(n) > IMPORT_FILE_MAX)
+            throw FileError(name, "read", "it grew past the " + size_text(IMPORT_FILE_MAX) + " a file of results may hold");
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+std::optional<ImportShape> find_shape(std::string_view text, const ImportOptions& options) {
+    if (options.shape) return options.shape;
+    if (options.columns) return ImportShape::columns;
+    if (looks_like_json(text)) return ImportShape::json;
+    if (has_korvel_csv_header(text)) return ImportShape::korvel;
+    if (has_football_header(text)) return ImportShape::football_csv;
+    return std::nullopt;
+}
+
+std::string expected_shapes_text() {
+    return "is not a file of results korvelimport reads: expected korvelcsv's header (" +
+           season_csv_header().substr(0, season_csv_header().size() - 2) +
+           "), a football header (Date, HomeTeam, AwayTeam, FTHG, FTAG), a season in JSON (an object with "
+           "\"matches\"), or --columns for another CSV";
+}
+
+void read_results_text(std::string_view text, ImportShape shape, std::uint32_t file, const ImportOptions& options,
+                       ImportPlan& plan) {
+    switch (shape) {
+        case ImportShape::korvel: read_korvel_csv(text, file, plan, options.teams); return;
+        case ImportShape::football_csv: read_football_csv(text, file, plan); return;
+        case ImportShape::json: read_season_json(text, file, plan); return;
+        case ImportShape::columns:
+            if (options.columns) read_columns_csv(text, file, plan, *options.columns, options.month_first);
+            else plan.problem(file, 1, "the columns shape needs --columns");
+            return;
+    }
+}
+
+void rename_teams(ImportPlan& plan, const std::map<std::string, std::string>& renames) {
+    if (renames.empty()) return;
+    TeamNames renamed;
+    std::vector<std::uint32_t> number(plan.names.size());
+    for (std::uint32_t i = 0; i < plan.names.size(); ++i) {
+        const std::string name(plan.names.name(i));
+        const auto to = renames.find(name);
+        number[i] = renamed.number_of(to == renames.end() ? name : to->second);
+    }
+    for (ImportedDay& day : plan.days) {
+        for (ImportedGame& game : day.games) {
+            game.home = number[game.home];
+            game.guest = number[game.guest];
+        }
+    }
+    plan.names = std::move(renamed);
+}
+
+}  // namespace korvel

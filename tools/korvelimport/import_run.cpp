@@ -1,0 +1,202 @@
+#include "tools/korvelimport/import_run.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/file_error.h"
+#include "common/menu.h"
+#include "common/season_folder.h"
+#include "common/team_list.h"
+#include "common/text.h"
+#include "import/add_imported.h"
+#include "import/team_names_check.h"
+
+namespace korvel {
+
+namespace {
+
+std::string name_text(std::string_view name) { return shown_value(name); }
+
+std::string files_text(const ImportPlan& plan) {
+    std::string text;
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        if (i > 0) text.append(i + 1 == plan.files.size() ? " and " : ", ");
+        text.append(plan.files[i]);
+    }
+    return text;
+}
+
+// Every file read into the plan; false (after saying why) when one is of no shape.
+bool read_files(Console& c, const ImportRequest& request, ImportPlan& plan) {
+    for (const std::filesystem::path& path : request.files) plan.files.push_back(path.filename().string());
+    for (std::uint32_t i = 0; i < request.files.size(); ++i) {
+        const std::string text = read_results_source(request.files[i], plan.files[i]);
+        const std::optional<ImportShape> shape = find_shape(text, request.options);
+        if (!shape) {
+            write_line(c, Colour::red, plan.files[i] + " " + expected_shapes_text());
+            return false;
+        }
+        read_results_text(text, *shape, i, request.options, plan);
+    }
+    return true;
+}
+
+bool problems_refused(Console& c, const ImportPlan& plan) {
+    if (plan.ok()) return false;
+    for (const std::string& problem : plan.problems) write_line(c, Colour::white, problem);
+    const std::uint64_t rest = plan.problem_count - plan.problems.size();
+    if (rest != 0) write_line(c, Colour::white, "and " + count_of(rest, "more problem", "more problems"));
+    write_line(c, Colour::red, "Nothing added: " + count_of(plan.problem_count, "problem", "problems") + " in " +
+                                   files_text(plan));
+    return true;
+}
+
+void tell_renames_unused(Console& c, const ImportPlan& plan, const ImportRequest& request) {
+    for (const auto& [from, to] : request.renames) {
+        bool used = false;
+        for (std::uint32_t i = 0; i < plan.names.size() && !used; ++i) used = plan.names.name(i) == from;
+        if (!used) write_line(c, Colour::white, "No file has the name " + name_text(from) + " that --rename changes");
+    }
+}
+
+void list_unknown(Console& c, const std::vector<UnknownName>& unknown) {
+    for (std::size_t i = 0; i < unknown.size() && i < SHOWN_PROBLEMS; ++i) {
+        const UnknownName& name = unknown[i];
+        std::string line = name_text(name.name) + " (" + count_of(name.rows, "row", "rows") + "): not in teamlist.lst; ";
+        if (name.closest.empty()) {
+            line.append("no listed name is close");
+        } else {
+            line.append("closest: ");
+            for (std::size_t k = 0; k < name.closest.size(); ++k) {
+                if (k > 0) line.append(", ");
+                line.append(name_text(name.closest[k]));
+            }
+        }
+        write_line(c, Colour::white, line);
+    }
+    if (unknown.size() > SHOWN_PROBLEMS)
+        write_line(c, Colour::white, "and " + count_of(unknown.size() - SHOWN_PROBLEMS, "more name", "more names"));
+}
+
+// The team list the season will have: nothing when teamlist.lst stays as it is. Sets
+// `refused` (after saying why) when the names cannot go on.
+struct TeamListChange {
+    std::optional<std::string> bytes;
+    std::uint64_t teams_added = 0;
+    bool made = false;
+    bool refused = false;
+};
+
+TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan, const ImportRequest& request) {
+    TeamListChange change;
+    std::error_code error;
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(season.team_list_path(), error)) {
+        names = sorted_names(plan);
+        change.made = true;
+        change.teams_added = names.size();
+    } else {
+        const TeamList list = read_team_list(season.team_list_path());
+        if (!list.count) {
+            write_line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");
+            change.refused = true;
+            return change;
+        }
+        const std::vector<UnknownName> unknown = unknown_names(plan, list.names);
+        if (unknown.empty()) return change;
+        if (!request.add_teams) {
+            list_unknown(c, unknown);
+            write_line(c, Colour::red, "Nothing added: " + count_of(unknown.size(), "name is", "names are") +
+                                           " not in teamlist.lst. Map a name to a listed one with --rename 'FROM=TO', "
+                                           "or add the names to the list with --add-teams");
+            change.refused = true;
+            return change;
+        }
+        names = list.names;
+        std::vector<std::string> added;
+        for (const UnknownName& name : unknown) added.push_back(name.name);
+        std::sort(added.begin(), added.end());
+        names.insert(names.end(), added.begin(), added.end());
+        change.teams_added = added.size();
+    }
+    if (names.size() > static_cast<std::size_t>(TEAM_COUNT_MAX)) {
+        write_line(c, Colour::red, "Nothing added: " + count_of(names.size(), "team", "teams") +
+                                       " are more than teamlist.lst can hold (at most 32767)");
+        change.refused = true;
+        return change;
+    }
+    change.bytes = format_team_list(static_cast<std::int16_t>(names.size()), names);
+    return change;
+}
+
+std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool check_only) {
+    std::string text = check_only ? "Would add " : "Added ";
+    text.append(count_of(added.days, "day", "days")).append(", ").append(count_of(added.games, "game", "games"));
+    text.append(" from ").append(files_text(plan));
+    if (added.games_left_out != 0) {
+        text.append("; ").append(count_of(added.games_left_out, "game", "games"));
+        text.append(added.games_left_out == 1 ? " already in results.kln was left out"
+                                              : " already in results.kln were left out");
+    }
+    if (plan.not_played != 0) {
+        text.append("; ").append(count_of(plan.not_played, "game", "games"));
+        text.append(plan.not_played == 1 ? " not played was left out" : " not played were left out");
+    }
+    if (check_only) text.append("; nothing was written");
+    return text;
+}
+
+void tell_changes(Console& c, const TeamListChange& teams, bool season_made, bool check_only) {
+    const std::string would = check_only ? "Would make " : "Made ";
+    if (season_made) write_line(c, Colour::white, would + "results.kln for a new season");
+    if (teams.made)
+        write_line(c, Colour::white, would + "teamlist.lst of " + count_of(teams.teams_added, "team", "teams"));
+    else if (teams.bytes)
+        write_line(c, Colour::white, (check_only ? "Would add " : "Added ") +
+                                         count_of(teams.teams_added, "team", "teams") + " to teamlist.lst" +
+                                         (check_only ? "" : " (the old list is kept as teamlist.lst.bak)"));
+}
+
+int import_files(Console& c, const std::filesystem::path& folder, const ImportRequest& request) {
+    ImportPlan plan;
+    if (!read_files(c, request, plan) || problems_refused(c, plan)) return 1;
+    rename_teams(plan, request.renames);
+    tell_renames_unused(c, plan, request);
+    if (plan.games == 0) {
+        write_line(c, Colour::red, "Nothing added: " + files_text(plan) + " holds no games" +
+                                       (plan.not_played != 0 ? " that were played" : ""));
+        return 1;
+    }
+    SeasonFolder season(folder);
+    const TeamListChange teams = team_list_change(c, season, plan, request);
+    if (teams.refused) return 1;
+    std::error_code error;
+    AddRequest add;
+    add.check_only = request.check_only;
+    add.make_season = !std::filesystem::exists(season.results_path(), error);
+    add.team_list = teams.bytes;
+    const AddedDays added = add_imported_days(season, plan, add, &c);
+    if (added.stray_bytes != 0)
+        write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(added.stray_bytes, "byte", "bytes") +
+                                       "); it is left out");
+    tell_changes(c, teams, add.make_season, request.check_only);
+    write_line(c, Colour::green, summary_text(plan, added, request.check_only));
+    return 0;
+}
+
+}  // namespace
+
+int run_import(Console& c, const std::filesystem::path& folder, const ImportRequest& request) {
+    try {
+        return import_files(c, folder, request);
+    } catch (const FileError& error) {
+        report_file_error(c, error);
+        write_line(c, Colour::red, "Nothing added");
+        return 1;
+    } catch (const Interrupted&) {
+        c.say_after_interrupt(Colour::red, "Nothing added");
+        throw;
+    }
+}
+
+}  // namespace korvel

@@ -1,0 +1,98 @@
+// korvelimport: adds the games of files of results, as leagues and results sites publish
+// them, to the season in the current folder.
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "common/program_args.h"
+#include "common/terminal.h"
+#include "import/results_source.h"
+#include "tools/korvelimport/import_run.h"
+
+namespace {
+
+const korvel::ProgramDescription PROGRAM{
+    "korvelimport",
+    "Adds the games of files of results to the season in the current folder. It reads\n"
+    "korvelcsv's results.csv, football results CSV (Date, HomeTeam, AwayTeam, FTHG, FTAG),\n"
+    "a season in JSON (\"matches\" with \"date\", \"team1\", \"team2\", \"score\": {\"ft\"}) and,\n"
+    "with --columns, any CSV with a header. Every row of every file is checked first: on a\n"
+    "bad row nothing is added. Games that results.kln holds already on their date are left\n"
+    "out, so a file imported again adds nothing. A missing results.kln or teamlist.lst is\n"
+    "made from the files.\n",
+    {{"--check", "", "read and check everything, say what would be added, write nothing"},
+     {"--format", "SHAPE", "korvel, football-csv, json or columns (found from line 1 if not given)"},
+     {"--columns", "LIST", "date=C,home=C,guest=C,home_score=C,guest_score=C[,overtime=C]"},
+     {"--dates", "ORDER", "dmy (default) or mdy: how --columns files write dd/mm or mm/dd"},
+     {"--rename", "FROM=TO", "take the name FROM of the files as TO (may be repeated)", true},
+     {"--add-teams", "", "add names missing from teamlist.lst to it"}},
+    "In --columns, each C is a header name or a column number from 1. A non-empty overtime\n"
+    "cell marks the game OT. Files of more than 256 MiB are refused.\n"
+    "\n"
+    "Files, in the current folder:\n"
+    "  results.kln        the games are added to it; made when missing\n"
+    "  teamlist.lst       names must be in it; made from the files when missing\n"
+    "  teamlist.lst.bak   the list --add-teams replaced\n"
+    "\n"
+    "Exit codes: 0 done, 1 refused or a file error, 2 a bad argument, 255 Ctrl-C.\n"
+    "See korvelimport(1) and korvel-files(5).\n",
+    "FILE...",
+};
+
+int bad_argument(const std::string& what) {
+    std::cerr << "korvelimport: " << what << "; see 'korvelimport --help'\n";
+    return 2;
+}
+
+bool is_good_name(const std::string& name) {
+    if (name.empty() || name.size() > korvel::NAME_ROOM) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+    return true;
+}
+
+// The request the arguments make, or the exit code of a bad one.
+std::optional<int> read_request(const korvel::ProgramArguments& arguments, korvel::ImportRequest& request) {
+    for (const std::string& file : arguments.operands) request.files.emplace_back(file);
+    if (request.files.empty()) return bad_argument("no file of results given");
+    const auto& values = arguments.values;
+    request.check_only = values.count("--check") != 0;
+    request.add_teams = values.count("--add-teams") != 0;
+    if (const auto format = values.find("--format"); format != values.end()) {
+        request.options.shape = korvel::shape_named(format->second);
+        if (!request.options.shape) return bad_argument("unknown --format '" + format->second + "'");
+    }
+    if (const auto columns = values.find("--columns"); columns != values.end()) {
+        std::string error;
+        request.options.columns = korvel::parse_column_choice(columns->second, error);
+        if (!request.options.columns) return bad_argument("--columns: " + error);
+        if (!request.options.shape) request.options.shape = korvel::ImportShape::columns;
+    }
+    if (request.options.shape == korvel::ImportShape::columns && !request.options.columns)
+        return bad_argument("--format columns needs --columns");
+    if (const auto dates = values.find("--dates"); dates != values.end()) {
+        if (dates->second != "dmy" && dates->second != "mdy") return bad_argument("--dates is dmy or mdy, not '" + dates->second + "'");
+        request.options.month_first = dates->second == "mdy";
+    }
+    if (const auto renames = arguments.lists.find("--rename"); renames != arguments.lists.end()) {
+        for (const std::string& rename : renames->second) {
+            const std::size_t equals = rename.find('=');
+            const std::string to = equals == std::string::npos ? "" : rename.substr(equals + 1);
+            if (equals == 0 || equals == std::string::npos || !is_good_name(to))
+                return bad_argument("--rename '" + rename + "' is not FROM=TO with a team name of 1 to 255 bytes");
+            request.renames[rename.substr(0, equals)] = to;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
+    if (arguments.exit_code) return *arguments.exit_code;
+    korvel::ImportRequest request;
+    if (const std::optional<int> bad = read_request(arguments, request)) return *bad;
+    return korvel::run_without_input("korvelimport",
+                                     [&request](korvel::Console& c) { return korvel::run_import(c, ".", request); });
+}
