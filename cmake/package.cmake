@@ -33,5 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "korvel2 keeps one season's game results in a folder and turns them into
 listings, one team's statistics and NBA, NHL and football standings tables,
 from numbered menus on a colour terminal. mkresults starts a season,
-mkteams writes its team list, korvelcsv takes it to a spreadsheet and back.")
+mkteams writes its team list, korvelcsv takes it to a spreadsheet and back,
+korvelweb writes it as one page and korvelimport reads a season as leagues
+publish it.")
 include(CPack)

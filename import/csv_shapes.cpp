@@ -75,8 +75,9 @@ void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, cons
             continue;
         }
         const auto& f = row.fields;
+        const std::string_view overtime = columns.overtime ? std::string_view(f[*columns.overtime]) : std::string_view();
         PublishedRow game{row.line, f[columns.at[0]], trimmed(f[columns.at[1]]), trimmed(f[columns.at[2]]),
-                          f[columns.at[3]], f[columns.at[4]], columns.overtime ? f[*columns.overtime] : ""};
+                          f[columns.at[3]], f[columns.at[4]], overtime};
         days.take(game);
     }
     days.finish();

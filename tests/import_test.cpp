@@ -161,7 +161,7 @@ TEST(PublishedShapes, SeasonJson) {
         {"{\"matches\": [{\"date\": \"9.8.2019\", \"team1\": \"A\", \"team2\": \"B\", \"score\": {\"ft\": [1, 0]}}]}",
          "f.csv line 1: date '9.8.2019' is not a date of the calendar written yyyy-mm-dd"},
         {"{\"matches\": []} x", "f.csv line 1: text after the end of the season's object"},
-        {"{\"matches\": [\"\\ud800\"]}", "f.csv line 1: a \\u escape of half a character"},
+        {"{\"matches\": [{\"team1\": \"\\ud800\"}]}", "f.csv line 1: a \\u escape of half a character"},
         {"{\"m\": " + std::string(100, '[') , "f.csv line 1: values nested more than 64 deep"},
     };
     for (const Case& c : bad) EXPECT_EQ(problems_of(plan_of(c.text)), c.problem + "\n") << c.text;

@@ -160,8 +160,8 @@ void tell_changes(Console& c, const TeamListChange& teams, bool season_made, boo
 int import_files(Console& c, const std::filesystem::path& folder, const ImportRequest& request) {
     ImportPlan plan;
     if (!read_files(c, request, plan) || problems_refused(c, plan)) return 1;
-    rename_teams(plan, request.renames);
     tell_renames_unused(c, plan, request);
+    rename_teams(plan, request.renames);
     if (plan.games == 0) {
         write_line(c, Colour::red, "Nothing added: " + files_text(plan) + " holds no games" +
                                        (plan.not_played != 0 ? " that were played" : ""));
