@@ -80,7 +80,7 @@ TEST(PageWriter, HandsOnTheTextInOrderInPiecesOfAtLeastTwoFileBlocks) {
     for (const std::string& piece : out.pieces) EXPECT_FALSE(piece.empty());
 }
 
-TEST(PageWriter, ARoomKeepsWhatItsPutsWroteAndNothingOfTheSpareBytes) {
+TEST(PageWriter, ARoomKeepsWhatItsPutsWrote) {
     struct Case {
         std::int64_t number;
         const char* shown;
@@ -92,11 +92,9 @@ TEST(PageWriter, ARoomKeepsWhatItsPutsWroteAndNothingOfTheSpareBytes) {
     }
     EXPECT_EQ(in_room(DATE_ROOM, [](PageRoom& room) { room.put_date(-128, -128); }), "-128.-128");
     EXPECT_EQ(in_room(DATE_ROOM, [](PageRoom& room) { room.put_date(5, 12); }), "5.12");
-    // A fixed-size copy keeps its first bytes only; what follows is written over them.
-    const std::string name = std::string("Ash") + std::string(29, '#');
-    EXPECT_EQ(in_room(64, [&name](PageRoom& room) {
+    EXPECT_EQ(in_room(64, [](PageRoom& room) {
                   room.put("<li>");
-                  room.put_fixed<32>(name.data(), 3);
+                  room.put(std::string_view("Ash"));
                   room.put('-');
                   room.put(std::string_view("Birch"));
               }),
@@ -115,7 +113,6 @@ TEST(PageWriter, ARoomKeepsWhatItsPutsWroteAndNothingOfTheSpareBytes) {
 TEST(PageWriter, AWritePastTheRoomAskedForStopsTheProgram) {
     if (!PAGE_ROOM_CHECKED) GTEST_SKIP() << "the room checks are off in this build (NDEBUG, no sanitizer)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string name(32, 'n');
     const char* broken = "the page writer's room is broken";
     EXPECT_DEATH(in_room(4, [](PageRoom& room) { room.put("<li>x"); }), broken);
     EXPECT_DEATH(in_room(4, [](PageRoom& room) {
@@ -126,8 +123,8 @@ TEST(PageWriter, AWritePastTheRoomAskedForStopsTheProgram) {
     EXPECT_DEATH(in_room(2, [](PageRoom& room) { room.put_number(100); }), broken);
     EXPECT_DEATH(in_room(1, [](PageRoom& room) { room.put_number(10); }), broken);
     EXPECT_DEATH(in_room(3, [](PageRoom& room) { room.put_date(1, 10); }), broken);
-    // The copy of a short name touches all of its 32 bytes, however few it keeps.
-    EXPECT_DEATH(in_room(31, [&name](PageRoom& room) { room.put_fixed<32>(name.data(), 3); }), broken);
+    EXPECT_DEATH(in_room(5, [](PageRoom& room) { room.put(std::string_view("Birch!")); }), broken);
+    EXPECT_DEATH(in_room(5, [](PageRoom& room) { room.put_number(-10000); }), broken);
     // No text goes in while a room is open, and a room ends once.
     const PageSink sink = [](std::string_view) {};
     EXPECT_DEATH(

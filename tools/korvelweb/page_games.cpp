@@ -3,12 +3,8 @@
 namespace korvel::page {
 
 ShownNames::ShownNames(const TeamNames& names) {
-    for (std::uint32_t i = 0; i < names.size(); ++i) {
-        const std::string shown = html_text(names.name(i));
-        spans_.push_back(Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(shown.size())});
-        text_.append(shown);
-        text_.append(SHORT, '\0');
-    }
+    shown_.reserve(names.size());
+    for (std::uint32_t i = 0; i < names.size(); ++i) shown_.push_back(html_text(names.name(i)));
 }
 
 }  // namespace korvel::page

@@ -11,6 +11,12 @@ std::string date_text(std::int8_t day, std::int8_t month) {
     return text;
 }
 
+void add_date(PageWriter& out, std::int8_t day, std::int8_t month) {
+    out.number(day);
+    out.add(".");
+    out.number(month);
+}
+
 const char* kind_id(TableKind kind) {
     switch (kind) {
         case TableKind::nba: return "nba";

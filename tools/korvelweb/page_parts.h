@@ -15,8 +15,9 @@
 
 namespace korvel::page {
 
-// "day.month", as korvel2 shows a date.
+// "day.month", as korvel2 shows a date: as a text, and written to the page.
 std::string date_text(std::int8_t day, std::int8_t month);
+void add_date(PageWriter& out, std::int8_t day, std::int8_t month);
 
 // The kind's part of the ids of its table and its chart: "nba", "nhl", "football".
 const char* kind_id(TableKind kind);

@@ -21,17 +21,14 @@ void month_heading(PageWriter& out, std::int8_t month) {
 }
 
 void day_results(PageWriter& out, const SeasonData& season, const ShownNames& names, const SeasonDay& day) {
-    PageRoom heading = out.room(DATE_ROOM + 64);
-    heading.put("<div class=day><h4>");
-    heading.put_date(day.day, day.month);
-    heading.put("</h4>");
+    out.add("<div class=day><h4>");
+    add_date(out, day.day, day.month);
+    out.add("</h4>");
     if (day.game_count == 0) {
-        heading.put("<p>No games</p></div>\n");
-        out.end(heading);
+        out.add("<p>No games</p></div>\n");
         return;
     }
-    heading.put("<ul class=games>");
-    out.end(heading);
+    out.add("<ul class=games>");
     // An li ends where the next begins: the end tags are left out of a long list.
     for (const SeasonGame& game : season.games_of(day)) {
         PageRoom line = out.room(game_room(names, game));

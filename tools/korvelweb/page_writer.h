@@ -79,7 +79,11 @@ public:
             at_ += 2;
         } else {
             const std::to_chars_result written = std::to_chars(at_, end_, value);
-            if (PAGE_ROOM_CHECKED && written.ec != std::errc()) page_room_broken("a number", NUMBER_ROOM, left());
+            if (PAGE_ROOM_CHECKED && written.ec != std::errc()) {
+                char digits[NUMBER_ROOM];
+                const char* digits_end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+                page_room_broken("a number", static_cast<std::size_t>(digits_end - digits), left());
+            }
             at_ = written.ptr;
         }
     }
@@ -87,14 +91,6 @@ public:
         put_number(day);
         put('.');
         put_number(month);
-    }
-    // The first `kept` of N bytes at `from`, copied by one move of N bytes: the N - kept
-    // bytes after them are written too and then written over by what comes next.
-    template <std::size_t N>
-    void put_fixed(const char* from, std::size_t kept) {
-        claim(N, "a fixed-size copy");
-        std::memcpy(at_, from, N);
-        at_ += kept;
     }
 
 private:
