@@ -2,18 +2,23 @@
 // demonstrations and for timing the listings on large files.
 //
 //   make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B] [--step K]
+//               [--football-csv FILE]
 //
 // results.kln starts with the sentinel day of a fresh file, then N days of A to B games
 // (default 5 to 12) dated K days apart (default 1) from 1.10 on through the calendar, so
 // the dates pass the new year and repeat when N is large. A fixed seed by default makes the
-// output the same on every run and every machine. The records are written one at a time:
+// output the same on every run and every machine. With --football-csv the same games are
+// also written as a football results CSV (Date,HomeTeam,AwayTeam,FTHG,FTAG), every date in
+// the leap year 2024 so that 29.2 is a day of the calendar, for timing korvelimport. The records are written one at a time:
 // a season of any length needs no more memory than one day.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,11 +99,13 @@ struct Options {
     long long games_min = 5;
     long long games_max = 12;
     long long step = 1;  // calendar days from one game day to the next
+    std::filesystem::path football_csv;  // empty: none
 };
 
 [[noreturn]] void usage(const std::string& problem) {
     std::cerr << "make_season: " << problem << "\n"
-              << "usage: make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B] [--step K]\n";
+              << "usage: make_season <folder> --days N [--teams T] [--seed S] [--games-min A --games-max B] [--step K]"
+                 " [--football-csv FILE]\n";
     std::exit(2);
 }
 
@@ -129,6 +136,9 @@ Options parse_options(int argc, char** argv) {
             options.games_max = number_argument(arg, value), ++i;
         } else if (arg == "--step") {
             options.step = number_argument(arg, value), ++i;
+        } else if (arg == "--football-csv") {
+            if (value == nullptr) usage(arg + " needs a file");
+            options.football_csv = value, ++i;
         } else if (!arg.empty() && arg[0] == '-') {
             usage("unknown option " + arg);
         } else if (!have_folder) {
@@ -173,6 +183,19 @@ korvel::GameSlot make_game(Random& random, const std::vector<std::string>& names
     return slot;
 }
 
+// The games of a day as rows of a football results CSV.
+std::string football_rows(const korvel::DayRecord& record) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/2024", record.day, record.month);
+    std::string rows;
+    for (const korvel::GameSlot& slot : record.games) {
+        if (slot.is_empty()) continue;
+        rows.append(date).append(",").append(slot.home.view()).append(",").append(slot.guest.view()).append(",");
+        rows.append(std::to_string(slot.home_score)).append(",").append(std::to_string(slot.guest_score)).append("\r\n");
+    }
+    return rows;
+}
+
 void write_season(const Options& options) {
     std::filesystem::create_directories(options.folder);
     std::vector<std::string> names;
@@ -188,6 +211,11 @@ void write_season(const Options& options) {
     korvel::ResultsWriter records(file);
     records.write(korvel::sentinel_record());
 
+    std::optional<korvel::PlainFile> csv;
+    if (!options.football_csv.empty()) {
+        csv.emplace(options.football_csv, options.football_csv.filename().string());
+        csv->write("Date,HomeTeam,AwayTeam,FTHG,FTAG\r\n");
+    }
     std::vector<int> order(names.size());
     korvel::DayRecord record;
     int day = 1;
@@ -211,6 +239,7 @@ void write_season(const Options& options) {
             slot = make_game(random, names, order[pair], order[pair + 1]);
         }
         records.write(record);
+        if (csv) csv->write(football_rows(record));
         for (long long s = 0; s < options.step; ++s) {
             if (++day > MONTH_DAYS[month - 1]) {
                 day = 1;
@@ -219,6 +248,7 @@ void write_season(const Options& options) {
         }
     }
     file.close();
+    if (csv) csv->close();
 }
 
 }  // namespace

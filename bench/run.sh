@@ -37,9 +37,10 @@ fi
 
 echo "Building in Release into $build" >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target korvel2 korvelweb make_season >/dev/null
+cmake --build "$build" -j "$(nproc)" --target korvel2 korvelweb korvelimport make_season >/dev/null
 korvel2="$build/korvel2"
 korvelweb="$build/korvelweb"
+korvelimport="$build/korvelimport"
 make_season="$build/bench/make_season"
 generator_stamp=$(cksum <"$here/make_season.cpp" | cut -d' ' -f1)
 
@@ -70,15 +71,16 @@ write_answers() {
     { printf '8\n1\n3\n'; tail_nines; } >"$folder/table-football.txt"
 }
 
-default_ops="add season team between edit period table-nba table-nhl table-football web"
+default_ops="add season team between edit period table-nba table-nhl table-football web import"
 # How long headless Chromium takes to open the page korvelweb wrote (after "web").
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] && default_ops="$default_ops web-load"
 operations=()
 for op in ${OPS:-$default_ops}; do
-    [ "$op" = web-base ] && continue
+    [ "$op" = web-base ] || [ "$op" = import-base ] && continue
     operations+=("$op")
     [ "$op" = web ] && operations+=(web-base)
+    [ "$op" = import ] && operations+=(import-base)
 done
 declare -A describe=(
     [baseline]='cat results.kln > /dev/null'
@@ -94,6 +96,8 @@ declare -A describe=(
     [web]='korvelweb: season.html (x web baseline)'
     [web-base]='web baseline: cat results.kln, then a file of the page size written, fsync'
     [web-load]='season.html opened in headless Chromium'
+    [import]='korvelimport: the season as a football CSV into a fresh folder (x import baseline)'
+    [import-base]='import baseline: cat season.csv, then a file of the new results.kln size written, fsync'
 )
 
 # One timed run in the current folder: appends "seconds kib" to the operation's file.
@@ -138,7 +142,7 @@ for days in "${sizes[@]}"; do
         [ "$(cat "$folder/stamp" 2>/dev/null)" != "$generator_stamp" ]; then
         echo "Making a season of $days days" >&2
         rm -rf "$folder"
-        "$make_season" "$folder" --days "$days" --teams 32
+        "$make_season" "$folder" --days "$days" --teams 32 --football-csv "$folder/season.csv"
         echo "$generator_stamp" >"$folder/stamp"
     fi
     write_answers "$folder/answers" "$days"
@@ -157,6 +161,15 @@ for days in "${sizes[@]}"; do
                     measure "$op" "$op.times" sh -c 'cat results.kln >/dev/null &&
                         exec dd if=/dev/zero of="$1" bs=256K count="$2" iflag=count_bytes conv=fsync status=none' \
                         sh "$work/page-size-$days.bin" "$page_bytes"
+                elif [ "$op" = import ]; then
+                    rm -rf "$work/import-$days" && mkdir "$work/import-$days"
+                    measure "$op" "$op.times" sh -c 'cd "$1" && exec "$2" "$3"' \
+                        sh "$work/import-$days" "$korvelimport" "$folder/season.csv" </dev/null
+                elif [ "$op" = import-base ]; then
+                    kln_bytes=$(stat -c %s "$work/import-$days/results.kln")
+                    measure "$op" "$op.times" sh -c 'cat "$1" >/dev/null &&
+                        exec dd if=/dev/zero of="$2" bs=256K count="$3" iflag=count_bytes conv=fsync status=none' \
+                        sh "$folder/season.csv" "$work/import-size-$days.bin" "$kln_bytes"
                 elif [ "$op" = web-load ]; then
                     measure "$op" "$op.times" "$chromium" --headless=new --no-sandbox --disable-gpu \
                         --user-data-dir="$work/chromium-profile" --screenshot="$work/season-$days.png" \
@@ -172,13 +185,15 @@ for days in "${sizes[@]}"; do
     if [ "$(stat -c %s "$folder/results.kln")" -ne "$expected" ]; then
         echo "warning: results.kln of $days days changed size; it is made again next time" >&2
     fi
-    rm -f "$work/page-size-$days.bin"
+    rm -f "$work/page-size-$days.bin" "$work/import-size-$days.bin"
+    rm -rf "$work/import-$days"
     cat_us=$(cut -d' ' -f1 "$folder/baseline.times" | median_of)
     for op in baseline "${operations[@]}"; do
         us=$(cut -d' ' -f1 "$folder/$op.times" | median_of)
         kib=$(cut -d' ' -f2 "$folder/$op.times" | sort -n | tail -n 1)
         base_us=$cat_us
         [ "$op" = web ] && base_us=$(cut -d' ' -f1 "$folder/web-base.times" | median_of)
+        [ "$op" = import ] && base_us=$(cut -d' ' -f1 "$folder/import-base.times" | median_of)
         awk -v days="$days" -v op="${describe[$op]}" -v us="$us" -v base="$base_us" -v kib="$kib" -v records="$records" \
             'BEGIN { printf "| %d | %s | %.1f | %.2f | %.0f | %.1f |\n", days, op, us / 1000, us / base, us * 1000 / records, kib / 1024 }' |
             tee -a "$table"
