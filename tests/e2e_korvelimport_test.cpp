@@ -7,10 +7,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "common/results_file.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -145,6 +147,42 @@ TEST(KorvelimportEndToEnd, CommandLineAndExitCodes) {
     EXPECT_EQ(large.exit_code, 1);
     EXPECT_NE(large.out.find("it is 10.0 GiB, more than the 256.0 MiB a file of results may hold"), std::string::npos)
         << large.out;
+}
+
+// Imports of several files in several windows at once, with korvel2 adding a day in
+// another: every game of every one is in results.kln afterwards, once.
+TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
+    test::Scratch folder;
+    const std::vector<std::string> teams = {"Ash", "Birch", "Cedar", "Dale"};
+    test::write_team_list(folder / "teamlist.lst", teams);
+    ASSERT_EQ(test::run_program(MKRESULTS_PATH, folder.path(), "\n").exit_code, 0);
+    constexpr int FILES = 4;
+    constexpr int DAYS = 40;
+    for (int f = 0; f < FILES; ++f) {
+        std::string csv = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n";
+        for (int d = 0; d < DAYS; ++d)
+            csv += std::to_string(1 + d % 28) + "/" + std::to_string(1 + d / 28 + 3 * f) + "/2020," + teams[f] + "," +
+                   teams[(f + 1) % 4] + "," + std::to_string(d % 20) + ",0\n";
+        test::write_file(folder / ("f" + std::to_string(f) + ".csv").c_str(), csv);
+    }
+    std::vector<test::ProgramRun> runs(FILES + 1);
+    std::vector<std::thread> windows;
+    for (int f = 0; f < FILES; ++f)
+        windows.emplace_back([&, f] {
+            runs[static_cast<std::size_t>(f)] =
+                test::run_program(KORVELIMPORT_PATH, folder.path(), "", {"f" + std::to_string(f) + ".csv"});
+        });
+    windows.emplace_back([&] {
+        runs[FILES] = test::run_program(KORVEL2_PATH, folder.path(), "2\n12\n12\n1\n87\n2\n80\nn\ny\n9\n");
+    });
+    for (std::thread& window : windows) window.join();
+    for (const test::ProgramRun& run : runs) EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
+    std::size_t games = 0;
+    for (const DayRecord& record : records)
+        for (const GameSlot& slot : record.games) games += slot.is_empty() ? 0 : 1;
+    EXPECT_EQ(games, std::size_t{FILES * DAYS + 1});
+    EXPECT_EQ(records.size(), std::size_t{1 + FILES * DAYS + 1});
 }
 
 }  // namespace

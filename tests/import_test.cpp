@@ -2,6 +2,8 @@
 // (games stored already are left out one by one), and korvelimport's screen in process.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -391,6 +393,24 @@ TEST(KorvelimportScreen, BadRowsAndFilesOfNoShapeChangeNothing) {
     EXPECT_NE(s.text().find("Nothing added: none.csv holds no games that were played\n"), std::string::npos) << s.text();
     EXPECT_FALSE(std::filesystem::exists(s.t.folder / "results.kln"));
     EXPECT_FALSE(std::filesystem::exists(s.t.folder / "teamlist.lst"));
+}
+
+// Ctrl-C before the step that puts the new files in place leaves the folder as it was:
+// no team list and no season made.
+TEST(KorvelimportScreen, CtrlCBeforeTheNewFilesAreInPlaceChangesNothing) {
+    test::Scratch folder;
+    test::write_file(folder / "E0.csv", EPL_ROWS);
+    volatile std::sig_atomic_t pressed = 1;
+    std::istringstream in;
+    std::ostringstream out;
+    Console::Options options;
+    options.interrupt_flag = &pressed;
+    Console console(in, out, options);
+    ImportRequest request;
+    request.files = {folder / "E0.csv"};
+    EXPECT_THROW(run_import(console, folder.path(), request), Interrupted);
+    EXPECT_FALSE(std::filesystem::exists(folder / "results.kln"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "teamlist.lst"));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ struct RecordedRun {
 
 // Runs `program` in `folder` with `typed` on standard input (a file, so that it is not a
 // terminal) and its file calls logged.
-RecordedRun run_recorded(const char* program, const fs::path& folder, const std::string& typed) {
+RecordedRun run_recorded(const char* program, const fs::path& folder, const std::string& typed,
+                         const std::vector<std::string>& arguments) {
     RecordedRun run;
     run.before = test::snapshot_folder(folder);
     test::Scratch io;
@@ -63,7 +64,9 @@ RecordedRun run_recorded(const char* program, const fs::path& folder, const std:
     envp.push_back(nullptr);
     const std::string in = (io / "typed").string(), out = (io / "out").string(), err = (io / "err").string();
     const std::string dir = folder.string();
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in_fd = ::open(in.c_str(), O_RDONLY);
@@ -73,7 +76,7 @@ RecordedRun run_recorded(const char* program, const fs::path& folder, const std:
         ::dup2(in_fd, 0);
         ::dup2(out_fd, 1);
         ::dup2(err_fd, 2);
-        ::execve(program, argv, envp.data());
+        ::execve(program, argv.data(), envp.data());
         ::_exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -139,6 +142,7 @@ struct Case {
     std::vector<std::string> missing = {};  // files of the season the folder lacks for this case
     std::vector<std::pair<std::string, std::string>> links = {};  // second names of its files
     int more_days = 0;  // a longer season: its new results.kln takes more than one write
+    std::vector<std::string> arguments = {};  // after the program's name
 };
 
 // gtest names a failing case by this.
@@ -228,7 +232,7 @@ RecordedRun run_case(const Case& c, const fs::path& folder, FolderFiles& after, 
     write_season(folder, c.more_days);
     for (const std::string& name : c.missing) fs::remove(folder / name);
     for (const auto& [name, twin] : c.links) fs::create_hard_link(folder / name, folder / twin);
-    RecordedRun run = run_recorded(c.program, folder, c.typed);
+    RecordedRun run = run_recorded(c.program, folder, c.typed, c.arguments);
     after = files_of(test::snapshot_folder(folder));
     if (!run.succeeded()) wrong.push_back("the run failed, status " + std::to_string(run.status) + "\n" + run.err + run.out);
     if (run.calls.empty()) wrong.push_back("nothing was recorded");
@@ -308,7 +312,13 @@ std::vector<Case> writer_cases() {
             Case{"Mkteams", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true},
             Case{"MkteamsFirstList", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true, nullptr,
                  nullptr, {"teamlist.lst", "teamlist.lst.bak"}},
-            Case{"Korvelweb", KORVELWEB_PATH, "", {"season.html"}}};
+            Case{"Korvelweb", KORVELWEB_PATH, "", {"season.html"}},
+            // results.csv holds a stored day and a new one: only the new one goes in.
+            Case{"Korvelimport", KORVELIMPORT_PATH, "", {"results.kln"}, false, nullptr, "Added 1 day", {}, {}, 0,
+                 {"results.csv"}},
+            // An empty folder: the team list and the season are made, in that order.
+            Case{"KorvelimportNewSeason", KORVELIMPORT_PATH, "", {"teamlist.lst", "results.kln"}, false, nullptr,
+                 "Added 2 days", {"results.kln", "teamlist.lst"}, {}, 0, {"results.csv"}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerLoss, Writers, testing::ValuesIn(writer_cases()),
