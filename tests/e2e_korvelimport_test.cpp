@@ -156,20 +156,20 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
     const std::vector<std::string> teams = {"Ash", "Birch", "Cedar", "Dale"};
     test::write_team_list(folder / "teamlist.lst", teams);
     ASSERT_EQ(test::run_program(MKRESULTS_PATH, folder.path(), "\n").exit_code, 0);
-    constexpr int FILES = 4;
-    constexpr int DAYS = 40;
-    for (int f = 0; f < FILES; ++f) {
+    constexpr std::size_t FILES = 4;
+    constexpr std::size_t DAYS = 40;
+    for (std::size_t f = 0; f < FILES; ++f) {
         std::string csv = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n";
-        for (int d = 0; d < DAYS; ++d)
+        for (std::size_t d = 0; d < DAYS; ++d)
             csv += std::to_string(1 + d % 28) + "/" + std::to_string(1 + d / 28 + 3 * f) + "/2020," + teams[f] + "," +
                    teams[(f + 1) % 4] + "," + std::to_string(d % 20) + ",0\n";
         test::write_file(folder / ("f" + std::to_string(f) + ".csv").c_str(), csv);
     }
     std::vector<test::ProgramRun> runs(FILES + 1);
     std::vector<std::thread> windows;
-    for (int f = 0; f < FILES; ++f)
+    for (std::size_t f = 0; f < FILES; ++f)
         windows.emplace_back([&, f] {
-            runs[static_cast<std::size_t>(f)] =
+            runs[f] =
                 test::run_program(KORVELIMPORT_PATH, folder.path(), "", {"f" + std::to_string(f) + ".csv"});
         });
     windows.emplace_back([&] {
@@ -180,9 +180,9 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
     const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
     std::size_t games = 0;
     for (const DayRecord& record : records)
-        for (const GameSlot& slot : record.games) games += slot.is_empty() ? 0 : 1;
-    EXPECT_EQ(games, std::size_t{FILES * DAYS + 1});
-    EXPECT_EQ(records.size(), std::size_t{1 + FILES * DAYS + 1});
+        for (const GameSlot& slot : record.games) games += slot.is_empty() ? 0u : 1u;
+    EXPECT_EQ(games, FILES * DAYS + 1);
+    EXPECT_EQ(records.size(), 1 + FILES * DAYS + 1);
 }
 
 }  // namespace
