@@ -1,16 +1,16 @@
 #include "manager/game_line.h"
 #include "manager/operations.h"
+#include "season/season_games.h"
 
 namespace korvel {
 
 namespace {
 
-void write_game_line(Console& c, const DayRecord& record, const GameSlot& game) {
+void write_game_line(Console& c, const RecordView& record, const RecordView::Slot& game) {
     c.write_text("        ");
-    write_date(c, record.day, record.month);
+    write_date(c, record.day(), record.month());
     c.write_text(" ");
-    write_game_result(c, game.home.view(), game.guest.view(), "   ", game.home_score, game.guest_score,
-                      game.overtime.view());
+    write_game_result(c, game.home, game.guest, "   ", game.home_score, game.guest_score, game.overtime);
 }
 
 }  // namespace
@@ -50,15 +50,8 @@ void view_games_between(Session& session) {
     // Compared as they would be stored in a slot.
     const TeamName first(session.chosen_team);
     const TeamName second(session.second_team);
-    DayRecord record;
-    while (!file.at_end()) {
-        file.read_next(record);
-        if (record.is_sentinel()) continue;
-        for (const GameSlot& game : record.games) {
-            if ((game.home == first && game.guest == second) || (game.home == second && game.guest == first))
-                write_game_line(c, record, game);
-        }
-    }
+    stream_games(file, GameFilter::games_between(first.view(), second.view()),
+                 [&c](const RecordView& record, const RecordView::Slot& game) { write_game_line(c, record, game); });
     c.write_text("      Press any key to continue");
     c.end_line();
     c.wait_for_enter();

@@ -1,12 +1,11 @@
-#include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <vector>
+#include <string>
 
 #include "common/menu.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
 #include "season/classify.h"
+#include "season/season_games.h"
 #include "season/team_results.h"
 
 namespace korvel {
@@ -14,7 +13,7 @@ namespace korvel {
 namespace {
 
 // Submenu of the item. Returns false for "Main menu".
-bool choose_filter(Session& session, TeamFilter& filter, bool& without_stats) {
+bool choose_filter(Session& session, TeamSide& side, bool& without_stats) {
     Console& c = session.console;
     for (;;) {
         show_welcome(session);
@@ -24,11 +23,11 @@ bool choose_filter(Session& session, TeamFilter& filter, bool& without_stats) {
                          {"", "    1.Home results", "    2.Away results", "    3.All results",
                           "    4.Only results(without stats)", "    5.Main menu"},
                          "Type 1-4: ")) {
-            case '1': filter = TeamFilter::home_games; return true;
-            case '2': filter = TeamFilter::away_games; return true;
-            case '3': filter = TeamFilter::all_games; return true;
+            case '1': side = TeamSide::home; return true;
+            case '2': side = TeamSide::away; return true;
+            case '3': side = TeamSide::either; return true;
             case '4':
-                filter = TeamFilter::all_games;
+                side = TeamSide::either;
                 without_stats = true;
                 return true;
             case '5': return false;
@@ -37,15 +36,50 @@ bool choose_filter(Session& session, TeamFilter& filter, bool& without_stats) {
     }
 }
 
-void write_game_line(Console& c, const TeamNames& names, std::size_t number, const TeamGame& entry) {
-    const TeamGame::Slot& game = entry.slot;
+// The team's side in a listed game (its name's number is `team`): home among its home
+// games, away among its away games, and among all its games home unless it is the guest.
+// A team that plays itself is the home side.
+bool team_is_home(const SeasonGame& game, TeamSide side, std::uint32_t team) {
+    return side == TeamSide::home || (side == TeamSide::either && game.home() == team);
+}
+std::int16_t own_score(const SeasonGame& game, bool home) { return home ? game.home_score : game.guest_score; }
+std::int16_t other_score(const SeasonGame& game, bool home) { return home ? game.guest_score : game.home_score; }
+
+void write_game_line(Console& c, const SeasonGames& season, std::size_t number, const SeasonGame& game) {
     c.write_text("       ");
     c.write_whole_number(static_cast<long long>(number));
     c.write_text(". ");
-    write_date(c, entry.day, entry.month);
+    write_date(c, game.day, game.month);
     c.write_text(" ");
-    write_game_result(c, names.name(game.home), names.name(game.guest), "  ", game.home_score, game.guest_score,
-                      game.overtime.view());
+    write_game_result(c, season.names.name(game.home()), season.names.name(game.guest()), "  ", game.home_score,
+                      game.guest_score, season.marks.text(game.mark()));
+}
+
+// The entries, numbered from 1, with the statistics of the games so far; the pause comes
+// before an entry: eight lines on the first page, nine on the others.
+TeamStats write_games(Console& c, const SeasonGames& season, TeamSide side, const std::string& team) {
+    const std::uint32_t team_number = season.names.find(team);
+    TeamStats stats;
+    std::size_t number = 0;
+    for (const SeasonDay& day : season.days) {
+        for (const SeasonGame& game : season.games_of(day)) {
+            ++number;
+            const bool home = team_is_home(game, side, team_number);
+            const std::int16_t own = own_score(game, home);
+            const std::int16_t other = other_score(game, home);
+            add_game_to_stats(stats, own, other);
+            const ResultFlags flags = classify_result(own, other);
+            if (number % 9 == 0) {
+                c.write_text("Press any key to continue");
+                c.end_line();
+                c.wait_for_enter();
+            }
+            c.set_colour(flags.win != 0 ? Colour::green : flags.loss != 0 ? Colour::white : Colour::red);
+            write_game_line(c, season, number, game);
+            c.set_colour(Colour::white);
+        }
+    }
+    return stats;
 }
 
 void write_counter_line(Console& c, Colour colour, const char* text, long long value) {
@@ -112,9 +146,9 @@ void view_team_results(Session& session) {
     ResultsFile file;
     file.open(session.results_path());
 
-    TeamFilter filter = TeamFilter::all_games;
+    TeamSide side = TeamSide::either;
     bool without_stats = false;
-    if (!choose_filter(session, filter, without_stats)) {
+    if (!choose_filter(session, side, without_stats)) {
         file.close();
         return;
     }
@@ -132,41 +166,13 @@ void view_team_results(Session& session) {
 
     // Every game of the team is kept, however many the season holds. The season's first
     // day, the first record not dated 30.2, gives the order over the new year.
-    std::vector<TeamGame> games;
-    TeamNames names;
-    std::optional<std::int8_t> first_month;
     open_results_for_listing(session, file);
-    DayRecord record;
-    while (!file.at_end()) {
-        file.read_next(record);
-        if (record.is_sentinel()) continue;
-        if (!first_month) first_month = record.month;
-        for (const GameSlot& game : record.games) {
-            if (takes_game(game, filter, team)) games.push_back(team_game(record, game, filter, team, names));
-        }
-    }
-    sort_in_season_order(games, SeasonOrder(first_month));
-
-    TeamStats stats;
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        const std::size_t number = i + 1;
-        const std::int16_t own = own_score(games[i]);
-        const std::int16_t other = other_score(games[i]);
-        add_game_to_stats(stats, own, other);
-        const ResultFlags flags = classify_result(own, other);
-        // The pause comes before the entry: eight lines on the first page, nine on the others.
-        if (number % 9 == 0) {
-            c.write_text("Press any key to continue");
-            c.end_line();
-            c.wait_for_enter();
-        }
-        c.set_colour(flags.win != 0 ? Colour::green : flags.loss != 0 ? Colour::white : Colour::red);
-        write_game_line(c, names, number, games[i]);
-        c.set_colour(Colour::white);
-    }
+    SeasonGames season = read_season_games(file, GameFilter::team_games(team, side));
+    season.put_in_season_order();
+    const TeamStats stats = write_games(c, season, side, team);
     c.end_line();
     if (!without_stats) {
-        write_stats(c, team, stats, games.size());
+        write_stats(c, team, stats, season.games.size());
         c.set_colour(Colour::red);
     }
     c.write_text("                 Thats\"s all for ");

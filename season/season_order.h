@@ -3,9 +3,11 @@
 // before. The first day is the first record of results.kln not dated 30.2.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -32,5 +34,13 @@ private:
     std::int8_t first_month_ = 1;
     std::array<std::int16_t, 256> rank_{};  // by the month's byte; long seasons sort many games
 };
+
+// Entries with a day and a month (days, games) in season order. Stable: entries of one date
+// keep their order. Most seasons are stored in order, and a long one is not sorted again.
+template <typename Dated>
+void sort_in_season_order(std::vector<Dated>& entries, const SeasonOrder& order) {
+    const auto before = [&order](const Dated& a, const Dated& b) { return order.before(a.day, a.month, b.day, b.month); };
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::stable_sort(entries.begin(), entries.end(), before);
+}
 
 }  // namespace korvel

@@ -9,7 +9,7 @@
 #include "common/numbers.h"
 #include "season/classify.h"
 #include "manager/operations.h"
-#include "manager/period_results.h"
+#include "season/calendar.h"
 #include "support/run_program.h"
 #include "support/screen.h"
 

@@ -6,6 +6,7 @@
 
 #include "common/file_error.h"
 #include "manager/operations.h"
+#include "season/season_games.h"
 #include "season/team_results.h"
 #include "support/screen.h"
 
@@ -233,12 +234,12 @@ TEST(TeamResults, PointSumsDoNotWrap) {
 
 // The neighbour-swap sort the order is defined by: 82 passes, a pair swapped only when the
 // later entry has the strictly earlier date.
-void neighbour_swap_sort(std::vector<TeamGame>& games) {
+void neighbour_swap_sort(std::vector<SeasonGame>& games) {
     constexpr std::size_t passes = 82;
     for (std::size_t pass = 0; pass < passes; ++pass) {
         for (std::size_t i = 0; i + 1 < games.size(); ++i) {
-            const TeamGame& a = games[i];
-            const TeamGame& b = games[i + 1];
+            const SeasonGame& a = games[i];
+            const SeasonGame& b = games[i + 1];
             if (b.month < a.month || (b.month == a.month && b.day < a.day)) std::swap(games[i], games[i + 1]);
         }
     }
@@ -249,17 +250,17 @@ TEST(TeamResults, DateOrderEqualsTheNeighbourSwapPassesWhereverTheySuffice) {
     std::mt19937 random(4711);
     for (int round = 0; round < 200; ++round) {
         const std::size_t n = random() % 84;  // 82 passes order any list of up to 83 entries
-        std::vector<TeamGame> games(n);
+        std::vector<SeasonGame> games(n);
         for (std::size_t i = 0; i < n; ++i) {
             games[i].day = static_cast<std::int8_t>(static_cast<int>(random() % 7) - 2);  // few dates, negatives too
             games[i].month = static_cast<std::int8_t>(static_cast<int>(random() % 5) + 1);
-            games[i].slot.home_score = static_cast<std::int16_t>(i);  // marks the collection order
+            games[i].home_score = static_cast<std::int16_t>(i);  // marks the collection order
         }
-        std::vector<TeamGame> expected = games;
+        std::vector<SeasonGame> expected = games;
         neighbour_swap_sort(expected);
         sort_in_season_order(games, SeasonOrder(std::int8_t{1}));
         for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(games[i].slot.home_score, expected[i].slot.home_score) << round << " " << i;
+            EXPECT_EQ(games[i].home_score, expected[i].home_score) << round << " " << i;
         }
     }
 }

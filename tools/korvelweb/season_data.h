@@ -17,7 +17,9 @@
 
 namespace korvel {
 
-struct SeasonGame {
+// The page's own shapes of a game and a day, under the names the page uses until it reads
+// the season through season/season_games.h.
+struct PageGame {
     std::uint32_t home = 0;   // numbers in SeasonData::names
     std::uint32_t guest = 0;
     std::int16_t home_score = 0;
@@ -31,12 +33,16 @@ struct SeasonGame {
     bool is_overtime() const { return mark == Mark::overtime; }
 };
 
-struct SeasonDay {
+using SeasonGame = PageGame;
+
+struct PageDay {
     std::int8_t day = 0;
     std::int8_t month = 0;
     std::uint32_t first_game = 0;  // its used slots, in slot order: SeasonData::games from here
     std::uint32_t game_count = 0;
 };
+
+using SeasonDay = PageDay;
 
 // One place's games and what its section and its rows show of them.
 struct TeamSeason {

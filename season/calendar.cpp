@@ -1,4 +1,6 @@
-#include "manager/period_results.h"
+#include "season/calendar.h"
+
+#include <cassert>
 
 #include "season/classify.h"
 
@@ -16,21 +18,21 @@ void walk_period(const Period& period, const std::function<void(int day, int mon
     }
 }
 
-namespace {
-
-std::uint16_t key(std::int8_t day, std::int8_t month) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(day) << 8 | static_cast<std::uint8_t>(month));
+PeriodDates::PeriodDates(const Period& period) : walked_(DATE_KEYS, false) {
+    // Every walked day and month lies within a byte: the walk starts and ends at byte values.
+    walk_period(period, [this](int day, int month) {
+        walked_[date_key(static_cast<std::int8_t>(day), static_cast<std::int8_t>(month))] = true;
+    });
 }
-
-}  // namespace
 
 void DateIndex::add(std::int8_t day, std::int8_t month, std::size_t n) {
-    records_[key(day, month)].push_back(n);
+    assert(n <= UINT32_MAX);
+    records_[date_key(day, month)].push_back(static_cast<std::uint32_t>(n));
 }
 
-std::span<const std::size_t> DateIndex::records_of(int day, int month) const {
+std::span<const std::uint32_t> DateIndex::records_of(int day, int month) const {
     if (day < INT8_MIN || day > INT8_MAX || month < INT8_MIN || month > INT8_MAX) return {};
-    const auto found = records_.find(key(static_cast<std::int8_t>(day), static_cast<std::int8_t>(month)));
+    const auto found = records_.find(date_key(static_cast<std::int8_t>(day), static_cast<std::int8_t>(month)));
     if (found == records_.end()) return {};
     return found->second;
 }

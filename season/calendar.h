@@ -1,4 +1,5 @@
-// The calendar walk of the period listing and the index that finds a date's records.
+// The calendar of the period listings: a period of dates, its walk in calendar order, the
+// set of the dates it walks and an index that finds the days of a date.
 #pragma once
 
 #include <cstddef>
@@ -30,17 +31,33 @@ struct Period {
 // ending on 31.4 walks a 31st of April; a month outside 1 to 12 has 30 days.
 void walk_period(const Period& period, const std::function<void(int day, int month)>& visit);
 
+// A date as one number, by its two bytes, day first: each of the 65536 dates a record can
+// carry has its own.
+constexpr std::size_t DATE_KEYS = std::size_t{1} << 16;
+inline std::uint16_t date_key(std::int8_t day, std::int8_t month) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(day) << 8 | static_cast<std::uint8_t>(month));
+}
+
+// The dates a period walks, looked up by date.
+class PeriodDates {
+public:
+    explicit PeriodDates(const Period& period);
+    bool contains(std::int8_t day, std::int8_t month) const { return walked_[date_key(day, month)]; }
+
+private:
+    std::vector<bool> walked_;  // by date_key
+};
+
 // Numbers by date (day and month as stored), in the order they were added within a date:
-// the walk finds the records of each walked date through it.
+// the walk finds the days of each walked date through it.
 class DateIndex {
 public:
     void add(std::int8_t day, std::int8_t month, std::size_t n);
     // The numbers added under day.month; none for a date no byte can hold.
-    std::span<const std::size_t> records_of(int day, int month) const;
+    std::span<const std::uint32_t> records_of(int day, int month) const;
 
 private:
-    // By the date's two bytes, day first.
-    std::unordered_map<std::uint16_t, std::vector<std::size_t>> records_;
+    std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> records_;  // by date_key
 };
 
 }  // namespace korvel
