@@ -37,23 +37,23 @@ private:
 // markup and overtime mark (two characters, twelve bytes escaped), with the room a line's
 // start takes besides.
 inline std::size_t game_room(const ShownNames& names, const SeasonGame& game) {
-    return names[game.home].size() + names[game.guest].size() + 2 * NUMBER_ROOM + 64;
+    return names[game.home()].size() + names[game.guest()].size() + 2 * NUMBER_ROOM + 64;
 }
 
-inline void put_game(PageRoom& line, const ShownNames& names, const SeasonGame& game) {
-    line.put(names[game.home]);
+inline void put_game(PageRoom& line, const ShownNames& names, const MarkTable& marks, const SeasonGame& game) {
+    line.put(names[game.home()]);
     line.put('-');
-    line.put(names[game.guest]);
+    line.put(names[game.guest()]);
     line.put("<b>");
     line.put_number(game.home_score);
     line.put(':');
     line.put_number(game.guest_score);
     line.put("</b>");
-    if (game.mark == SeasonGame::Mark::overtime) {
+    if (game.is_overtime()) {
         line.put(" OT");
-    } else if (game.mark == SeasonGame::Mark::other) {
+    } else if (!game.has_blank_mark()) {
         line.put(' ');
-        line.put(html_text(game.overtime.view()));
+        line.put(html_text(marks.text(game.mark())));
     }
 }
 

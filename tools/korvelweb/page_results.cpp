@@ -33,7 +33,7 @@ void day_results(PageWriter& out, const SeasonData& season, const ShownNames& na
     for (const SeasonGame& game : season.games_of(day)) {
         PageRoom line = out.room(game_room(names, game));
         line.put("<li>");
-        put_game(line, names, game);
+        put_game(line, names, season.marks, game);
         out.end(line);
     }
     out.add("</ul></div>\n");

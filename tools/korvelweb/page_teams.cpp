@@ -32,7 +32,7 @@ void team_games(PageWriter& out, const SeasonData& season, const ShownNames& nam
         else line.put("<li class=d>");
         line.put_date(game.day, game.month);
         line.put(' ');
-        put_game(line, names, game);
+        put_game(line, names, season.marks, game);
         out.end(line);
     }
     out.add("</ol>\n");

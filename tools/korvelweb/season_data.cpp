@@ -1,8 +1,5 @@
 #include "tools/korvelweb/season_data.h"
 
-#include <algorithm>
-#include <cstring>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -25,55 +22,15 @@ std::vector<TeamStanding> read_places(const std::filesystem::path& path) {
     return places;
 }
 
-// Reads every day but the sentinel, each day's used slots into season.games in slot order;
-// returns the month of the first day read, which starts the season's order.
-std::optional<std::int8_t> read_days(const std::filesystem::path& path, SeasonData& season) {
+// Every day but the sentinel, each day's used slots in slot order, the days in season order.
+void read_days(const std::filesystem::path& path, SeasonData& season) {
     ResultsFile file;
     file.open(path);
     season.stray_bytes = file.stray_bytes();
     if (file.record_count() > PAGE_DAYS_MAX) throw SeasonTooLarge(file.record_count());
-    // Room for every slot at once: the pages of the room not used are never touched.
-    season.games.reserve(static_cast<std::size_t>(file.record_count()) * GAMES_PER_DAY);
-    season.days.reserve(static_cast<std::size_t>(file.record_count()));
-    std::optional<std::int8_t> first_month;
-    while (!file.at_end()) {
-        const RecordView record = file.next_view();
-        if (record.is_sentinel()) continue;
-        if (!first_month) first_month = record.month();
-        SeasonDay day;
-        day.day = record.day();
-        day.month = record.month();
-        day.first_game = static_cast<std::uint32_t>(season.games.size());
-        for (std::size_t i = 0; i < GAMES_PER_DAY; ++i) {
-            if (record.home_score(i) == EMPTY_SCORE) continue;
-            const RecordView::Slot slot = record.slot(i);
-            SeasonGame& game = season.games.emplace_back();
-            game.home = season.names.number_of(slot.home);
-            game.guest = season.names.number_of(slot.guest);
-            game.home_score = slot.home_score;
-            game.guest_score = slot.guest_score;
-            game.overtime.length = static_cast<std::uint8_t>(slot.overtime.size());
-            std::memcpy(game.overtime.chars.data(), slot.overtime.data(), slot.overtime.size());
-            if (slot.overtime == "OT") game.mark = SeasonGame::Mark::overtime;
-            else if (slot.overtime.find_first_not_of(' ') != std::string_view::npos) game.mark = SeasonGame::Mark::other;
-            game.day = day.day;
-            game.month = day.month;
-        }
-        day.game_count = static_cast<std::uint32_t>(season.games.size()) - day.first_game;
-        season.days.push_back(day);
-    }
+    static_cast<SeasonGames&>(season) = read_season_games(file, GameFilter::every_game());
     file.close();
-    return first_month;
-}
-
-// Days of one date keep their order in the file. A day's games stay where they were read.
-void put_in_season_order(SeasonData& season) {
-    const SeasonOrder& order = season.order;
-    const auto before = [&order](const SeasonDay& a, const SeasonDay& b) {
-        return order.before(a.day, a.month, b.day, b.month);
-    };
-    if (!std::is_sorted(season.days.begin(), season.days.end(), before))
-        std::stable_sort(season.days.begin(), season.days.end(), before);
+    season.put_in_season_order();
 }
 
 // The last day of each date that has games, in season order: the game days of the race
@@ -131,8 +88,9 @@ void tally_teams(SeasonData& season) {
     // Each name's room for its games, counted first: a team of a long season has thousands.
     std::vector<std::size_t> count(tallies.size(), 0);
     for (const SeasonGame& game : season.games) {
-        if (tally_of_number[game.home] != NOT_LISTED) ++count[tally_of_number[game.home]];
-        if (game.guest != game.home && tally_of_number[game.guest] != NOT_LISTED) ++count[tally_of_number[game.guest]];
+        if (tally_of_number[game.home()] != NOT_LISTED) ++count[tally_of_number[game.home()]];
+        if (game.guest() != game.home() && tally_of_number[game.guest()] != NOT_LISTED)
+            ++count[tally_of_number[game.guest()]];
     }
     for (std::size_t t = 0; t < tallies.size(); ++t) tallies[t].team.games.reserve(count[t]);
     const std::vector<std::size_t> ends = game_day_ends(season.days);
@@ -144,10 +102,10 @@ void tally_teams(SeasonData& season) {
         for (std::uint32_t g = day.first_game; g < day.first_game + day.game_count; ++g) {
             const SeasonGame& game = season.games[g];
             const bool overtime = game.is_overtime();
-            const std::size_t home = tally_of_number[game.home];
+            const std::size_t home = tally_of_number[game.home()];
             if (home != NOT_LISTED) count_side(tallies[home], g, game.home_score, game.guest_score, overtime, true);
-            if (game.guest == game.home) continue;
-            const std::size_t guest = tally_of_number[game.guest];
+            if (game.guest() == game.home()) continue;
+            const std::size_t guest = tally_of_number[game.guest()];
             if (guest != NOT_LISTED) count_side(tallies[guest], g, game.guest_score, game.home_score, overtime, false);
         }
         if (next_point == season.race_days.size() || season.race_days[next_point] != d) continue;
@@ -185,8 +143,7 @@ std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points) 
 SeasonData read_season(const std::filesystem::path& folder) {
     SeasonData season;
     season.places = read_places(folder / "teamlist.lst");
-    season.order = SeasonOrder(read_days(folder / "results.kln", season));
-    put_in_season_order(season);
+    read_days(folder / "results.kln", season);
     tally_teams(season);
     return season;
 }

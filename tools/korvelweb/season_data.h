@@ -5,44 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/results_file.h"
-#include "season/season_order.h"
+#include "season/season_games.h"
 #include "season/standings.h"
 #include "season/team_results.h"
 
 namespace korvel {
-
-// The page's own shapes of a game and a day, under the names the page uses until it reads
-// the season through season/season_games.h.
-struct PageGame {
-    std::uint32_t home = 0;   // numbers in SeasonData::names
-    std::uint32_t guest = 0;
-    std::int16_t home_score = 0;
-    std::int16_t guest_score = 0;
-    FixedText<OVERTIME_ROOM> overtime;
-    std::int8_t day = 0;      // the date of its day
-    std::int8_t month = 0;
-    // What its overtime field holds: blank (empty or spaces), "OT", or another mark.
-    enum class Mark : std::uint8_t { blank, overtime, other } mark = Mark::blank;
-
-    bool is_overtime() const { return mark == Mark::overtime; }
-};
-
-using SeasonGame = PageGame;
-
-struct PageDay {
-    std::int8_t day = 0;
-    std::int8_t month = 0;
-    std::uint32_t first_game = 0;  // its used slots, in slot order: SeasonData::games from here
-    std::uint32_t game_count = 0;
-};
-
-using SeasonDay = PageDay;
 
 // One place's games and what its section and its rows show of them.
 struct TeamSeason {
@@ -54,18 +26,16 @@ struct TeamSeason {
     std::array<std::int64_t, 3> away{};
 
     // A game of its own with itself is a home game.
-    bool is_home(const SeasonGame& game) const { return game.home == name; }
+    bool is_home(const SeasonGame& game) const { return game.home() == name; }
     std::int16_t own_score(const SeasonGame& game) const { return is_home(game) ? game.home_score : game.guest_score; }
     std::int16_t other_score(const SeasonGame& game) const {
         return is_home(game) ? game.guest_score : game.home_score;
     }
 };
 
-struct SeasonData {
-    SeasonOrder order;
-    TeamNames names;                 // every name of a game
-    std::vector<SeasonDay> days;     // every day but 30.2, in season order
-    std::vector<SeasonGame> games;   // every game, day by day in the order of the file
+// The season's games (every game of every day but 30.2, the days in season order) and
+// what the page tallies of them.
+struct SeasonData : SeasonGames {
     std::uint64_t stray_bytes = 0;   // a cut record at the end of results.kln, left out
     // The table of all teams before ordering: one place per name of teamlist.lst.
     std::vector<TeamStanding> places;
@@ -76,10 +46,6 @@ struct SeasonData {
     std::size_t game_days = 0;
     std::vector<std::size_t> race_days;           // index in days of each point
     std::vector<std::vector<TeamStanding>> race;  // for each point, each place's counters (no names)
-
-    std::span<const SeasonGame> games_of(const SeasonDay& day) const {
-        return std::span<const SeasonGame>(games).subspan(day.first_game, day.game_count);
-    }
 };
 
 // The most points a line of the race has; longer seasons are sampled evenly, and the
