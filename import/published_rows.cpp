@@ -112,7 +112,10 @@ void PublishedDays::take(const PublishedRow& row) {
         return;
     }
     const std::optional<CalendarDate> date = check_date(row.line, row.date);
-    const bool teams_ok = check_team(row.line, names_.home, row.home) & check_team(row.line, names_.guest, row.guest);
+    // Both teams are checked, so that a row with two bad names tells both.
+    const bool home_ok = check_team(row.line, names_.home, row.home);
+    const bool guest_ok = check_team(row.line, names_.guest, row.guest);
+    const bool teams_ok = home_ok && guest_ok;
     const std::optional<std::int16_t> home_score = check_score(row.line, names_.home_score, row.home_score, true);
     const std::optional<std::int16_t> guest_score = check_score(row.line, names_.guest_score, row.guest_score, false);
     if (!date || !teams_ok || !home_score || !guest_score) {
