@@ -6,12 +6,13 @@
 # that crashed it is kept in build-fuzz/crashes/.
 #   bash scripts/fuzz.sh                 about a minute in all
 #   FUZZ_SECONDS=600 bash scripts/fuzz.sh   longer runs
+#   FUZZ_BUILD=build-mine bash scripts/fuzz.sh   another build folder than build-fuzz/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-45}"
 cxx="${FUZZ_CXX:-clang++}"
-out=build-fuzz
+out="${FUZZ_BUILD:-build-fuzz}"
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz: $cxx not found; fuzzers skipped"
