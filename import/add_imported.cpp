@@ -7,6 +7,7 @@
 
 #include "common/replace_file.h"
 #include "common/results_file.h"
+#include "season/season_games.h"
 
 namespace korvel {
 
@@ -20,18 +21,20 @@ public:
         for (const ImportedDay& day : plan.days) dates_[date_number(day.day, day.month)] = true;
     }
 
+    // The games of a record the season's readers take (every used slot, the sentinel day
+    // left out), when its date is one of the plan's.
     void look_at(const RecordView& record) {
-        if (!dates_[date_number(record.day(), record.month())]) return;
+        if (!dates_[date_number(record.day(), record.month())] || !games_.takes_day(record)) return;
+        RecordView::Slot slot;
         for (std::size_t i = 0; i < GAMES_PER_DAY; ++i) {
-            if (record.home_score(i) == EMPTY_SCORE) continue;
-            const RecordView::Slot slot = record.slot(i);
+            if (!games_.takes_slot(record, i, slot)) continue;
             ++counts_[key(record.day(), record.month(), slot.home, slot.guest, slot.home_score, slot.guest_score,
                           slot.overtime == "OT")];
         }
     }
 
     // The day with the games that are not stored; each game found uses up one stored copy.
-    ImportedDay games_not_stored(const ImportedDay& day, const TeamNames& names, std::uint64_t& left_out) {
+    ImportedDay games_not_stored(const ImportedDay& day, const NameTable& names, std::uint64_t& left_out) {
         ImportedDay kept = day;
         kept.games.clear();
         for (const ImportedGame& game : day.games) {
@@ -70,6 +73,7 @@ private:
         return out;
     }
 
+    const GameFilter games_ = GameFilter::every_game();
     std::array<bool, 1 << 16> dates_{};
     std::unordered_map<std::string, std::uint32_t> counts_;
 };

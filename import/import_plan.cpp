@@ -19,7 +19,7 @@ void ImportPlan::drop_days_if_bad() {
     games = 0;
 }
 
-DayRecord imported_record(const ImportedDay& day, const TeamNames& names) {
+DayRecord imported_record(const ImportedDay& day, const NameTable& names) {
     DayRecord record;
     record.complete = day.complete;
     record.day = day.day;

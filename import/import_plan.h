@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/results_file.h"
-#include "season/team_results.h"
+#include "season/name_table.h"
 
 namespace korvel {
 
@@ -43,7 +43,7 @@ struct ImportPlan {
     ImportPlan& operator=(ImportPlan&&) = default;
 
     std::vector<std::string> files;      // the files read, as the messages name them
-    TeamNames names;                     // every team name of a game, in the order first met
+    NameTable names;                     // every team name of a game, in the order first met
     std::vector<ImportedDay> days;       // in the order they go into results.kln
     std::uint64_t games = 0;
     std::uint64_t not_played = 0;        // rows and matches without a result, left out
@@ -61,7 +61,7 @@ struct ImportPlan {
 // The record of a day: its games in their slots, the games without a slot in the free
 // slots from slot 1 up, in their order; the other slots hold the placeholder of adding
 // results.
-DayRecord imported_record(const ImportedDay& day, const TeamNames& names);
+DayRecord imported_record(const ImportedDay& day, const NameTable& names);
 
 // A value as a message shows it: in single quotes, control bytes as "?", a long value cut
 // with "..." so that one problem stays on one or two lines of the screen.

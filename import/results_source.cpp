@@ -93,7 +93,7 @@ void read_results_text(std::string_view text, ImportShape shape, std::uint32_t f
 
 void rename_teams(ImportPlan& plan, const std::map<std::string, std::string>& renames) {
     if (renames.empty()) return;
-    TeamNames renamed;
+    NameTable renamed;
     std::vector<std::uint32_t> number(plan.names.size());
     for (std::uint32_t i = 0; i < plan.names.size(); ++i) {
         const std::string name(plan.names.name(i));
