@@ -7,7 +7,6 @@
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/replace_file.h"
-#include "common/team_list.h"
 #include "manager/operations.h"
 #include "season/standings.h"
 
@@ -21,10 +20,8 @@ constexpr const char* TABLES_HEADING = "           Making tables and schedules!"
 // stays open from its first line until the menu is answered.
 std::optional<std::vector<TeamStanding>> choose_places(Session& session) {
     Console& c = session.console;
-    auto list = std::make_unique<TextLineReader>(session.team_list_path());
-    std::string line;
-    std::int16_t n = 0;
-    if (list->next_line(line)) n = parse_team_count(line).value_or(0);
+    auto list = std::make_unique<TeamListPlaces>(session.team_list_path());
+    const std::int16_t n = list->count();
 
     write_line(c, Colour::green, TABLES_HEADING);
     for (;;) {
@@ -32,13 +29,7 @@ std::optional<std::vector<TeamStanding>> choose_places(Session& session) {
             c, Colour::white,
             {"", "     1. Table for all teams", "     2. Table for several teams", "     3. Return to main menu"},
             "  Choose 1-3 ");
-        if (key == '1') {
-            std::vector<TeamStanding> places(n > 0 ? static_cast<std::size_t>(n) : 0);
-            for (TeamStanding& place : places) {
-                if (!list->next_line(place.name)) place.name.clear();
-            }
-            return places;
-        }
+        if (key == '1') return list->places();
         if (key == '2') {
             list.reset();
             c.set_colour(Colour::green);

@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "season/classify.h"
+#include "season/season_games.h"
 
 namespace korvel {
 
@@ -19,40 +20,41 @@ std::int64_t nhl_points(const TeamStanding& place) { return 2 * place.won + plac
 
 std::int64_t football_points(const TeamStanding& place) { return 3 * place.won + place.drawn; }
 
-void tally_game(const GameSlot& slot, bool place_is_home, TeamStanding& place) {
-    if (slot.is_empty()) return;
-    const std::int16_t own = place_is_home ? slot.home_score : slot.guest_score;
-    const std::int16_t other = place_is_home ? slot.guest_score : slot.home_score;
-    count_result(own, other, slot.is_overtime(), place);
+PlaceGroups::PlaceGroups(const std::vector<TeamStanding>& places) {
+    group_of_place_.reserve(places.size());
+    for (const TeamStanding& place : places) group_of_place_.push_back(names_.number_of(place.name));
 }
 
-StandingsTally::StandingsTally(std::vector<TeamStanding>& places) : places_(places) {
-    for (std::size_t i = 0; i < places_.size(); ++i) by_name_[places_[i].name].push_back(i);
-}
+StandingsTally::StandingsTally(const std::vector<TeamStanding>& places)
+    : groups_(places), counters_(groups_.size()) {}
 
-void StandingsTally::count_day(const DayRecord& record) {
-    if (record.is_sentinel()) return;
-    for (const GameSlot& slot : record.games) {
-        if (slot.is_empty()) continue;
-        const auto home = by_name_.find(slot.home.view());
-        if (home != by_name_.end()) {
-            for (std::size_t i : home->second) tally_game(slot, true, places_[i]);
-        }
-        if (slot.guest.view() == slot.home.view()) continue;  // counted once, as home
-        const auto guest = by_name_.find(slot.guest.view());
-        if (guest != by_name_.end()) {
-            for (std::size_t i : guest->second) tally_game(slot, false, places_[i]);
-        }
+void StandingsTally::put_into(std::vector<TeamStanding>& places) const {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        TeamStanding& place = places[i];
+        std::string name = std::move(place.name);
+        place = counters_[groups_.group_of_place(i)];
+        place.name = std::move(name);
     }
 }
 
 void tally_standings(ResultsFile& file, std::vector<TeamStanding>& places) {
     StandingsTally tally(places);
-    DayRecord record;
-    while (!file.at_end()) {
-        file.read_next(record);
-        tally.count_day(record);
+    stream_games(file, GameFilter::every_game(),
+                 [&tally](const RecordView&, const RecordView::Slot& slot) { tally.count(slot); });
+    tally.put_into(places);
+}
+
+TeamListPlaces::TeamListPlaces(const std::filesystem::path& team_list) : list_(team_list) {
+    std::string line;
+    if (list_.next_line(line)) count_ = parse_team_count(line).value_or(0);
+}
+
+std::vector<TeamStanding> TeamListPlaces::places() {
+    std::vector<TeamStanding> places(count_ > 0 ? static_cast<std::size_t>(count_) : 0);
+    for (TeamStanding& place : places) {
+        if (!list_.next_line(place.name)) place.name.clear();
     }
+    return places;
 }
 
 double standing_key(TableKind kind, const TeamStanding& place) {

@@ -1,0 +1,163 @@
+// The one rule of which places of a table a game counts for, and the one reader of the
+// team list as places: korvel2's tables and korvelweb's page both tally through them.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "season/standings.h"
+#include "support/screen.h"
+#include "tools/korvelweb/season_data.h"
+
+namespace korvel {
+namespace {
+
+std::vector<TeamStanding> places_named(const std::vector<std::string>& names) {
+    std::vector<TeamStanding> places;
+    for (const std::string& name : names) places.push_back(TeamStanding{name});
+    return places;
+}
+
+TEST(TallyRule, AGameCountsForItsHomeNameThenForItsGuestNameWhenThatIsAnother) {
+    // "Ash" is listed twice: one group of two places.
+    const std::vector<TeamStanding> places = places_named({"Ash", "Birch", "Ash", "Cedar"});
+    const PlaceGroups groups(places);
+    EXPECT_EQ(groups.size(), 3u);
+    EXPECT_EQ((std::vector<std::uint32_t>{groups.group_of_place(0), groups.group_of_place(1), groups.group_of_place(2),
+                                          groups.group_of_place(3)}),
+              (std::vector<std::uint32_t>{0, 1, 0, 2}));
+    for (const char* other : {"Dogwood", "ash", "Ash ", ""}) EXPECT_EQ(groups.group_of(other), PlaceGroups::NONE) << other;
+
+    using Sides = std::vector<std::pair<std::uint32_t, bool>>;
+    struct Case { const char* home; const char* guest; Sides sides; };
+    const std::vector<Case> cases = {
+        {"Ash", "Birch", {{0, true}, {1, false}}},
+        {"Birch", "Ash", {{1, true}, {0, false}}},
+        {"Ash", "Ash", {{0, true}}},  // once, as the home side
+        {"Dogwood", "Cedar", {{2, false}}},
+        {"Cedar", "Dogwood", {{2, true}}},
+        {"Dogwood", "Elm", {}},
+        {"Dogwood", "Dogwood", {}},
+    };
+    for (const Case& c : cases) {
+        Sides sides;
+        for_each_counted_side(groups.group_of(c.home), groups.group_of(c.guest),
+                              [&](std::uint32_t group, bool home) { sides.emplace_back(group, home); });
+        EXPECT_EQ(sides, c.sides) << c.home << "-" << c.guest;
+    }
+}
+
+TEST(TallyRule, TheTallyCountsEachSideOnceAndHandsItOnToEveryPlaceOfItsName) {
+    std::vector<TeamStanding> places = places_named({"Ash", "Birch", "Ash"});
+    StandingsTally tally(places);
+    const PlaceGroups& groups = tally.groups();
+    std::vector<std::tuple<std::uint32_t, bool, int, int>> also;
+    auto count = [&](const char* home, const char* guest, int home_score, int guest_score, bool overtime) {
+        tally.count(groups.group_of(home), groups.group_of(guest), static_cast<std::int16_t>(home_score),
+                    static_cast<std::int16_t>(guest_score), overtime,
+                    [&](std::uint32_t group, bool side, std::int16_t own, std::int16_t other) {
+                        also.emplace_back(group, side, own, other);
+                    });
+    };
+    count("Ash", "Birch", 3, 1, false);
+    count("Birch", "Ash", 2, 2, true);  // a tie in overtime: an overtime loss for both
+    count("Ash", "Ash", 5, 4, false);   // a win, once
+    count("Elm", "Birch", 0, 7, false);
+    EXPECT_EQ(also, (std::vector<std::tuple<std::uint32_t, bool, int, int>>{
+                        {0, true, 3, 1}, {1, false, 1, 3}, {1, true, 2, 2}, {0, false, 2, 2}, {0, true, 5, 4},
+                        {1, false, 7, 0}}));
+    tally.put_into(places);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+        EXPECT_EQ(places[i].name, "Ash");
+        EXPECT_EQ(places[i].won, 2);
+        EXPECT_EQ(places[i].overtime_lost, 1);
+        EXPECT_EQ(places[i].own_points, 3 + 2 + 5);
+        EXPECT_EQ(places[i].opponent_points, 1 + 2 + 4);
+    }
+    EXPECT_EQ(places[1].name, "Birch");
+    EXPECT_EQ(places[1].won, 1);
+    EXPECT_EQ(places[1].lost, 1);
+    EXPECT_EQ(places[1].overtime_lost, 1);
+    // A slot is counted by its names, its overtime by the mark "OT" alone.
+    tally.count(RecordView::Slot{"Birch", "Ash", 1, 0, "ot"});
+    tally.put_into(places);
+    EXPECT_EQ(places[1].won, 2);
+    EXPECT_EQ(places[0].lost, 1);
+    EXPECT_EQ(places[0].overtime_lost, 1);
+}
+
+// A season of listed names, names not listed, a team against itself, overtime marks and
+// empty slots, and days dated 30.2.
+std::vector<DayRecord> random_season(unsigned seed) {
+    const std::vector<std::string> names = {"Ash", "Birch", "Cedar", "Dogwood", "ash", "Elm"};
+    std::mt19937 random(seed);
+    std::vector<DayRecord> days = {sentinel_record()};
+    for (int d = 0; d < 120; ++d) {
+        std::vector<GameSlot> games;
+        for (int g = 0; g < static_cast<int>(random() % 17); ++g) {
+            games.push_back(test::game(names[random() % names.size()], names[random() % names.size()],
+                                       static_cast<int>(random() % 6) + (random() % 9 == 0 ? 30 : 0),
+                                       static_cast<int>(random() % 6), random() % 3 == 0 ? "OT" : " "));
+        }
+        days.push_back(test::day_of(d % 9 == 0 ? 30 : static_cast<int>(random() % 28) + 1, d % 9 == 0 ? 2 : 10, games));
+    }
+    return days;
+}
+
+TEST(TallyRule, TheTablesAndThePageTallyTheSameCounters) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        test::ScreenTest t;
+        const std::vector<std::string> listed = {"Ash", "Birch", "Cedar", "Ash", "Dogwood", "Fir", ""};
+        test::write_team_list(t.session.team_list_path(), listed);
+        test::write_results(t.session.results_path(), random_season(seed));
+        std::vector<TeamStanding> table = places_named(listed);
+        ResultsFile file;
+        file.open(t.session.results_path());
+        tally_standings(file, table);
+        const SeasonData season = read_season(t.session.folder);
+        ASSERT_EQ(season.places.size(), table.size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const TeamStanding& a = table[i];
+            const TeamStanding& b = season.places[i];
+            EXPECT_EQ(std::tie(a.name, a.won, a.lost, a.drawn, a.overtime_lost, a.own_points, a.opponent_points),
+                      std::tie(b.name, b.won, b.lost, b.drawn, b.overtime_lost, b.own_points, b.opponent_points))
+                << seed << " " << a.name;
+            // The page's statistics count the same sides: every counted game once.
+            EXPECT_EQ(static_cast<std::int64_t>(season.teams[i].games.size()), all_games(b)) << seed << " " << a.name;
+            EXPECT_EQ(season.teams[i].stats.own_points, b.own_points) << seed << " " << a.name;
+        }
+        EXPECT_GT(table[0].won + table[0].lost, 0) << seed;
+        // The last point of the race is the table.
+        ASSERT_FALSE(season.race.empty());
+        for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(season.race.back()[i].won, table[i].won) << seed;
+    }
+}
+
+TEST(TeamListPlaces, ThePlacesOfTheCountedLinesFromTheListAsItWasOpened) {
+    struct Case { std::string text; std::int16_t count; std::vector<std::string> names; };
+    const std::vector<Case> cases = {
+        {"3\r\nAsh\r\nBirch\r\nCedar\r\nDogwood\r\n", 3, {"Ash", "Birch", "Cedar"}},
+        {"  4\r\nAsh\r\nBirch\r\n", 4, {"Ash", "Birch", "", ""}},  // missing lines: places without names
+        {"12 \r\nAsh\r\n", 0, {}},                                    // no whole number
+        {"-2\r\nAsh\r\n", -2, {}},
+        {"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        test::Scratch folder;
+        test::write_file(folder / "teamlist.lst", c.text);
+        TeamListPlaces list(folder / "teamlist.lst");
+        EXPECT_EQ(list.count(), c.count) << c.text;
+        // A list put in its place meanwhile is another file: the open one is read on.
+        test::write_file(folder / "new.lst", "1\r\nZed\r\n");
+        std::filesystem::rename(folder / "new.lst", folder / "teamlist.lst");
+        std::vector<std::string> names;
+        for (const TeamStanding& place : list.places()) names.push_back(place.name);
+        EXPECT_EQ(names, c.names) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace korvel
