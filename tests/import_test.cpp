@@ -395,6 +395,15 @@ TEST(KorvelimportScreen, BadRowsAndFilesOfNoShapeChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists(s.t.folder / "teamlist.lst"));
 }
 
+// A season without its team list gets one of the names of the files and of the season.
+TEST(KorvelimportScreen, AMissingTeamListHoldsTheStoredNamesToo) {
+    ImportScreen s;
+    test::write_results(s.t.folder / "results.kln", {sentinel_record(), test::day_of(1, 8, {test::game("Zeta", "Alpha", 1, 0)})});
+    EXPECT_EQ(s.run("E0.csv", EPL_ROWS), 0);
+    EXPECT_EQ(test::read_file(s.t.folder / "teamlist.lst"), "4\r\nAlpha\r\nLiverpool\r\nNorwich City\r\nZeta\r\n");
+    EXPECT_EQ(test::read_results(s.t.folder / "results.kln").size(), 4u);
+}
+
 // Ctrl-C before the step that puts the new files in place leaves the folder as it was:
 // no team list and no season made.
 TEST(KorvelimportScreen, CtrlCBeforeTheNewFilesAreInPlaceChangesNothing) {

@@ -1,6 +1,7 @@
 #include "tools/korvelimport/import_run.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 #include "common/file_error.h"
@@ -10,6 +11,7 @@
 #include "common/text.h"
 #include "import/add_imported.h"
 #include "import/team_names_check.h"
+#include "season/season_games.h"
 
 namespace korvel {
 
@@ -87,12 +89,25 @@ struct TeamListChange {
     bool refused = false;
 };
 
+// Every name of the files and of the games stored already, sorted.
+std::vector<std::string> new_team_list(SeasonFolder& season, const ImportPlan& plan) {
+    std::vector<std::string> names = sorted_names(plan);
+    std::error_code error;
+    if (!std::filesystem::exists(season.results_path(), error)) return names;
+    std::set<std::string> all(names.begin(), names.end());
+    read_whole_season(season.results_path()).for_each_game([&all](const StoredGame& game) {
+        all.emplace(game.home);
+        all.emplace(game.guest);
+    });
+    return std::vector<std::string>(all.begin(), all.end());
+}
+
 TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan, const ImportRequest& request) {
     TeamListChange change;
     std::error_code error;
     std::vector<std::string> names;
     if (!std::filesystem::exists(season.team_list_path(), error)) {
-        names = sorted_names(plan);
+        names = new_team_list(season, plan);
         change.made = true;
         change.teams_added = names.size();
     } else {
