@@ -36,7 +36,7 @@ void read_date_to_store(Console& c, std::string_view day_prompt, std::string_vie
                         std::int8_t& month) {
     for (;;) {
         read_day_and_month(c, day_prompt, month_prompt, day, month);
-        if (day != SENTINEL_DAY || month != SENTINEL_MONTH) return;
+        if (may_store_date(day, month)) return;
         c.show_error("30.2 marks the start of the season file; choose another date");
     }
 }

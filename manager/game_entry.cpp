@@ -21,7 +21,7 @@ bool ask_overtime(Console& c) {
 std::int16_t read_home_score(Console& c) {
     for (;;) {
         const std::int16_t score = low16(c.read_whole_number());
-        if (score != EMPTY_SCORE) return score;
+        if (may_store_home_score(score)) return score;
         c.ask_again("A home score of 33 marks an empty slot; it cannot be stored");
     }
 }

@@ -15,6 +15,7 @@ namespace korvel {
 namespace {
 
 constexpr const char* TABLES_HEADING = "           Making tables and schedules!";
+constexpr int TABLE_ROWS_PER_PAGE = 18;  // a pause after each page of rows
 
 // The menu of teams. Gives the places with their names, or nothing for "3". teamlist.lst
 // stays open from its first line until the menu is answered.

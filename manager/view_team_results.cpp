@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/menu.h"
+#include "common/numbers.h"
 #include "manager/game_line.h"
 #include "manager/operations.h"
 #include "season/classify.h"
@@ -82,6 +83,21 @@ TeamStats write_games(Console& c, const SeasonGames& season, TeamSide side, cons
     return stats;
 }
 
+// What the run line says between the name and the number.
+const char* run_words(RunKind kind) {
+    switch (kind) {
+        case RunKind::winning: return " has a wining run ";
+        case RunKind::losing: return " has a losing run ";
+        case RunKind::drawing: return " has a drawing run ";
+        case RunKind::none: break;
+    }
+    return "";
+}
+
+// A figure of the statistics block: width 5, one decimal for an average, two for a share.
+std::string average_text(double value) { return format_fixed(value, 5, 1); }
+std::string share_text(double value) { return format_fixed(value, 5, 2); }
+
 void write_counter_line(Console& c, Colour colour, const char* text, long long value) {
     c.set_colour(colour);
     c.write_text(text);
@@ -109,11 +125,11 @@ void write_stats(Console& c, const std::string& team, const TeamStats& stats, st
     if (count != 0) {
         const TeamFigures figures = team_figures(stats, count);
         c.write_text("        Average sc.ahead: ");
-        c.write_text(figures.average_own);
+        c.write_text(average_text(figures.average_own));
         c.write_text(" Average sc.for: ");
-        c.write_text(figures.average_opponent);
+        c.write_text(average_text(figures.average_opponent));
         c.write_text(" Average total: ");
-        c.write_text(figures.average_total);
+        c.write_text(average_text(figures.average_total));
         c.end_line();
     }
     c.end_line();
@@ -130,11 +146,11 @@ void write_stats(Console& c, const std::string& team, const TeamStats& stats, st
     if (count != 0) {
         const TeamFigures figures = team_figures(stats, count);
         c.write_text("            Won pct: ");
-        c.write_text(figures.won_share);
+        c.write_text(share_text(figures.won_share));
         c.write_text(" Lost pct: ");
-        c.write_text(figures.lost_share);
+        c.write_text(share_text(figures.lost_share));
         c.write_text(" Drawn pct: ");
-        c.write_text(figures.drawn_share);
+        c.write_text(share_text(figures.drawn_share));
         c.end_line();
     }
 }

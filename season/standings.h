@@ -19,7 +19,6 @@ namespace korvel {
 
 // Passes of the ordering; enough for 83 places, and more are made for longer tables.
 constexpr int TABLE_SORT_PASSES = 82;
-constexpr int TABLE_ROWS_PER_PAGE = 18;
 // Characters of a name shown in a row (the tally compares the whole name).
 constexpr std::size_t TABLE_NAME_SHOWN = 25;
 

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "season/classify.h"
 #include "season/name_table.h"
@@ -42,16 +41,16 @@ inline void add_game_to_stats(TeamStats& stats, std::int16_t own_score, std::int
     stats.opponent_points += other_score;
 }
 
-// The figures of the statistics block as the listing writes them, width 5: the averages of
-// points per game with one decimal, the shares of games won, lost and drawn with two (0.75,
-// not 75). Only for a team with games.
+// The figures of the statistics block, for a team with games: the points per game (its
+// own, its opponents' and both) and the shares of its games won, lost and drawn (0.75,
+// not 75).
 struct TeamFigures {
-    std::string average_own;
-    std::string average_opponent;
-    std::string average_total;
-    std::string won_share;
-    std::string lost_share;
-    std::string drawn_share;
+    double average_own = 0;
+    double average_opponent = 0;
+    double average_total = 0;
+    double won_share = 0;
+    double lost_share = 0;
+    double drawn_share = 0;
 };
 TeamFigures team_figures(const TeamStats& stats, std::size_t games);
 
@@ -63,7 +62,5 @@ struct TeamRun {
     std::int64_t games = 0;
 };
 TeamRun current_run(const TeamStats& stats);
-// What the run line says between the name and the number: " has a wining run " and so on.
-const char* run_words(RunKind kind);
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/numbers.h"
 #include "season/classify.h"
 #include "season/team_results.h"
 #include "tools/korvelweb/page_parts.h"
@@ -48,9 +49,15 @@ void stat(PageWriter& out, const char* key, const char* label, std::string_view 
     out.add("</dd>");
 }
 
-std::string_view trimmed(const std::string& figure) {
-    const std::size_t first = figure.find_first_not_of(' ');
-    return first == std::string::npos ? std::string_view() : std::string_view(figure).substr(first);
+// What the run line says between the name and the number, as key 4 says it.
+const char* run_words(RunKind kind) {
+    switch (kind) {
+        case RunKind::winning: return " has a wining run ";
+        case RunKind::losing: return " has a losing run ";
+        case RunKind::drawing: return " has a drawing run ";
+        case RunKind::none: break;
+    }
+    return "";
 }
 
 // Key 4's statistics; the averages and shares only for a team with games.
@@ -64,12 +71,13 @@ void team_stats(PageWriter& out, const TeamSeason& team) {
     stat(out, "opponent", "Points against", std::to_string(stats.opponent_points));
     if (!team.games.empty()) {
         const TeamFigures figures = team_figures(stats, team.games.size());
-        stat(out, "average-own", "Average for", trimmed(figures.average_own));
-        stat(out, "average-opponent", "Average against", trimmed(figures.average_opponent));
-        stat(out, "average-total", "Average total", trimmed(figures.average_total));
-        stat(out, "won-share", "Won share", trimmed(figures.won_share));
-        stat(out, "lost-share", "Lost share", trimmed(figures.lost_share));
-        stat(out, "drawn-share", "Drawn share", trimmed(figures.drawn_share));
+        // As key 4 shows them, without its padding.
+        stat(out, "average-own", "Average for", format_fixed(figures.average_own, 0, 1));
+        stat(out, "average-opponent", "Average against", format_fixed(figures.average_opponent, 0, 1));
+        stat(out, "average-total", "Average total", format_fixed(figures.average_total, 0, 1));
+        stat(out, "won-share", "Won share", format_fixed(figures.won_share, 0, 2));
+        stat(out, "lost-share", "Lost share", format_fixed(figures.lost_share, 0, 2));
+        stat(out, "drawn-share", "Drawn share", format_fixed(figures.drawn_share, 0, 2));
     }
     out.add("</dl>\n");
 }
