@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "common/season_folder.h"
 #include "season/classify.h"
 
 namespace korvel {
@@ -124,8 +125,8 @@ std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points) 
 
 SeasonData read_season(const std::filesystem::path& folder) {
     SeasonData season;
-    season.places = TeamListPlaces(folder / "teamlist.lst").places();
-    read_days(folder / "results.kln", season);
+    season.places = TeamListPlaces(folder / TEAM_LIST_FILE).places();
+    read_days(folder / RESULTS_FILE, season);
     tally_places(season);
     return season;
 }
