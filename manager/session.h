@@ -33,9 +33,9 @@ struct Session {
     std::string chosen_team;   // game entry, one team's results, first of two teams, period
     std::string second_team;   // second of two teams
 
-    std::filesystem::path file(std::string_view name) const { return season.file(name); }
-    std::filesystem::path results_path() const { return season.results_path(); }
-    std::filesystem::path team_list_path() const { return season.team_list_path(); }
+    std::filesystem::path file(std::string_view name) const { return folder / std::string(name); }
+    std::filesystem::path results_path() const { return file(RESULTS_FILE); }
+    std::filesystem::path team_list_path() const { return file(TEAM_LIST_FILE); }
 };
 
 }  // namespace korvel
