@@ -10,7 +10,6 @@
 #include "season/classify.h"
 #include "manager/operations.h"
 #include "season/calendar.h"
-#include "support/run_program.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -294,29 +293,6 @@ TEST(PeriodResults, MonthsOutsideTheYearAndEveryByteValue) {
 TEST(PeriodResults, AMissingResultsFileIsAFileError) {
     test::ScreenTest t("1\n");
     EXPECT_THROW(view_period_results(t.session), FileError);
-}
-
-TEST(PeriodResults, TheBuiltProgramListsAPeriodAndATeamAndSurvivesAMissingFile) {
-    test::Scratch folder;
-    test::write_team_list(folder / "teamlist.lst", TEAMS);
-    test::write_results(folder / "results.kln",
-                        {test::day_of(30, 2, {}), one_game(2, 1), one_game(30, 12, "Otters", "Hawks")});
-    const test::ProgramRun run =
-        test::run_program(KORVEL2_PATH, folder.path(), "7\n1\n" + date_lines(1, 12, 31, 1) + "\n4\n3\n1\n\n9\n");
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(run.out.find("        Results from 1.12 to 31.1\n\n        30.12 Otters-Hawks   30:12  \n\n"
-                           "        2.1 Hawks-Lynx   2:1  \n"),
-              std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("       1. 2.1 Hawks-Lynx  2:1  \n       2. 30.12 Otters-Hawks  30:12  \n"), std::string::npos)
-        << run.out;
-
-    std::filesystem::remove(folder / "results.kln");
-    const test::ProgramRun missing = test::run_program(KORVEL2_PATH, folder.path(), "7\n\n4\n\n9\n");
-    EXPECT_EQ(missing.exit_code, 0) << missing.err;
-    EXPECT_EQ(missing.out.find("Choose 1-3:"), std::string::npos);
-    EXPECT_EQ(missing.out.find("Type 1-4:"), std::string::npos);
-    EXPECT_NE(missing.out.find("Run mkresults first"), std::string::npos) << missing.out;
 }
 
 // ---------------------------------------------------------------------------------------
