@@ -1,4 +1,4 @@
-// korvelweb without a browser: the pieces of the page, its messages and its bytes.
+// korvelweb in-process, without a browser: the pieces of the page, its messages and its bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
 #include "support/screen.h"
 #include "tools/korvelweb/season_data.h"
 #include "tools/korvelweb/season_page.h"
@@ -235,40 +234,6 @@ TEST(Korvelweb, AStrayEndIsWarnedAboutAndLeftOut) {
     EXPECT_EQ(t.screen().text(),
               "Warning: results.kln ends with 3 stray bytes that are not a whole record; they are left out\n"
               "Wrote season.html: 4 days, 4 games, 3 teams\n");
-}
-
-TEST(Korvelweb, RunAsBuiltWithItsArguments) {
-    test::Scratch folder;
-    test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch", "Cedar"});
-    test::write_results(folder / "results.kln", small_season());
-    const test::ProgramRun plain = test::run_program(KORVELWEB_PATH, folder.path(), "");
-    EXPECT_EQ(plain.exit_code, 0) << plain.out << plain.err;
-    EXPECT_EQ(plain.out, "Wrote season.html: 4 days, 4 games, 3 teams\n");
-    const std::string page = test::read_file(folder / "season.html");
-
-    const test::ProgramRun other = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
-    EXPECT_EQ(other.exit_code, 1) << "no such folder";
-    EXPECT_NE(other.out.find("Cannot "), std::string::npos) << other.out;
-    std::filesystem::create_directory(folder / "share");
-    const test::ProgramRun elsewhere = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
-    EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.out;
-    EXPECT_EQ(elsewhere.out, "Wrote share/page.html: 4 days, 4 games, 3 teams\n");
-    EXPECT_EQ(test::read_file(folder / "share/page.html"), page);
-
-    const test::ProgramRun help = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--help"});
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_NE(help.out.find("season.html"), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("--output FILE"), std::string::npos) << help.out;
-
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--colour"}, {"--output"}}) {
-        const test::ProgramRun wrong = test::run_program(KORVELWEB_PATH, folder.path(), "", bad);
-        EXPECT_EQ(wrong.exit_code, 2) << bad[0];
-        EXPECT_EQ(wrong.out, "") << bad[0];
-        EXPECT_NE(wrong.err, "") << bad[0];
-    }
-    // The season's files, the page and the season lock; no temporary file left.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5) << "no temporary file left";
-    EXPECT_TRUE(std::filesystem::exists(folder / ".korvel.lock"));
 }
 
 }  // namespace

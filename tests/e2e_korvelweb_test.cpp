@@ -1,0 +1,65 @@
+// korvelweb as built: its page, its --output and its arguments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/results_file.h"
+#include "support/run_program.h"
+#include "support/screen.h"
+
+namespace korvel {
+namespace {
+
+using test::day_of;
+using test::game;
+
+// Two records of the sentinel date and an empty slot are left out; the season starts in
+// December, so the January days come last.
+std::vector<DayRecord> small_season() {
+    return {
+        day_of(30, 2, {game("Ash", "Birch", 9, 9)}),
+        day_of(20, 12, {game("Ash", "Birch", 3, 2), game("Cedar", "Ash", 33, 1)}),
+        day_of(2, 1, {game("Birch", "Cedar", 1, 1), game("Ash", "Cedar", 2, 3, "OT")}),
+        day_of(28, 12, {game("Cedar", "Birch", 0, 4)}),
+        day_of(5, 1, {}),
+    };
+}
+
+TEST(Korvelweb, RunAsBuiltWithItsArguments) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch", "Cedar"});
+    test::write_results(folder / "results.kln", small_season());
+    const test::ProgramRun plain = test::run_program(KORVELWEB_PATH, folder.path(), "");
+    EXPECT_EQ(plain.exit_code, 0) << plain.out << plain.err;
+    EXPECT_EQ(plain.out, "Wrote season.html: 4 days, 4 games, 3 teams\n");
+    const std::string page = test::read_file(folder / "season.html");
+
+    const test::ProgramRun other = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
+    EXPECT_EQ(other.exit_code, 1) << "no such folder";
+    EXPECT_NE(other.out.find("Cannot "), std::string::npos) << other.out;
+    std::filesystem::create_directory(folder / "share");
+    const test::ProgramRun elsewhere = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
+    EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.out;
+    EXPECT_EQ(elsewhere.out, "Wrote share/page.html: 4 days, 4 games, 3 teams\n");
+    EXPECT_EQ(test::read_file(folder / "share/page.html"), page);
+
+    const test::ProgramRun help = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("season.html"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--output FILE"), std::string::npos) << help.out;
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--colour"}, {"--output"}}) {
+        const test::ProgramRun wrong = test::run_program(KORVELWEB_PATH, folder.path(), "", bad);
+        EXPECT_EQ(wrong.exit_code, 2) << bad[0];
+        EXPECT_EQ(wrong.out, "") << bad[0];
+        EXPECT_NE(wrong.err, "") << bad[0];
+    }
+    // The season's files, the page and the season lock; no temporary file left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5) << "no temporary file left";
+    EXPECT_TRUE(std::filesystem::exists(folder / ".korvel.lock"));
+}
+
+}  // namespace
+}  // namespace korvel
