@@ -1,5 +1,5 @@
-// korvelcsv: the CSV reader and writer, export and import of a season, their screens and
-// one run of the built program.
+// korvelcsv in-process: the CSV reader and writer, export and import of a season and their
+// screens (the built program: e2e_korvelcsv_test.cpp).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/results_file.h"
-#include "support/run_program.h"
+#include "support/generated_season.h"
 #include "support/screen.h"
 #include "import/csv.h"
 #include "import/korvel_csv_shape.h"
@@ -135,62 +135,9 @@ TEST(CsvReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(n, written.size());
 }
 
-// A season with what a CSV must carry through: names with commas, quotes, line feeds,
-// UTF-8 and 255 bytes, blanks at the end; slots with gaps; overtime; complete 0 and 1;
-// two days of one date; negative days and scores; empty days and a second 30.2 record.
-struct GeneratedSeason {
-    std::vector<std::string> teams;
-    std::vector<DayRecord> records;  // the sentinel first
-};
-
-GeneratedSeason generate_season(int days, std::uint32_t seed) {
-    GeneratedSeason season;
-    season.teams = {"Harbour Hawks", "Hawks, Harbour", "The \"Pine\" Lynx", "Red\nRock", "Brøndby Ørne",
-                    "Harbour Hawks ", std::string(255, 'L'), "", "Ashford", "Millbrook Falcons"};
-    season.records.push_back(sentinel_record());
-    std::uint32_t state = seed;
-    auto next = [&](std::uint32_t n) {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) % n;
-    };
-    for (int d = 0; d < days; ++d) {
-        DayRecord record = test::day_of(static_cast<int>(next(40)) - 5, static_cast<int>(next(14)), {},
-                                        static_cast<int>(next(2)));
-        if (record.day == SENTINEL_DAY && record.month == SENTINEL_MONTH) record.day = 29;
-        for (GameSlot& slot : record.games) {
-            if (next(3) == 0) continue;  // a gap
-            std::int16_t home = static_cast<std::int16_t>(static_cast<int>(next(200)) - 20);
-            if (home == EMPTY_SCORE) home = 34;
-            slot = test::game(season.teams[next(10)], season.teams[next(10)], home,
-                              next(5) == 0 ? EMPTY_SCORE : static_cast<int>(next(120)), next(4) == 0 ? "OT" : " ");
-        }
-        if (record.games[7].is_empty()) record.games[7] = test::game(season.teams[0], season.teams[1], 1, 2);
-        season.records.push_back(record);
-        if (d == 3) season.records.push_back(record);  // two days of one date in a row
-    }
-    return season;
-}
-
-// The days of a season as the listings see them: date, complete and the used slots.
-std::string games_of(const std::vector<DayRecord>& records) {
-    std::string text;
-    for (const DayRecord& record : records) {
-        if (record.is_sentinel()) continue;
-        std::string day = std::to_string(record.day) + "." + std::to_string(record.month) + " c" +
-                          std::to_string(record.complete) + ":";
-        bool any = false;
-        for (int i = 0; i < GAMES_PER_DAY; ++i) {
-            const GameSlot& g = record.games[static_cast<std::size_t>(i)];
-            if (g.is_empty()) continue;
-            any = true;
-            day += " [" + std::to_string(i + 1) + " " + g.home.str() + "|" + g.guest.str() + " " +
-                   std::to_string(g.home_score) + "-" + std::to_string(g.guest_score) + (g.is_overtime() ? " OT" : "") +
-                   "]";
-        }
-        if (any) text += day + "\n";
-    }
-    return text;
-}
+using test::GeneratedSeason;
+using test::games_of;
+using test::generate_season;
 
 TEST(SeasonCsv, ExportWritesOneRowPerGameInFileOrder) {
     test::Scratch folder;
@@ -616,31 +563,6 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
             EXPECT_EQ(test::read_file(t.folder / "results.csv"), csv);
         }
     }
-}
-
-TEST(Korvelcsv, RoundTripThroughTheBuiltPrograms) {
-    const GeneratedSeason season = generate_season(30, 5);
-    test::Scratch old_season;
-    test::write_team_list(old_season / "teamlist.lst", season.teams);
-    test::write_results(old_season / "results.kln", season.records);
-    const test::ProgramRun written = test::run_program(KORVELCSV_PATH, old_season.path(), "1\n\n3\n");
-    ASSERT_EQ(written.exit_code, 0) << written.err;
-    EXPECT_NE(written.out.find("  Choose 1-3   1\n"), std::string::npos);
-    EXPECT_EQ(written.out.find('\x1b'), std::string::npos) << "no escape sequences into a pipe";
-
-    test::Scratch fresh;
-    std::filesystem::copy_file(old_season / "teamlist.lst", fresh / "teamlist.lst");
-    std::filesystem::copy_file(old_season / "results.csv", fresh / "results.csv");
-    ASSERT_EQ(test::run_program(MKRESULTS_PATH, fresh.path(), "\n").exit_code, 0);
-    const test::ProgramRun added = test::run_program(KORVELCSV_PATH, fresh.path(), "2\n\n1\ny\n\n3\n");
-    ASSERT_EQ(added.exit_code, 0) << added.err;
-    EXPECT_NE(added.out.find("Added 31 days, "), std::string::npos) << added.out;
-    EXPECT_EQ(games_of(test::read_results(fresh / "results.kln")), games_of(season.records));
-    EXPECT_EQ(test::read_file(fresh / "results.csv"), test::read_file(old_season / "results.csv"));
-
-    const test::ProgramRun ended = test::run_program(KORVELCSV_PATH, fresh.path(), "2\n");
-    EXPECT_EQ(ended.exit_code, 1);
-    EXPECT_NE(ended.err.find("korvelcsv: standard input ended"), std::string::npos);
 }
 
 }  // namespace
