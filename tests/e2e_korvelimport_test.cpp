@@ -149,6 +149,11 @@ TEST(KorvelimportEndToEnd, CommandLineAndExitCodes) {
         << large.out;
 }
 
+std::string file_name(std::size_t f) {
+    std::string name = "f";
+    return name.append(std::to_string(f)).append(".csv");
+}
+
 // Imports of several files in several windows at once, with korvel2 adding a day in
 // another: every game of every one is in results.kln afterwards, once.
 TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
@@ -160,17 +165,18 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
     constexpr std::size_t DAYS = 40;
     for (std::size_t f = 0; f < FILES; ++f) {
         std::string csv = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n";
-        for (std::size_t d = 0; d < DAYS; ++d)
-            csv += std::to_string(1 + d % 28) + "/" + std::to_string(1 + d / 28 + 3 * f) + "/2020," + teams[f] + "," +
-                   teams[(f + 1) % 4] + "," + std::to_string(d % 20) + ",0\n";
-        test::write_file(folder / ("f" + std::to_string(f) + ".csv").c_str(), csv);
+        for (std::size_t d = 0; d < DAYS; ++d) {
+            csv.append(std::to_string(1 + d % 28)).append("/").append(std::to_string(1 + d / 28 + 3 * f));
+            csv.append("/2020,").append(teams[f]).append(",").append(teams[(f + 1) % 4]).append(",");
+            csv.append(std::to_string(d % 20)).append(",0\n");
+        }
+        test::write_file(folder / file_name(f).c_str(), csv);
     }
     std::vector<test::ProgramRun> runs(FILES + 1);
     std::vector<std::thread> windows;
     for (std::size_t f = 0; f < FILES; ++f)
         windows.emplace_back([&, f] {
-            runs[f] =
-                test::run_program(KORVELIMPORT_PATH, folder.path(), "", {"f" + std::to_string(f) + ".csv"});
+            runs[f] = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {file_name(f)});
         });
     windows.emplace_back([&] {
         runs[FILES] = test::run_program(KORVEL2_PATH, folder.path(), "2\n12\n12\n1\n87\n2\n80\nn\ny\n9\n");

@@ -238,11 +238,13 @@ struct SeasonFixture {
 };
 
 std::string games_text(const DayRecord& record) {
-    std::string text = std::to_string(record.day) + "." + std::to_string(record.month) + ":";
+    std::string text = std::to_string(record.day);
+    text.append(".").append(std::to_string(record.month)).append(":");
     for (const GameSlot& slot : record.games) {
         if (slot.is_empty()) continue;
-        text += " " + slot.home.str() + "-" + slot.guest.str() + " " + std::to_string(slot.home_score) + ":" +
-                std::to_string(slot.guest_score) + (slot.is_overtime() ? " OT" : "");
+        text.append(" ").append(slot.home.view()).append("-").append(slot.guest.view()).append(" ");
+        text.append(std::to_string(slot.home_score)).append(":").append(std::to_string(slot.guest_score));
+        if (slot.is_overtime()) text.append(" OT");
     }
     return text;
 }
