@@ -173,6 +173,48 @@ void write_back(Session& session, const RecordsDigest& passed, bool warned, Repl
     }
 }
 
+void ask_edit_date(Session& session) {
+    Console& c = session.console;
+    c.set_colour(Colour::green);
+    c.write_text("   Editing results");
+    c.end_line();
+    c.set_colour(Colour::white);
+    c.write_text("  Enter date you want to edit");
+    c.end_line();
+    read_date(c, "", session.entered_day, session.entered_month);
+}
+
+// The pass over the records: each day of the entered date is shown and acted on, the
+// others are copied as they stand, byte for byte. Ends at the end of the file, or at the
+// day the user left the pass on (whose action it gives).
+Action edit_pass(Session& session, ResultsFile& results, ResultsWriter& edited_records, RecordsDigest& read,
+                 bool& found) {
+    // Later days are compared with the date typed, even after a re-dating.
+    const std::int8_t day = session.entered_day;
+    const std::int8_t month = session.entered_month;
+    Action action = Action::pass;
+    DayRecord record;
+    while (!results.at_end()) {
+        const RecordDate date = results.next_date();
+        read.add_last_read(results);
+        if (date.day != day || date.month != month) {
+            edited_records.copy_last_read(results);
+            continue;
+        }
+        found = true;
+        results.decode_last(record);
+        action = act_on_day(session, record);
+        if (action == Action::pass) {
+            edited_records.copy_last_read(results);
+        } else if (action == Action::changed) {
+            edited_records.write(record);
+        } else {
+            break;
+        }
+    }
+    return action;
+}
+
 }  // namespace
 
 void edit_results(Session& session) {
@@ -207,40 +249,9 @@ void edit_results(Session& session) {
         ScratchCopy scratch(scratch_path);
         RecordsDigest read;
 
-        c.set_colour(Colour::green);
-        c.write_text("   Editing results");
-        c.end_line();
-        c.set_colour(Colour::white);
-        c.write_text("  Enter date you want to edit");
-        c.end_line();
-        read_date(c, "", session.entered_day, session.entered_month);
-        const std::int8_t day = session.entered_day;
-        const std::int8_t month = session.entered_month;
-
+        ask_edit_date(session);
         bool found = false;
-        Action action = Action::pass;
-        DayRecord record;
-        while (!results.at_end()) {
-            // Days of another date are copied as they stand, byte for byte.
-            const RecordDate date = results.next_date();
-            read.add_last_read(results);
-            // Later days are compared with the date typed above, even after a re-dating.
-            if (date.day != day || date.month != month) {
-                edited_records.copy_last_read(results);
-                continue;
-            }
-            found = true;
-            results.decode_last(record);
-            action = act_on_day(session, record);
-            if (action == Action::pass) {
-                edited_records.copy_last_read(results);
-            } else if (action == Action::changed) {
-                edited_records.write(record);
-            } else {
-                break;
-            }
-        }
-
+        const Action action = edit_pass(session, results, edited_records, read, found);
         if (action == Action::start_again) continue;  // kalen1.kln is made anew
         if (action == Action::leave) {
             // kalen1.kln stays with the days before the one on screen.
