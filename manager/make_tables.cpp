@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/replace_file.h"
 #include "manager/operations.h"
+#include "manager/standing_row.h"
 #include "season/standings.h"
 
 namespace korvel {

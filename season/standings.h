@@ -19,14 +19,12 @@ namespace korvel {
 
 // Passes of the ordering; enough for 83 places, and more are made for longer tables.
 constexpr int TABLE_SORT_PASSES = 82;
-// Characters of a name shown in a row (the tally compares the whole name).
-constexpr std::size_t TABLE_NAME_SHOWN = 25;
 
 enum class TableKind { nba, nhl, football };
 
 // One place of a table. The counters are 64-bit so that a long season never wraps them.
 struct TeamStanding {
-    std::string name;  // whole, as listed; rows show its first TABLE_NAME_SHOWN bytes
+    std::string name;  // whole, as listed
     std::int64_t won = 0;
     std::int64_t lost = 0;            // lost, not in overtime
     std::int64_t drawn = 0;           // equal scores, not in overtime
@@ -153,7 +151,5 @@ std::string format_hundredths(std::int64_t n, std::int64_t d);
 // W D L F A Points for football.
 std::vector<std::string> standing_figures(TableKind kind, const TeamStanding& place);
 
-// The row of one place, as shown on the screen and written to schedule.tbl.
-std::string format_standing_row(TableKind kind, const TeamStanding& place);
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 
 #include "common/file_error.h"
 #include "manager/operations.h"
+#include "manager/standing_row.h"
 #include "season/standings.h"
 #include "support/screen.h"
 
