@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         day.month = 1;
         file.close();
         {
-            SeasonLock lock(std::filesystem::path(path).parent_path());
+            SeasonLock lock{std::filesystem::path(path)};
             const WriteLock held(lock);
             append_day(path, day, held);
         }
