@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/console.h"
+#include "common/season_folder.h"
 
 namespace korvel {
 
@@ -41,8 +42,8 @@ std::string describe_file_error(const FileError& error) {
     }
     std::string text = error.what();
     if (error.error_number == ENOENT && error.reason.empty()) {
-        if (error.file_name == "results.kln") text.append(". Run mkresults first");
-        else if (error.file_name == "teamlist.lst") text.append(". Run mkteams first");
+        if (error.file_name == RESULTS_FILE) text.append(". Run mkresults first");
+        else if (error.file_name == TEAM_LIST_FILE) text.append(". Run mkteams first");
     }
     text.push_back('.');
     return text;

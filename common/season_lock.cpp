@@ -12,6 +12,7 @@
 #include "common/data_file.h"
 #include "common/file_error.h"
 #include "common/replace_file.h"
+#include "common/season_folder.h"
 
 namespace korvel {
 
@@ -52,7 +53,7 @@ void share_with_folder(int fd, const std::filesystem::path& folder) {
 }  // namespace
 
 std::string lock_name_for(const std::string& season_file_name) {
-    if (season_file_name == "results.kln") return SEASON_LOCK_NAME;
+    if (season_file_name == RESULTS_FILE) return SEASON_LOCK_NAME;
     return "." + season_file_name + ".korvel.lock";
 }
 

@@ -10,6 +10,7 @@
 #include "common/data_file.h"
 #include "common/file_error.h"
 #include "common/numbers.h"
+#include "common/season_folder.h"
 #include "common/text.h"
 
 namespace korvel {
@@ -87,12 +88,12 @@ std::optional<std::int16_t> parse_team_count(std::string_view line) {
     if (!value) return std::nullopt;
     // Taken as its low 16 bits, such a count would read as another one (65537 as 1 team).
     if (*value > TEAM_COUNT_MAX) {
-        throw FileError("teamlist.lst", "read",
+        throw FileError(TEAM_LIST_FILE, "read",
                         "its first line, " + std::to_string(*value) + ", is more teams than it can hold (at most " +
                             std::to_string(TEAM_COUNT_MAX) + ")");
     }
     if (*value < TEAM_COUNT_MIN) {
-        throw FileError("teamlist.lst", "read",
+        throw FileError(TEAM_LIST_FILE, "read",
                         "its first line, " + std::to_string(*value) + ", is below the lowest count it can hold (" +
                             std::to_string(TEAM_COUNT_MIN) + ")");
     }
