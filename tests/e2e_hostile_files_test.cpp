@@ -291,7 +291,8 @@ TEST(HostileResultsFile, APageBeyondTheMemoryGivenIsToldAndNothingIsWritten) {
     test::Scratch folder;
     make_season(folder.path());
     std::filesystem::resize_file(folder / "results.kln", PAGE_DAYS_MAX * RECORD_SIZE);  // sparse
-    const ProgramRun run = run_after("ulimit -v 262144", KORVELWEB_PATH, folder.path(), "");
+    // 16 million kept games of 12 bytes do not fit in 128 MiB.
+    const ProgramRun run = run_after("ulimit -v 131072", KORVELWEB_PATH, folder.path(), "");
     expect_orderly(run, "korvelweb");
     EXPECT_EQ(run.exit_code, 1) << run.err;
     EXPECT_EQ(run.out, "results.kln is too large for one page: there is not enough memory for it\n");

@@ -328,7 +328,7 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
     auto import_again = [&](const std::filesystem::path& folder, bool day_there = false) {
         test::write_file(folder / "results.csv", one_row);
         const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder, "2\n\n3\n");
-        EXPECT_TRUE(contains(run.out, day_there ? "1 day already in results.kln was left out" : "Added 1 day"))
+        EXPECT_TRUE(contains(run.out, day_there ? "1 game already in results.kln was left out" : "Added 1 day"))
             << run.out;
         expect_only_allowed(folder);
     };
