@@ -1,5 +1,5 @@
 // What the season's read model is built on, against plain models: a record read where it
-// lies (RecordView) against the decoded record, and the name numbering (TeamNames)
+// lies (RecordView) against the decoded record, and the name numbering (NameTable)
 // against a std::map numbering names in the order first met. Random inputs from fixed
 // seeds, so a failure comes back on every run.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 #include "common/data_file.h"
 #include "common/results_file.h"
-#include "season/team_results.h"
+#include "season/name_table.h"
 #include "support/scratch.h"
 
 namespace korvel {
@@ -180,10 +180,10 @@ std::vector<std::string> hostile_names(std::mt19937_64& random, std::size_t coun
     return names;
 }
 
-TEST(TeamNamesProperty, NumbersNamesInTheOrderFirstMetAsAPlainMapDoes) {
+TEST(NameTableProperty, NumbersNamesInTheOrderFirstMetAsAPlainMapDoes) {
     std::mt19937_64 random(5000);
     const std::vector<std::string> names = hostile_names(random, 5000);
-    TeamNames table;
+    NameTable table;
     NamesModel model;
     std::size_t next_new = 0;
     // New names in order, interleaved with lookups of names met before (mostly the few
@@ -200,7 +200,7 @@ TEST(TeamNamesProperty, NumbersNamesInTheOrderFirstMetAsAPlainMapDoes) {
     ASSERT_EQ(table.size(), names.size());
     for (std::uint32_t n = 0; n < table.size(); ++n) ASSERT_EQ(table.name(n), model.name(n)) << n;
     // A moved table keeps its numbers: its keys are views of names it holds.
-    TeamNames moved = std::move(table);
+    NameTable moved = std::move(table);
     for (std::size_t i = 0; i < names.size(); i += 7) {
         ASSERT_EQ(moved.number_of(names[i]), model.number_of(names[i])) << i;
     }
@@ -212,8 +212,8 @@ TEST(TeamNamesProperty, NumbersNamesInTheOrderFirstMetAsAPlainMapDoes) {
 
 // A name looked up through a view of a buffer that changes afterwards (as the read block
 // of results.kln does) keeps its number and its text.
-TEST(TeamNamesProperty, ANameIsKeptNotTheViewItWasGivenBy) {
-    TeamNames table;
+TEST(NameTableProperty, ANameIsKeptNotTheViewItWasGivenBy) {
+    NameTable table;
     std::string buffer = "Ash Seals of the North Shore";
     EXPECT_EQ(table.number_of(buffer), 0u);
     buffer.assign("Birch Owls of the North Shore");
