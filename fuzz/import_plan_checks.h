@@ -15,9 +15,11 @@ inline void check_import_plan(const ImportPlan& plan) {
     for (const ImportedDay& day : plan.days) {
         if (day.games.empty() || day.games.size() > static_cast<std::size_t>(GAMES_PER_DAY)) __builtin_trap();
         if (!may_store_date(day.day, day.month)) __builtin_trap();
-        for (const ImportedGame& game : day.games) {
-            if (game.home >= plan.names.size() || game.guest >= plan.names.size()) __builtin_trap();
+        for (const ImportedGame& imported : day.games) {
+            const SeasonGame& game = imported.game;
+            if (game.home() >= plan.names.size() || game.guest() >= plan.names.size()) __builtin_trap();
             if (!may_store_home_score(game.home_score)) __builtin_trap();
+            if (game.day != day.day || game.month != day.month) __builtin_trap();
         }
         games += day.games.size();
         const DayRecord record = imported_record(day, plan.names);

@@ -37,15 +37,16 @@ public:
     ImportedDay games_not_stored(const ImportedDay& day, const NameTable& names, std::uint64_t& left_out) {
         ImportedDay kept = day;
         kept.games.clear();
-        for (const ImportedGame& game : day.games) {
-            const auto found = counts_.find(key(day.day, day.month, names.name(game.home), names.name(game.guest),
-                                                game.home_score, game.guest_score, game.overtime));
+        for (const ImportedGame& imported : day.games) {
+            const SeasonGame& game = imported.game;
+            const auto found = counts_.find(key(day.day, day.month, names.name(game.home()), names.name(game.guest()),
+                                                game.home_score, game.guest_score, game.is_overtime()));
             if (found != counts_.end() && found->second > 0) {
                 --found->second;
                 ++left_out;
                 continue;
             }
-            kept.games.push_back(game);
+            kept.games.push_back(imported);
         }
         return kept;
     }

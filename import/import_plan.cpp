@@ -13,6 +13,24 @@ void ImportPlan::problem(std::uint32_t file, std::uint64_t line, std::string_vie
     problems.push_back(std::move(text));
 }
 
+std::optional<ImportedGame> ImportPlan::imported_game(std::uint32_t file, std::uint64_t line, std::int8_t day,
+                                                      std::int8_t month, const GameCells& cells) {
+    const std::uint32_t home = names.number_of(cells.home);
+    const std::uint32_t guest = names.number_of(cells.guest);
+    if (names.size() > SeasonGame::MAX_NAMES) {
+        if (!too_many_names_) problem(file, line, "the files hold more than " + number_text(SeasonGame::MAX_NAMES) +
+                                                      " different team names");
+        too_many_names_ = true;
+        return std::nullopt;
+    }
+    const std::uint8_t mark = cells.overtime ? MarkTable::OVERTIME : MarkTable::BLANK;
+    ImportedGame game;
+    game.game = SeasonGame(home, guest, mark, cells.home_score, cells.guest_score, day, month);
+    game.line = line;
+    game.file = file;
+    return game;
+}
+
 void ImportPlan::drop_days_if_bad() {
     if (ok()) return;
     days.clear();
@@ -29,10 +47,11 @@ DayRecord imported_record(const ImportedDay& day, const NameTable& names) {
     for (const ImportedGame& game : day.games)
         if (game.slot > 0) taken[static_cast<std::size_t>(game.slot - 1)] = true;
     std::size_t next_free = 0;
-    for (const ImportedGame& game : day.games) {
+    for (const ImportedGame& imported : day.games) {
+        const SeasonGame& game = imported.game;
         std::size_t at = 0;
-        if (game.slot > 0) {
-            at = static_cast<std::size_t>(game.slot - 1);
+        if (imported.slot > 0) {
+            at = static_cast<std::size_t>(imported.slot - 1);
         } else {
             while (next_free < taken.size() && taken[next_free]) ++next_free;
             if (next_free == taken.size()) break;  // a day holds GAMES_PER_DAY games at most
@@ -40,11 +59,11 @@ DayRecord imported_record(const ImportedDay& day, const NameTable& names) {
             taken[at] = true;
         }
         GameSlot& slot = record.games[at];
-        slot.home.assign(names.name(game.home));
-        slot.guest.assign(names.name(game.guest));
+        slot.home.assign(names.name(game.home()));
+        slot.guest.assign(names.name(game.guest()));
         slot.home_score = game.home_score;
         slot.guest_score = game.guest_score;
-        slot.overtime.assign(game.overtime ? "OT" : " ");
+        slot.overtime.assign(game.is_overtime() ? "OT" : " ");
     }
     return record;
 }

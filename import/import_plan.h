@@ -12,17 +12,25 @@
 
 #include "common/results_file.h"
 #include "season/name_table.h"
+#include "season/season_games.h"
 
 namespace korvel {
 
 constexpr std::size_t SHOWN_PROBLEMS = 20;  // problems listed on the screen; the rest are counted
 
+// A game of a file: the season's kept game (its names numbered in ImportPlan::names, its
+// mark MarkTable::OVERTIME or MarkTable::BLANK) and where it came from.
 struct ImportedGame {
+    SeasonGame game;
     std::uint64_t line = 0;   // where its row starts in its file, from 1
     std::uint32_t file = 0;   // number in ImportPlan::files
     int slot = 0;             // 1 to 16; 0 takes the first slot of its day left free
-    std::uint32_t home = 0;   // numbers in ImportPlan::names
-    std::uint32_t guest = 0;
+};
+
+// What a row says of its game, checked.
+struct GameCells {
+    std::string_view home;
+    std::string_view guest;
     std::int16_t home_score = 0;
     std::int16_t guest_score = 0;
     bool overtime = false;
@@ -51,11 +59,18 @@ struct ImportPlan {
     std::uint64_t problem_count = 0;
 
     bool ok() const { return problem_count == 0; }
+    // The game of a row dated day.month, its names numbered; nothing (and one problem) once
+    // the files hold more names than a kept game can number.
+    std::optional<ImportedGame> imported_game(std::uint32_t file, std::uint64_t line, std::int8_t day,
+                                              std::int8_t month, const GameCells& cells);
     // Counts a problem of a row; `file` is the file's number in `files`. A plan of one file
     // with an empty name (korvelcsv's results.csv) says only "line N: ...".
     void problem(std::uint32_t file, std::uint64_t line, std::string_view message);
     // Drops the days once any row had a problem: nothing of a bad plan is added.
     void drop_days_if_bad();
+
+private:
+    bool too_many_names_ = false;
 };
 
 // The record of a day: its games in their slots, the games without a slot in the free

@@ -148,7 +148,11 @@ private:
         DayUnderWay& day = join_day(line, values);
         if (!count_game_of_day(day, line) || !take_slot(day, line, values.slot)) return;
         if (plan_.problem_count != problems_before || !values.game_ok()) return;
-        day.day.games.push_back(imported_game(line, row.fields, values));
+        std::optional<ImportedGame> game = plan_.imported_game(file_, line, day.day.day, day.day.month,
+                                                              game_cells(row.fields, values));
+        if (!game) return;
+        game->slot = static_cast<int>(values.slot.value_or(0));
+        day.day.games.push_back(*game);
     }
 
     RowValues check_fields(std::size_t line, const std::vector<std::string>& f) {
@@ -246,17 +250,9 @@ private:
         return true;
     }
 
-    ImportedGame imported_game(std::size_t line, const std::vector<std::string>& f, const RowValues& v) {
-        ImportedGame game;
-        game.line = line;
-        game.file = file_;
-        game.slot = static_cast<int>(v.slot.value_or(0));
-        game.home = plan_.names.number_of(f[HOME]);
-        game.guest = plan_.names.number_of(f[GUEST]);
-        game.home_score = static_cast<std::int16_t>(v.home_score.value_or(0));
-        game.guest_score = static_cast<std::int16_t>(v.guest_score.value_or(0));
-        game.overtime = f[OVERTIME] == "OT";
-        return game;
+    static GameCells game_cells(const std::vector<std::string>& f, const RowValues& v) {
+        return GameCells{f[HOME], f[GUEST], static_cast<std::int16_t>(v.home_score.value_or(0)),
+                         static_cast<std::int16_t>(v.guest_score.value_or(0)), f[OVERTIME] == "OT"};
     }
 
     // Rows without a slot take the free slots of their day from slot 1 up, in row order,

@@ -122,15 +122,14 @@ void PublishedDays::take(const PublishedRow& row) {
         joinable_ = false;
         return;
     }
-    ImportedGame game;
-    game.line = row.line;
-    game.file = file_;
-    game.home = plan_.names.number_of(row.home);
-    game.guest = plan_.names.number_of(row.guest);
-    game.home_score = *home_score;
-    game.guest_score = *guest_score;
-    game.overtime = !trimmed(row.overtime).empty();
-    add_game(*date, game);
+    const GameCells cells{row.home, row.guest, *home_score, *guest_score, !trimmed(row.overtime).empty()};
+    const std::optional<ImportedGame> game = plan_.imported_game(
+        file_, row.line, static_cast<std::int8_t>(date->day), static_cast<std::int8_t>(date->month), cells);
+    if (!game) {
+        joinable_ = false;
+        return;
+    }
+    add_game(*date, *game);
 }
 
 void PublishedDays::finish() { plan_.drop_days_if_bad(); }

@@ -101,9 +101,10 @@ void rename_teams(ImportPlan& plan, const std::map<std::string, std::string>& re
         number[i] = renamed.number_of(to == renames.end() ? name : to->second);
     }
     for (ImportedDay& day : plan.days) {
-        for (ImportedGame& game : day.games) {
-            game.home = number[game.home];
-            game.guest = number[game.guest];
+        for (ImportedGame& imported : day.games) {
+            const SeasonGame& game = imported.game;
+            imported.game = SeasonGame(number[game.home()], number[game.guest()], game.mark(), game.home_score,
+                                       game.guest_score, game.day, game.month);
         }
     }
     plan.names = std::move(renamed);

@@ -61,9 +61,9 @@ std::vector<UnknownName> unknown_names(const ImportPlan& plan, const std::vector
     const std::unordered_set<std::string_view> known(listed.begin(), listed.end());
     std::vector<std::uint64_t> rows(plan.names.size(), 0);
     for (const ImportedDay& day : plan.days) {
-        for (const ImportedGame& game : day.games) {
-            ++rows[game.home];
-            if (game.guest != game.home) ++rows[game.guest];
+        for (const ImportedGame& imported : day.games) {
+            ++rows[imported.game.home()];
+            if (imported.game.guest() != imported.game.home()) ++rows[imported.game.guest()];
         }
     }
     std::vector<UnknownName> unknown;
@@ -81,7 +81,7 @@ std::vector<UnknownName> unknown_names(const ImportPlan& plan, const std::vector
 std::vector<std::string> sorted_names(const ImportPlan& plan) {
     std::vector<bool> used(plan.names.size(), false);
     for (const ImportedDay& day : plan.days) {
-        for (const ImportedGame& game : day.games) used[game.home] = used[game.guest] = true;
+        for (const ImportedGame& imported : day.games) used[imported.game.home()] = used[imported.game.guest()] = true;
     }
     std::vector<std::string> names;
     for (std::uint32_t i = 0; i < plan.names.size(); ++i)

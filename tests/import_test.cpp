@@ -34,10 +34,11 @@ std::string days_of(const ImportPlan& plan) {
     std::string text;
     for (const ImportedDay& day : plan.days) {
         text.append(std::to_string(day.day)).append(".").append(std::to_string(day.month)).append(":");
-        for (const ImportedGame& game : day.games) {
-            text.append(" ").append(plan.names.name(game.home)).append("-").append(plan.names.name(game.guest));
+        for (const ImportedGame& imported : day.games) {
+            const SeasonGame& game = imported.game;
+            text.append(" ").append(plan.names.name(game.home())).append("-").append(plan.names.name(game.guest()));
             text.append(" ").append(std::to_string(game.home_score)).append(":").append(std::to_string(game.guest_score));
-            if (game.overtime) text.append(" OT");
+            if (game.is_overtime()) text.append(" OT");
         }
         text.append("\n");
     }

@@ -124,8 +124,8 @@ TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsThe
         ASSERT_TRUE(plan.ok()) << c.cell << ": " << plan.problems.front();
         ASSERT_EQ(plan.days.size(), 1u);
         ASSERT_EQ(plan.days[0].games.size(), 2u);
-        EXPECT_EQ(plan.names.name(plan.days[0].games[0].home), c.name) << c.cell;
-        EXPECT_EQ(plan.names.name(plan.days[0].games[1].guest), c.name) << c.cell;
+        EXPECT_EQ(plan.names.name(plan.days[0].games[0].game.home()), c.name) << c.cell;
+        EXPECT_EQ(plan.names.name(plan.days[0].games[1].game.guest()), c.name) << c.cell;
         std::string again;
         append_day_rows(again, 2, imported_record(plan.days[0], plan.names));
         EXPECT_EQ(again, rows) << c.cell;
@@ -135,9 +135,9 @@ TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsThe
                                         {"Ash", "'Ash", "''"});
     ASSERT_TRUE(plan.ok()) << plan.problems.front();
     ASSERT_EQ(plan.days.at(0).games.size(), 2u);
-    EXPECT_EQ(plan.names.name(plan.days[0].games[0].home), "Ash");
-    EXPECT_EQ(plan.names.name(plan.days[0].games[0].guest), "'Ash");
-    EXPECT_EQ(plan.names.name(plan.days[0].games[1].guest), "''");
+    EXPECT_EQ(plan.names.name(plan.days[0].games[0].game.home()), "Ash");
+    EXPECT_EQ(plan.names.name(plan.days[0].games[0].game.guest()), "'Ash");
+    EXPECT_EQ(plan.names.name(plan.days[0].games[1].game.guest()), "''");
 }
 
 TEST(SeasonCsv, MarkedNamesGiveTheSameFileAfterARoundTrip) {
