@@ -57,9 +57,10 @@ write_answers() {
     { printf '4\n3\n1\n'; tail_nines; } >"$folder/team.txt"
     # Games between teams 1 and 2.
     { printf '5\n1\n2\n'; tail_nines; } >"$folder/between.txt"
-    # Re-dates the one day dated 30.2 (the first record) to 30.2: the file stays the same
-    # from run to run, and the pass still reads and rewrites all of it.
-    { printf '6\n30\n2\n1\n30\n2\n'; tail_nines; } >"$folder/edit.txt"
+    # Goes past the one day dated 30.2 (the first record) with 3: the file stays the same
+    # from run to run, and the pass still reads and rewrites all of it. (30.2 cannot be
+    # typed as a new date: a re-dating to it would ask again and take the 9s.)
+    { printf '6\n30\n2\n3\n'; tail_nines; } >"$folder/edit.txt"
     # One day of one game added (teams 1 and 2, 90:80, no overtime); the file is cut back
     # to its size after the runs.
     { printf '2\n1\n1\n1\n90\n2\n80\nn\ny\n'; tail_nines; } >"$folder/add.txt"
@@ -88,7 +89,7 @@ declare -A describe=(
     [season]='season listing (3)'
     [team]='one team, all games, statistics (4)'
     [between]='games between two teams (5)'
-    [edit]='edit: re-date one day (6)'
+    [edit]='edit: a pass past one day (6)'
     [period]='period 1.1 to 31.12, all games (7)'
     [table-nba]='table of 32 teams, NBA (8)'
     [table-nhl]='table of 32 teams, NHL (8)'
@@ -138,8 +139,11 @@ for days in "${sizes[@]}"; do
             continue
         fi
     fi
+    # A season is made again when its size, its generator or its first record (the
+    # sentinel 30.2, which no run may change) is not what it should be.
     if [ ! -f "$folder/results.kln" ] || [ "$(stat -c %s "$folder/results.kln")" -ne "$expected" ] ||
-        [ "$(cat "$folder/stamp" 2>/dev/null)" != "$generator_stamp" ]; then
+        [ "$(cat "$folder/stamp" 2>/dev/null)" != "$generator_stamp" ] ||
+        [ "$(od -An -tu1 -j1 -N2 "$folder/results.kln" | tr -s ' ')" != " 30 2" ]; then
         echo "Making a season of $days days" >&2
         rm -rf "$folder"
         "$make_season" "$folder" --days "$days" --teams 32 --football-csv "$folder/season.csv"
