@@ -25,6 +25,7 @@
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/screen.h"
+#include "support/windows_fixture.h"
 
 namespace korvel {
 namespace {
@@ -33,25 +34,19 @@ namespace fs = std::filesystem;
 using test::day_of;
 using test::game;
 using test::LiveProgram;
+using test::BUSY;
+using test::TEAMS;
+using test::contains;
+using test::make_season;
+using test::season_days;
 
-constexpr const char* BUSY = "results.kln is being edited in another window; try again when that edit is done";
-const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-std::vector<DayRecord> season_days() {
-    return {sentinel_record(), day_of(1, 10, {game("Alpha", "Beta", 90, 80)}),
-            day_of(12, 3, {game("Gamma", "Alpha", 3, 4)})};
-}
 // The season with 1.10 re-dated to `day`.10, as an edit leaves it.
 std::string redated(int day) {
     std::vector<DayRecord> days = season_days();
     days[1].day = static_cast<std::int8_t>(day);
     return test::season_bytes(days);
-}
-void make_season(const fs::path& folder) {
-    test::write_team_list(folder / "teamlist.lst", TEAMS);
-    test::write_results(folder / "results.kln", season_days());
 }
 
 // An edit of 1.10 waiting at the day's menu, holding the season; then its re-dating.

@@ -23,6 +23,7 @@
 #include "support/live_program.h"
 #include "support/run_program.h"
 #include "support/screen.h"
+#include "support/windows_fixture.h"
 #include "tools/korvelcsv/season_csv.h"
 
 namespace korvel {
@@ -31,26 +32,18 @@ namespace {
 using test::day_of;
 using test::game;
 using test::LiveProgram;
+using test::BUSY;
+using test::TEAMS;
+using test::contains;
+using test::make_season;
+using test::season_days;
 
-constexpr const char* BUSY = "results.kln is being edited in another window; try again when that edit is done";
-const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-// The season every case starts from: the sentinel, 1.10 (the day the edits re-date to
-// 2.10) and 12.3.
-std::vector<DayRecord> season_days() {
-    return {sentinel_record(), day_of(1, 10, {game("Alpha", "Beta", 90, 80)}),
-            day_of(12, 3, {game("Gamma", "Alpha", 3, 4)})};
-}
 std::vector<DayRecord> edited_days() {
     std::vector<DayRecord> days = season_days();
     days[1].day = 2;
     return days;
-}
-void make_season(const std::filesystem::path& folder) {
-    test::write_team_list(folder / "teamlist.lst", TEAMS);
-    test::write_results(folder / "results.kln", season_days());
 }
 
 // The day an adding window types: Alpha against Beta, 100 + `n` to 80, no overtime (a
