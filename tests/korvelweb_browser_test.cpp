@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -16,8 +18,11 @@
 #include <png.h>
 #endif
 
+#include "common/results_file.h"
 #include "common/text.h"
 #include "manager/operations.h"
+#include "season/league_order.h"
+#include "season/standings.h"
 #include "support/run_program.h"
 #include "support/screen.h"
 #include "tools/korvelweb/web_run.h"
@@ -107,6 +112,145 @@ std::string without_blanks(std::string text) {
     return text;
 }
 
+// Loads the page in a frame `width` CSS pixels wide and runs `script`, the body of a
+// function of the frame's document d and window w, in the page that holds the frame: the
+// season's page itself runs no script and forbids any. What the function returns, as text.
+std::string measure(const test::Scratch& folder, const std::filesystem::path& page, int width, const std::string& script) {
+    const std::filesystem::path frame = folder / "measure.html";
+    test::write_file(frame, "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" src=\"" + url_of(page) +
+                                "\" style=\"border:0;width:" + std::to_string(width) +
+                                "px;height:900px\"></iframe><script>addEventListener('load',function(){"
+                                "var d=document.getElementById('f').contentDocument,w=d.defaultView;"
+                                "var r=(function(d,w){" + script + "})(d,w);var p=document.createElement('pre');"
+                                "p.id='out';p.textContent=String(r);document.body.appendChild(p);});"
+                                "</script></body></html>");
+    const std::string dom = dump_dom(folder, url_of(frame), {"--allow-file-access-from-files"});
+    const std::string out = element(dom, "<pre id=\"out\">", "</pre>");
+    EXPECT_FALSE(out.empty()) << dom.substr(0, 600);
+    return out.empty() ? std::string() : strip_tags(out + "</pre>");
+}
+
+std::vector<std::string> split(const std::string& text, char at) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, at)) parts.push_back(part);
+    return parts;
+}
+
+// The rows korvel2 writes to schedule.tbl for the table of all teams of one kind (key 8:
+// '1' NBA, '2' NHL, '3' football).
+std::vector<std::string> schedule_rows(const std::filesystem::path& folder, char kind) {
+    test::ScreenTest k;
+    k.session.folder = folder;
+    k.type(std::string("1\n") + kind + "\n" + std::string(10, '\n'));
+    make_tables(k.session);
+    std::vector<std::string> rows;
+    const std::string text = test::read_file(folder / "schedule.tbl");
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        rows.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return rows;
+}
+
+// The names of the season's table of `kind` in the league's order, from the tally of
+// season/standings.h.
+std::vector<std::string> league_names(const std::filesystem::path& folder, TableKind kind) {
+    std::vector<TeamStanding> places = TeamListPlaces(folder / "teamlist.lst").places();
+    ResultsFile file;
+    file.open(folder / "results.kln");
+    tally_standings(file, places);
+    std::vector<std::string> names;
+    for (const std::uint32_t place : league_order(kind, places)) names.push_back(places[place].name);
+    return names;
+}
+
+struct PageRow {
+    std::string place;
+    std::string name;
+    std::vector<std::string> figures;  // the cells of korvel2's row after the name
+    std::vector<std::string> difference;
+    std::string home;
+    std::string away;
+};
+
+std::vector<PageRow> page_rows(const std::string& dom, const std::string& kind) {
+    const std::string table = element(dom, "<table class=\"standings " + kind + "\"", "</table>");
+    const std::string body = element(table, "<tbody>", "</tbody>");
+    std::vector<PageRow> rows;
+    for (std::size_t at = body.find("<tr>"); at != std::string::npos; at = body.find("<tr>", at + 1)) {
+        const std::string tr = body.substr(at, body.find("</tr>", at) - at);
+        PageRow row;
+        const std::vector<std::string> cells = all_texts(tr, "<td class=\"k", "</td>");
+        row.place = all_texts(tr, "<td class=\"place\"", "</td>").at(0);
+        row.name = cells.at(0);
+        row.figures.assign(cells.begin() + 1, cells.end());
+        row.difference = all_texts(tr, "<td class=\"gd\"", "</td>");
+        row.home = all_texts(tr, "<td class=\"home\"", "</td>").at(0);
+        row.away = all_texts(tr, "<td class=\"away\"", "</td>").at(0);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<long> numbers_of(const std::string& record) {
+    std::vector<long> numbers;
+    for (const std::string& part : split(record, '-')) numbers.push_back(std::stol(part));
+    return numbers;
+}
+
+// The page's table of a kind (key: its key-8 choice) row by row: each row holds korvel2's
+// figures for its team, its place, F - A with its sign where the kind has a difference,
+// and home and away records in the row's own columns that add up to them. The names in
+// the page's order.
+std::vector<std::string> expect_korvel2_figures(const std::string& dom, const std::filesystem::path& folder, char key,
+                                                const std::string& kind) {
+    const std::vector<std::string> rows = schedule_rows(folder, key);
+    const std::vector<PageRow> shown = page_rows(dom, kind);
+    EXPECT_EQ(shown.size(), rows.size()) << kind;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const PageRow& row = shown[i];
+        names.push_back(row.name);
+        EXPECT_EQ(row.place, std::to_string(i + 1)) << kind;
+        // The page shows the name whole; the row holds its first 25 bytes.
+        const std::string prefix(utf8_prefix_bytes(row.name, 25));
+        const auto listed = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+            return r.rfind(prefix + " ", 0) == 0;
+        });
+        EXPECT_NE(listed, rows.end()) << kind << ": " << row.name;
+        if (listed == rows.end()) continue;
+        std::istringstream words(listed->substr(prefix.size()));
+        std::vector<std::string> expected;
+        for (std::string word; words >> word;)
+            if (word != "%") expected.push_back(word);
+        EXPECT_EQ(row.figures, expected) << kind << ": " << row.name;
+        // W D L, W D OL L or W L: the first figures of the row, which the records split.
+        const std::size_t counted = kind == "nhl" ? 4 : kind == "football" ? 3 : 2;
+        const std::vector<long> home = numbers_of(row.home), away = numbers_of(row.away);
+        EXPECT_EQ(home.size(), counted) << kind << ": " << row.home;
+        EXPECT_EQ(away.size(), counted) << kind << ": " << row.away;
+        if (home.size() != counted || away.size() != counted || expected.size() < counted) continue;
+        for (std::size_t f = 0; f < counted; ++f)
+            EXPECT_EQ(home[f] + away[f], std::stol(expected.at(f))) << kind << ": " << row.name << " figure " << f;
+        if (kind == "nba") {
+            EXPECT_TRUE(row.difference.empty());
+            continue;
+        }
+        const std::size_t scored = kind == "nhl" ? 4 : 3;
+        const long difference = std::stol(expected.at(scored)) - std::stol(expected.at(scored + 1));
+        EXPECT_EQ(row.difference.size(), 1u) << kind;
+        if (row.difference.size() != 1 || expected.size() <= scored + 1) continue;
+        EXPECT_EQ(row.difference[0], (difference > 0 ? "+" : "") + std::to_string(difference)) << kind << ": " << row.name;
+    }
+    return names;
+}
+
+const std::vector<std::pair<char, TableKind>> KINDS = {{'1', TableKind::nba}, {'2', TableKind::nhl}, {'3', TableKind::football}};
+std::string word_of(TableKind kind) { return kind == TableKind::nba ? "nba" : kind == TableKind::nhl ? "nhl" : "football"; }
+
 // ---- The fixture: a hockey season over the new year, overtime games, draws, ties that the
 // ordering passes rotate, an accent, a name of 31 characters, a team without games.
 
@@ -138,22 +282,6 @@ protected:
         page = t.session.file("season.html");
     }
 
-    // The rows korvel2 writes to schedule.tbl for the table of all teams of one kind.
-    std::vector<std::string> schedule_rows(char kind) {
-        test::ScreenTest k;
-        k.session.folder = t.session.folder;
-        k.type(std::string("1\n") + kind + "\n" + std::string(10, '\n'));
-        make_tables(k.session);
-        std::vector<std::string> rows;
-        std::string text = test::read_file(t.session.file("schedule.tbl"));
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = text.find("\r\n", at);
-            rows.push_back(text.substr(at, end - at));
-            at = end + 2;
-        }
-        return rows;
-    }
-
     // Key 4's screen for team `number` of the list, all games with statistics: its last
     // page, and that page with its colours marked ("<g>", "<w>", "<r>").
     std::pair<std::string, std::string> team_screen(std::size_t number) {
@@ -181,32 +309,11 @@ protected:
     std::filesystem::path page;
 };
 
-TEST_F(PageTest, StandingsRowsAreTheRowsKorvel2WritesCellByCell) {
+TEST_F(PageTest, StandingsHoldKorvel2sFiguresInTheLeaguesOrder) {
     const std::string dom = dump_dom(t.folder, url_of(page));
-    for (const auto& [key, kind] : std::vector<std::pair<char, std::string>>{{'1', "nba"}, {'2', "nhl"}, {'3', "football"}}) {
-        const std::vector<std::string> rows = schedule_rows(key);
-        const std::string table = element(dom, "<table class=\"standings " + kind + "\"", "</table>");
-        const std::vector<std::string> row_html = [&] {
-            std::vector<std::string> html;
-            const std::string body = element(table, "<tbody>", "</tbody>");
-            for (std::size_t at = body.find("<tr>"); at != std::string::npos; at = body.find("<tr>", at + 1))
-                html.push_back(body.substr(at, body.find("</tr>", at) - at));
-            return html;
-        }();
-        ASSERT_EQ(row_html.size(), rows.size()) << kind;
-        ASSERT_EQ(rows.size(), TEAMS.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::vector<std::string> cells = all_texts(row_html[i], "<td class=\"k", "</td>");
-            ASSERT_GE(cells.size(), 2u);
-            // The page shows the name whole; the row holds its first 25 bytes.
-            const std::string shown = std::string(utf8_prefix_bytes(cells[0], 25));
-            ASSERT_EQ(rows[i].rfind(shown, 0), 0u) << kind << " row " << i << ": " << rows[i];
-            std::istringstream words(rows[i].substr(shown.size()));
-            std::vector<std::string> expected;
-            for (std::string word; words >> word;)
-                if (word != "%") expected.push_back(word);
-            EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.end()), expected) << kind << " row " << i;
-        }
+    for (const auto& [key, kind] : KINDS) {
+        EXPECT_EQ(expect_korvel2_figures(dom, t.session.folder, key, word_of(kind)), league_names(t.session.folder, kind))
+            << word_of(kind);
     }
     EXPECT_NE(dom.find(">A team name of 31 characters..</a>"), std::string::npos) << "long names whole";
 }
@@ -252,7 +359,7 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
             EXPECT_TRUE(run.empty());
         }
         // Each game line with the colour it is written in: green a win, white a loss, red a
-        // draw; on the page a win's li has class w, a draw's class d and a loss's none.
+        // draw; on the page a win's li has class w, a draw's class d and a loss's class l.
         std::vector<std::string> listed;
         std::string colour;
         std::string line;
@@ -287,7 +394,7 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         const std::string list = element(section, "<ol class=\"screen\"", "</ol>");
         for (std::size_t at = list.find("<li"); at != std::string::npos; at = list.find("<li", at + 1)) {
             const std::string tag = list.substr(at, list.find('>', at) - at + 1);
-            const char* kind = tag == "<li class=\"w\">" ? "w " : tag == "<li>" ? "- " : tag == "<li class=\"d\">" ? "d " : "? ";
+            const char* kind = tag == "<li class=\"w\">" ? "w " : tag == "<li class=\"l\">" ? "- " : tag == "<li class=\"d\">" ? "d " : "? ";
             const std::size_t start = at + tag.size();
             shown.push_back(kind + without_blanks(strip_tags(list.substr(start, list.find("</li>", start) - start))));
         }
@@ -307,7 +414,25 @@ TEST_F(PageTest, ResultsListEveryGameOnceInSeasonOrder) {
         const std::string day = results.substr(at, results.find("</div>", at) - at);
         const std::string date = all_texts(day, "<h4", "</h4>").at(0);
         dates.push_back(date);
-        for (const std::string& g : all_texts(day, "<li>", "</li>")) shown.push_back(date + " " + without_blanks(g));
+        for (const std::string& g : all_texts(day, "<li", "</li>")) shown.push_back(date + " " + without_blanks(g));
+        // A decided game's winner is the name in its i.
+        for (std::size_t li = day.find("<li"); li != std::string::npos; li = day.find("<li", li + 1)) {
+            const std::string line = day.substr(li, day.find("</li>", li) - li);
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(line, m, std::regex("<b>(\\d+):(\\d+)")));
+            const int home = std::stoi(m[1]), guest = std::stoi(m[2]);
+            const std::vector<std::string> winner = all_texts(line, "<i>", "</i>");
+            if (home == guest) {
+                EXPECT_TRUE(winner.empty()) << line;
+                EXPECT_EQ(line.rfind("<li class=\"d\">", 0), 0u) << line;
+                continue;
+            }
+            ASSERT_EQ(winner.size(), 1u) << line;
+            // The fixture's names hold no '-'.
+            const std::string names = strip_tags(line.substr(0, line.find("<b>")));
+            const std::size_t dash = names.find('-');
+            EXPECT_EQ(winner[0], home > guest ? names.substr(0, dash) : names.substr(dash + 1)) << line;
+        }
     }
     EXPECT_EQ(dates, (std::vector<std::string>{"20.12", "28.12", "28.12", "2.1", "4.1", "12.1"}));
     std::vector<std::string> stored;
@@ -447,6 +572,348 @@ TEST_F(PageTest, ScreenshotsAtPhoneAndDesktopWidthDrawTheChartsWithinThePhone) {
         EXPECT_GT(pixels, 300) << kind;
     }
 #endif
+}
+
+// ---- A season of ties: equal points broken by goal difference (Alpha, Bravo, Charlie),
+// by goals (Echo, India), by wins in NHL (Charlie above Juliet, Foxtrot above Echo), by
+// name (Golf and Hotel, listed the other way round, play no game), and a break of twelve
+// weeks between 8.9 and 1.12.
+
+const std::vector<std::string> TIE_TEAMS = {"Delta", "Bravo", "Echo", "Alpha", "Juliet",
+                                            "Charlie", "Foxtrot", "India", "Hotel", "Golf"};
+
+std::vector<DayRecord> tie_season() {
+    return {
+        day_of(1, 9, {game("Alpha", "Bravo", 2, 0), game("Charlie", "Delta", 1, 0), game("Echo", "Foxtrot", 3, 3),
+                      game("India", "Juliet", 0, 0)}),
+        day_of(8, 9, {game("Bravo", "Charlie", 3, 0), game("Delta", "Echo", 2, 2), game("Foxtrot", "Alpha", 0, 1),
+                      game("Juliet", "India", 1, 1)}),
+        day_of(1, 12, {game("Charlie", "Echo", 2, 1, "OT"), game("Delta", "Bravo", 1, 2, "OT"),
+                       game("India", "Juliet", 0, 1)}),
+        day_of(8, 12, {game("Foxtrot", "Delta", 2, 0)}),
+    };
+}
+
+class TiePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NEED_CHROMIUM();
+        test::write_team_list(t.session.team_list_path(), TIE_TEAMS);
+        test::write_results(t.session.results_path(), tie_season());
+        ASSERT_EQ(write_season_page(t.console, t.session.folder, "season.html"), 0);
+        page = t.session.file("season.html");
+    }
+    test::ScreenTest t;
+    std::filesystem::path page;
+};
+
+TEST_F(TiePage, EqualFiguresAreOrderedAsTheLeaguesBreakTiesWithKorvel2sFigures) {
+    const std::string dom = dump_dom(t.folder, url_of(page));
+    const std::map<TableKind, std::vector<std::string>> expected = {
+        {TableKind::football,
+         {"Alpha", "Bravo", "Charlie", "Juliet", "Foxtrot", "Echo", "India", "Delta", "Golf", "Hotel"}},
+        {TableKind::nhl, {"Alpha", "Bravo", "Charlie", "Juliet", "Foxtrot", "Echo", "India", "Delta", "Golf", "Hotel"}},
+        {TableKind::nba, {"Alpha", "Juliet", "Bravo", "Charlie", "Foxtrot", "Delta", "Echo", "Golf", "Hotel", "India"}},
+    };
+    for (const auto& [key, kind] : KINDS) {
+        const std::vector<std::string> names = expect_korvel2_figures(dom, t.session.folder, key, word_of(kind));
+        EXPECT_EQ(names, expected.at(kind)) << word_of(kind);
+        EXPECT_EQ(names, league_names(t.session.folder, kind)) << word_of(kind);
+    }
+    // Under each table, how its ties are broken.
+    const std::vector<std::string> ties = all_texts(element(dom, "<section id=\"standings\">", "</section>"),
+                                                    "<p class=\"ties\"", "</p>");
+    ASSERT_EQ(ties.size(), 3u);
+    EXPECT_NE(ties[0].find("equal shares by wins (W), then by name"), std::string::npos) << ties[0];
+    EXPECT_NE(ties[1].find("equal points by wins (W), then by goal difference"), std::string::npos) << ties[1];
+    EXPECT_NE(ties[2].find("equal points by goal difference (GD = F - A), then by goals scored (F)"), std::string::npos)
+        << ties[2];
+}
+
+// Each line of the places chart names its team at both ends and ends at its final place;
+// the figure chart's axis goes up in round steps and marks the leader's line.
+TEST_F(TiePage, TheRaceNamesEveryLineAtBothEndsAndMarksTheLeader) {
+    const std::string dom = dump_dom(t.folder, url_of(page));
+    const std::vector<std::string> order = league_names(t.session.folder, TableKind::football);
+    const std::string places = element(dom, "<figure class=\"chart places\" id=\"race-football\"", "</figure>");
+    std::map<std::string, std::pair<std::string, std::string>> ends;  // name: place at the end, name at the start
+    for (std::size_t at = places.find("<g class=\"line"); at != std::string::npos; at = places.find("<g class=\"line", at + 1)) {
+        const std::string line = places.substr(at, places.find("</g>", at) - at);
+        const std::string name = all_texts(line, "<title", "</title>").at(0);
+        EXPECT_EQ(all_texts(line, "<text class=\"name end\"", "</text>").at(0), name);
+        ends[name] = {all_texts(line, "<text class=\"place\"", "</text>").at(0),
+                      all_texts(line, "<text class=\"name start\"", "</text>").at(0)};
+    }
+    ASSERT_EQ(ends.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(ends[order[i]].first, std::to_string(i + 1)) << order[i];
+        EXPECT_EQ(ends[order[i]].second, order[i]);
+    }
+    const std::string figure = element(dom, "<figure class=\"chart figure\" id=\"race-football-figure\"", "</figure>");
+    const std::string leader = element(figure, "<g class=\"line leader\"", "</g>");
+    EXPECT_EQ(all_texts(leader, "<title", "</title>").at(0), order[0]);
+    EXPECT_EQ(all_texts(leader, "<text class=\"place\"", "</text>").at(0), "6") << "its points";
+    std::vector<long> steps;
+    for (const std::string& step : all_texts(figure, "<text class=\"tick step\"", "</text>")) steps.push_back(std::stol(step));
+    EXPECT_EQ(steps, (std::vector<long>{0, 2, 4, 6})) << "the most points are 6";
+    const std::string nba = element(dom, "<figure class=\"chart figure\" id=\"race-nba-figure\"", "</figure>");
+    steps.clear();
+    for (const std::string& step : all_texts(nba, "<text class=\"tick step\"", "</text>")) steps.push_back(std::stol(step));
+    EXPECT_EQ(steps, (std::vector<long>{0, 20, 40, 60, 80, 100}));
+}
+
+// Rendered positions: a tick at the start of each month from September to December, and
+// the game days of each line as far apart as their dates, across the break too.
+TEST_F(TiePage, TheRaceSpacesGameDaysByTheirDatesWithATickAtEveryMonth) {
+    const std::string out = measure(t.folder, page, 1280,
+        "var c=d.getElementById('race-football'),s=c.querySelector('svg'),m=s.getScreenCTM(),r=[];"
+        "c.querySelectorAll('text.month').forEach(function(e){r.push(e.textContent+' '+e.getAttribute('data-day')+' '+"
+        "(e.getBoundingClientRect().left-s.getBoundingClientRect().left));});"
+        "var l=c.querySelector('.line polyline'),x=[];for(var i=0;i<l.points.numberOfItems;i++)"
+        "x.push(l.points.getItem(i).x*m.a+m.e-s.getBoundingClientRect().left);"
+        "return r.join(',')+';'+x.join(',');");
+    const std::vector<std::string> parts = split(out, ';');
+    ASSERT_EQ(parts.size(), 2u) << out;
+    std::vector<std::string> months;
+    std::vector<double> tick_x;
+    for (const std::string& tick : split(parts[0], ',')) {
+        std::istringstream words(tick);
+        std::string month, day;
+        double x = 0;
+        words >> month >> day >> x;
+        months.push_back(month + " " + day);
+        tick_x.push_back(x);
+    }
+    ASSERT_EQ(months, (std::vector<std::string>{"Sep 0", "Oct 30", "Nov 61", "Dec 91"})) << out;
+    const double per_day = (tick_x[3] - tick_x[0]) / 91;
+    EXPECT_GT(per_day, 3.0) << "122 days over some 600 pixels";
+    EXPECT_NEAR(tick_x[1] - tick_x[0], 30 * per_day, 1.5);
+    EXPECT_NEAR(tick_x[2] - tick_x[0], 61 * per_day, 1.5);
+    std::vector<double> x;
+    for (const std::string& v : split(parts[1], ',')) x.push_back(std::stod(v));
+    ASSERT_EQ(x.size(), 4u) << "a point a game day: 1.9, 8.9, 1.12, 8.12";
+    // The line's points stand at days 0, 7, 91 and 98 of the calendar (the month labels 4
+    // pixels right of their ticks).
+    const double start = tick_x[0] - 4;
+    const double days[] = {0, 7, 91, 98};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(x[i] - start, days[i] * per_day, 1.5) << "point " << i;
+    EXPECT_NEAR((x[2] - x[1]) / (x[1] - x[0]), 12.0, 0.5) << "84 days of break against 7";
+}
+
+// At a phone's width the page is no wider than the phone, the charts keep their size and
+// scroll in their box with text of at least 12 pixels, and the standings scroll under
+// their place and team columns, which stay in view.
+TEST_F(TiePage, AtAPhonesWidthTheChartsScrollAndTheirTextStaysReadable) {
+    const std::string out = measure(t.folder, page, 390,
+        "var f=[];d.querySelectorAll('.chart text,.legend,.ties,figcaption,.race-kind>label').forEach(function(e){"
+        "f.push(parseFloat(w.getComputedStyle(e).fontSize));});"
+        "var box=d.querySelector('#race-football .chart-scroll'),svg=box.querySelector('svg');"
+        "var sc=d.querySelector('.scroll'),row=sc.querySelector('tbody tr'),cells=row.querySelectorAll('td');"
+        "var before=[cells[0].getBoundingClientRect().left,cells[1].getBoundingClientRect().left,"
+        "cells[4].getBoundingClientRect().left];sc.scrollLeft=200;"
+        "var after=[cells[0].getBoundingClientRect().left,cells[1].getBoundingClientRect().left,"
+        "cells[4].getBoundingClientRect().left];"
+        "return [Math.min.apply(null,f),f.length,d.scrollingElement.scrollWidth,d.documentElement.clientWidth,"
+        "svg.getBoundingClientRect().width,box.scrollWidth>box.clientWidth?1:0,sc.scrollLeft,"
+        "after[0]-before[0],after[1]-before[1],after[2]-before[2]].join(' ');");
+    std::istringstream in(out);
+    double smallest = 0, texts = 0, page_width = 0, viewport = 0, chart = 0, scrolls = 0, scrolled = 0;
+    double place_moved = 0, team_moved = 0, figure_moved = 0;
+    in >> smallest >> texts >> page_width >> viewport >> chart >> scrolls >> scrolled >> place_moved >> team_moved >> figure_moved;
+    ASSERT_TRUE(in) << out;
+    EXPECT_GE(smallest, 12.0) << "of " << texts << " texts";
+    EXPECT_GT(texts, 100);
+    EXPECT_LE(page_width, viewport);
+    EXPECT_GT(viewport, 300);
+    EXPECT_EQ(chart, 1060) << "drawn at its size, not shrunk";
+    EXPECT_EQ(scrolls, 1) << "the chart scrolls in its box";
+    EXPECT_GT(scrolled, 0) << "the standings scroll sideways";
+    EXPECT_EQ(place_moved, 0);
+    EXPECT_EQ(team_moved, 0);
+    EXPECT_EQ(figure_moved, -scrolled);
+}
+
+// A result's colour: green a win, grey a draw, red a defeat, in the badges, the teams'
+// lists and the results (a decided game's line red with its winner's name green, a draw's
+// line grey with no winner).
+TEST_F(TiePage, WinsDrawsAndDefeatsCarryTheirClassesAndColours) {
+    const std::string out = measure(t.folder, page, 1280,
+        "function c(e){return w.getComputedStyle(e).color;}"
+        "function b(e){return w.getComputedStyle(e).backgroundColor;}var r=[];"
+        "d.querySelectorAll('td.last .r,.strip .r').forEach(function(e){r.push('badge '+e.className.replace('r ','')+"
+        "' '+e.textContent.charAt(0)+' '+b(e));});"
+        "d.querySelectorAll('ol.screen li').forEach(function(e){r.push('team '+e.className+' - '+c(e));});"
+        "d.querySelectorAll('ul.games li').forEach(function(e){var i=e.querySelector('i');"
+        "r.push('game '+(e.className||'decided')+' - '+c(e));if(i)r.push('winner '+(e.className||'decided')+' - '+c(i));});"
+        "return r.join(';');");
+    const auto colour_of = [](const std::string& css) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(css.c_str(), "rgb(%d, %d, %d)", &r, &g, &b) != 3) return std::string("? ") + css;
+        if (std::max({r, g, b}) - std::min({r, g, b}) < 40) return std::string("grey");
+        if (g > r + 40 && g > b) return std::string("green");
+        if (r > g + 60 && r > b + 60) return std::string("red");
+        return "? " + css;
+    };
+    std::map<std::string, std::map<std::string, int>> seen;  // what and class: colours met
+    for (const std::string& item : split(out, ';')) {
+        std::istringstream words(item);
+        std::string what, cls, letter, css;
+        words >> what >> cls >> letter;
+        std::getline(words, css);
+        css.erase(0, css.find_first_not_of(' '));
+        ++seen[what + " " + cls + (what == "badge" ? " " + letter : "")][colour_of(css)];
+    }
+    // Every badge's letter goes with its class: no other pair is met.
+    const std::map<std::string, std::string> wanted = {
+        {"badge w W", "green"}, {"badge d D", "grey"}, {"badge l L", "red"},
+        {"team w", "green"}, {"team d", "grey"}, {"team l", "red"},
+        {"game decided", "red"}, {"winner decided", "green"}, {"game d", "grey"},
+    };
+    for (const auto& [what, colour] : wanted) {
+        ASSERT_TRUE(seen.count(what)) << what << " in " << out.substr(0, 300);
+        EXPECT_EQ(seen[what], (std::map<std::string, int>{{colour, seen[what][colour]}})) << what;
+    }
+    for (const auto& [what, colours] : seen) EXPECT_TRUE(wanted.count(what)) << what;
+}
+
+double hue_of(int r, int g, int b) {
+    const int high = std::max({r, g, b}), low = std::min({r, g, b});
+    if (high == low) return 0;
+    const double span = high - low;
+    double hue = high == r ? 60 * (g - b) / span : high == g ? 60 * (b - r) / span + 120 : 60 * (r - g) / span + 240;
+    return hue < 0 ? hue + 360 : hue;
+}
+
+// 32 teams: a colour of its own for every line, and the lines of neighbours in the final
+// table a clear step of hue apart, in each kind's places chart.
+TEST(PageOf32Teams, EveryLineHasAColourOfItsOwnAndNeighboursStandFarApartInHue) {
+    NEED_CHROMIUM();
+    test::ScreenTest t;
+    std::vector<std::string> names;
+    for (int i = 0; i < 32; ++i) names.push_back("Team " + std::to_string(100 + i).substr(1));
+    std::vector<GameSlot> first, second;
+    for (std::size_t k = 0; k < 16; ++k) {
+        first.push_back(game(names[2 * k], names[2 * k + 1], static_cast<int>(k % 5) + 1, 0));
+        second.push_back(game(names[2 * k + 1], names[(2 * k + 2) % 32], static_cast<int>(k % 3), 1));
+    }
+    test::write_team_list(t.session.team_list_path(), names);
+    test::write_results(t.session.results_path(), {day_of(1, 10, first), day_of(15, 10, second)});
+    ASSERT_EQ(write_season_page(t.console, t.session.folder, "season.html"), 0);
+    const std::string out = measure(t.folder, t.session.file("season.html"), 1280,
+        "var r=[];['nba','nhl','football'].forEach(function(k){"
+        "d.querySelectorAll('#race-'+k+' .line').forEach(function(g){r.push(k+' '+"
+        "g.querySelector('text.place').textContent+' '+w.getComputedStyle(g.querySelector('polyline')).stroke);});});"
+        "return r.join(';');");
+    std::map<std::string, std::map<int, std::string>> strokes;  // kind: rank, colour
+    for (const std::string& item : split(out, ';')) {
+        std::istringstream words(item);
+        std::string kind, colour;
+        int place = 0;
+        words >> kind >> place;
+        std::getline(words, colour);
+        strokes[kind][place] = colour;
+    }
+    ASSERT_EQ(strokes.size(), 3u) << out.substr(0, 300);
+    for (const auto& [kind, colours] : strokes) {
+        ASSERT_EQ(colours.size(), 32u) << kind;
+        std::vector<std::string> distinct;
+        for (const auto& [place, colour] : colours) distinct.push_back(colour);
+        std::sort(distinct.begin(), distinct.end());
+        EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << kind << ": two lines of one colour";
+        std::map<int, double> hues;
+        for (const auto& [place, colour] : colours) {
+            int r = 0, g = 0, b = 0;
+            ASSERT_EQ(std::sscanf(colour.c_str(), " rgb(%d, %d, %d)", &r, &g, &b), 3) << colour;
+            hues[place] = hue_of(r, g, b);
+        }
+        for (int place = 1; place < 32; ++place) {
+            const double step = std::fabs(hues[place] - hues[place + 1]);
+            EXPECT_GE(std::min(step, 360 - step), 100.0) << kind << ": places " << place << " and " << place + 1;
+        }
+    }
+}
+
+// A real season end to end: imported from its published results by the built korvelimport,
+// its page made by the built korvelweb for one table under its own title; the table on
+// the page is the season's published final table, place by place and figure by figure
+// (Manchester United above Chelsea on 66 points, by goal difference).
+TEST(RealSeason, ThePremierLeague2019To20PageShowsItsPublishedTable) {
+    NEED_CHROMIUM();
+    test::Scratch folder;
+    const std::string data = std::string(KORVEL_SOURCE_DIR) + "/tests/data/";
+    const test::ProgramRun import = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {data + "en.1.2019-20.json"});
+    ASSERT_EQ(import.exit_code, 0) << import.out << import.err;
+    const test::ProgramRun web = test::run_program(
+        KORVELWEB_PATH, folder.path(), "", {"--tables", "football", "--title", "English Premier League 2019/20"});
+    ASSERT_EQ(web.exit_code, 0) << web.out << web.err;
+    EXPECT_EQ(web.out, "Wrote season.html: 115 days, 380 games, 20 teams\n");
+    const std::string dom = dump_dom(folder, url_of(folder / "season.html"));
+    EXPECT_EQ(all_texts(element(dom, "<head>", "</head>"), "<title", "</title>"),
+              std::vector<std::string>{"English Premier League 2019/20"});
+    EXPECT_EQ(all_texts(dom, "<h1", "</h1>"), std::vector<std::string>{"English Premier League 2019/20"});
+    EXPECT_EQ(dom.find("standings nba"), std::string::npos);
+    EXPECT_EQ(dom.find("standings nhl"), std::string::npos);
+    EXPECT_EQ(dom.find("id=\"race-nba"), std::string::npos);
+    EXPECT_EQ(dom.find("id=\"race-nhl"), std::string::npos);
+    EXPECT_NE(dom.find("id=\"race-football\""), std::string::npos);
+    const std::vector<PageRow> rows = page_rows(dom, "football");
+    std::vector<std::vector<std::string>> published;
+    for (const std::string& line : split(test::read_file(data + "en.1.2019-20-table.txt"), '\n')) {
+        if (!line.empty() && line[0] != '#') published.push_back(split(line, '\t'));
+    }
+    ASSERT_EQ(published.size(), 20u);
+    ASSERT_EQ(rows.size(), published.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<std::string>& p = published[i];
+        ASSERT_EQ(p.size(), 8u);
+        EXPECT_EQ(rows[i].place, p[0]);
+        EXPECT_EQ(rows[i].name, p[1]) << "place " << p[0];
+        EXPECT_EQ(rows[i].figures, std::vector<std::string>(p.begin() + 2, p.end())) << p[1];
+        const long difference = std::stol(p[5]) - std::stol(p[6]);
+        EXPECT_EQ(rows[i].difference, std::vector<std::string>{(difference > 0 ? "+" : "") + std::to_string(difference)});
+    }
+    EXPECT_EQ(rows.at(2).name, "Manchester United");
+    EXPECT_EQ(rows.at(3).name, "Chelsea FC");
+}
+
+// --title and --tables as built: a bad value is one line on standard error and exit code
+// 2, with nothing written; good ones give the title, escaped, and the tables in their order.
+TEST(KorvelwebOptions, BadTitlesAndTableListsAreRefusedAndGoodOnesShapeThePage) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", TIE_TEAMS);
+    test::write_results(folder / "results.kln", tie_season());
+    const std::string see = "; see 'korvelweb --help'\n";
+    struct Case { std::vector<std::string> arguments; std::string err; };
+    const std::vector<Case> cases = {
+        {{"--tables", "soccer"}, "--tables: 'soccer' is not a table (football, nhl or nba, comma-separated)"},
+        {{"--tables", "Football"}, "--tables: 'Football' is not a table (football, nhl or nba, comma-separated)"},
+        {{"--tables", "nhl,"}, "--tables: '' is not a table (football, nhl or nba, comma-separated)"},
+        {{"--tables", ""}, "option '--tables' needs a value (LIST)"},
+        {{"--tables", "football,nba,football"}, "--tables names football twice"},
+        {{"--title", ""}, "option '--title' needs a value (TEXT)"},
+        {{"--title", "Cup\tFinal"}, "--title holds a control character"},
+        {{"--title", "Cup \xc2\x85"}, "--title holds a control character"},
+        {{"--title", "Cup \xff"}, "--title is not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        const test::ProgramRun run = test::run_program(KORVELWEB_PATH, folder.path(), "", c.arguments);
+        EXPECT_EQ(run.exit_code, 2) << c.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "korvelweb: " + c.err + see);
+        EXPECT_FALSE(std::filesystem::exists(folder / "season.html")) << c.err;
+    }
+    const test::ProgramRun run = test::run_program(KORVELWEB_PATH, folder.path(), "",
+                                                   {"--tables", "nhl,football", "--title", "<Cup> & 'Co' \xc3\x85"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string page = test::read_file(folder / "season.html");
+    EXPECT_NE(page.find("<title>&lt;Cup&gt; &amp; &#39;Co&#39; \xc3\x85</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>&lt;Cup&gt; &amp; &#39;Co&#39; \xc3\x85</h1>"), std::string::npos);
+    const auto at = [&page](const char* text) { return page.find(text); };
+    EXPECT_EQ(at("standings nba"), std::string::npos);
+    EXPECT_EQ(at("id=\"race-nba"), std::string::npos);
+    EXPECT_LT(at("standings nhl"), at("standings football"));
+    EXPECT_LT(at("standings football"), at("id=\"race-nhl\""));
+    EXPECT_LT(at("id=\"race-nhl\""), at("id=\"race-football\""));
 }
 
 TEST(PageOfHostileNames, ShowsTheNamesAsTextAndMakesNoElementFromThem) {

@@ -33,17 +33,14 @@ private:
     std::vector<std::string> shown_;
 };
 
-// The room a game's text takes at most: its two names, two numbers and some 30 bytes of
-// markup and overtime mark (two characters, twelve bytes escaped), with the room a line's
+// The room a game's text takes at most: its two names, two numbers and some 40 bytes of
+// markup and overtime mark (two characters, ten bytes escaped), with the room a line's
 // start takes besides.
 inline std::size_t game_room(const ShownNames& names, const SeasonGame& game) {
     return names[game.home()].size() + names[game.guest()].size() + 2 * NUMBER_ROOM + 64;
 }
 
-inline void put_game(PageRoom& line, const ShownNames& names, const MarkTable& marks, const SeasonGame& game) {
-    line.put(names[game.home()]);
-    line.put('-');
-    line.put(names[game.guest()]);
+inline void put_score(PageRoom& line, const MarkTable& marks, const SeasonGame& game) {
     line.put("<b>");
     line.put_number(game.home_score);
     line.put(':');
@@ -55,6 +52,35 @@ inline void put_game(PageRoom& line, const ShownNames& names, const MarkTable& m
         line.put(' ');
         line.put(html_text(marks.text(game.mark())));
     }
+}
+
+inline void put_game(PageRoom& line, const ShownNames& names, const MarkTable& marks, const SeasonGame& game) {
+    line.put(names[game.home()]);
+    line.put('-');
+    line.put(names[game.guest()]);
+    put_score(line, marks, game);
+}
+
+// A game of the results: its winner's name in an i, which the style sheet makes green
+// against the line's red, or for a draw a line of class d, grey.
+inline void put_result_line(PageRoom& line, const ShownNames& names, const MarkTable& marks, const SeasonGame& game) {
+    if (game.home_score > game.guest_score) {
+        line.put("<li><i>");
+        line.put(names[game.home()]);
+        line.put("</i>-");
+        line.put(names[game.guest()]);
+    } else if (game.home_score < game.guest_score) {
+        line.put("<li>");
+        line.put(names[game.home()]);
+        line.put("-<i>");
+        line.put(names[game.guest()]);
+        line.put("</i>");
+    } else {
+        line.put("<li class=d>");
+        put_game(line, names, marks, game);
+        return;
+    }
+    put_score(line, marks, game);
 }
 
 }  // namespace korvel::page

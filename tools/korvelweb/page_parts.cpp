@@ -17,15 +17,6 @@ void add_date(PageWriter& out, std::int8_t day, std::int8_t month) {
     out.number(month);
 }
 
-const char* kind_id(TableKind kind) {
-    switch (kind) {
-        case TableKind::nba: return "nba";
-        case TableKind::nhl: return "nhl";
-        case TableKind::football: return "football";
-    }
-    return "";
-}
-
 void add_text(PageWriter& out, std::string_view data) { out.add(html_text(data)); }
 
 void add_place_number(PageWriter& out, std::size_t place) { out.add(std::to_string(place + 1)); }
@@ -50,6 +41,12 @@ void result_badge(PageWriter& out, const TeamSeason& team, const SeasonGame& gam
 void add_last_results(PageWriter& out, const SeasonData& season, const TeamSeason& team, std::size_t count) {
     const std::size_t first = team.games.size() > count ? team.games.size() - count : 0;
     for (std::size_t i = first; i < team.games.size(); ++i) result_badge(out, team, season.games[team.games[i]]);
+}
+
+void add_result_legend(PageWriter& out) {
+    out.add("<span class=\"legend\"><span class=\"r w\">W</span> won, <span class=\"r d\">D</span> drawn, "
+            "<span class=\"r l\">L</span> lost, by the score; <span class=\"r l\">L<sup>OT</sup></span> a game "
+            "decided in overtime.</span>");
 }
 
 }  // namespace korvel::page

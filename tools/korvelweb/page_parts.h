@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "season/standings.h"
 #include "tools/korvelweb/page_games.h"
+#include "tools/korvelweb/page_options.h"
 #include "tools/korvelweb/page_writer.h"
 #include "tools/korvelweb/season_data.h"
 
@@ -19,20 +21,21 @@ namespace korvel::page {
 std::string date_text(std::int8_t day, std::int8_t month);
 void add_date(PageWriter& out, std::int8_t day, std::int8_t month);
 
-// The kind's part of the ids of its table and its chart: "nba", "nhl", "football".
-const char* kind_id(TableKind kind);
-
 // A data text, shown and escaped as html_text() does it.
 void add_text(PageWriter& out, std::string_view data);
 
 // A place's number in its section's id ("team-1" is the first name of the list).
 void add_place_number(PageWriter& out, std::size_t place);
 
-// A badge (W, L or D, and OT) for each of the team's last `count` games, oldest first.
+// A badge (W, D or L, and OT) for each of the team's last `count` games, oldest first:
+// green a win, grey a draw, red a defeat, by the score.
 void add_last_results(PageWriter& out, const SeasonData& season, const TeamSeason& team, std::size_t count);
+// What the badges' colours and letters say.
+void add_result_legend(PageWriter& out);
 
-void write_standings(PageWriter& out, const SeasonData& season);
-void write_race(PageWriter& out, const SeasonData& season);
+// The tables and the races of `kinds`, in that order.
+void write_standings(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds);
+void write_race(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds);
 void write_results(PageWriter& out, const SeasonData& season, const ShownNames& names);
 void write_teams(PageWriter& out, const SeasonData& season, const ShownNames& names);
 

@@ -1,4 +1,5 @@
-// The results: every day in season order, a folding section a month, each game a line.
+// The results: every day in season order, a folding section a month, each game a line
+// with its winner's name in green and its loser's in red (a draw's both grey).
 #include <array>
 #include <cstdint>
 
@@ -32,8 +33,7 @@ void day_results(PageWriter& out, const SeasonData& season, const ShownNames& na
     // An li ends where the next begins: the end tags are left out of a long list.
     for (const SeasonGame& game : season.games_of(day)) {
         PageRoom line = out.room(game_room(names, game));
-        line.put("<li>");
-        put_game(line, names, season.marks, game);
+        put_result_line(line, names, season.marks, game);
         out.end(line);
     }
     out.add("</ul></div>\n");
@@ -42,7 +42,9 @@ void day_results(PageWriter& out, const SeasonData& season, const ShownNames& na
 }  // namespace
 
 void write_results(PageWriter& out, const SeasonData& season, const ShownNames& names) {
-    out.add("<section id=\"results\">\n<h2>Results</h2>\n");
+    out.add("<section id=\"results\">\n<h2>Results</h2>\n<p class=\"note legend\">The winner's name in "
+            "<span class=\"won\">green</span>, the loser's in <span class=\"lost\">red</span>, both of a draw in "
+            "<span class=\"drawn\">grey</span>.</p>\n");
     bool open = false;
     int month_rank = -1;
     for (const SeasonDay& day : season.days) {

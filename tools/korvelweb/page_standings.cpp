@@ -1,11 +1,11 @@
-// The standings: the table of all teams in each kind, ordered as korvel2 orders it, with
-// each team's games, home and away records, last five results and current run.
-#include <array>
+// The standings: the table of all teams in each kind chosen, ordered as its league orders
+// it (season/league_order.h), with each team's place, games, goal difference, home and
+// away records, last five results and current run. korvel2's own tables keep their order.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "season/classify.h"
+#include "season/league_order.h"
 #include "tools/korvelweb/page_parts.h"
 
 namespace korvel::page {
@@ -21,6 +21,8 @@ const char* kind_title(TableKind kind) {
     return "";
 }
 
+// The head of each of the row's figures, as korvel2's row has them (standing_figures),
+// and the head of the difference after F and A, where the kind has one.
 std::vector<const char*> kind_columns(TableKind kind) {
     switch (kind) {
         case TableKind::nba: return {"W", "L", "%", "F", "A"};
@@ -29,15 +31,47 @@ std::vector<const char*> kind_columns(TableKind kind) {
     }
     return {};
 }
+const char* difference_head(TableKind kind) {
+    return kind == TableKind::football ? "GD" : kind == TableKind::nhl ? "Diff" : nullptr;
+}
 
-// Won-lost-drawn.
-std::string record_text(const std::array<std::int64_t, 3>& record) {
-    std::string t = std::to_string(record[0]);
-    t.push_back('-');
-    t.append(std::to_string(record[1]));
-    t.push_back('-');
-    t.append(std::to_string(record[2]));
-    return t;
+// How the league breaks ties, under its table.
+const char* tie_line(TableKind kind) {
+    switch (kind) {
+        case TableKind::nba:
+            return "Ordered by % (won / (won + lost + OT lost)); equal shares by wins (W), then by name.";
+        case TableKind::nhl:
+            return "Ordered by points; equal points by wins (W), then by goal difference (Diff = F - A), then by name.";
+        case TableKind::football:
+            return "Ordered by points; equal points by goal difference (GD = F - A), then by goals scored (F), "
+                   "then by name.";
+    }
+    return "";
+}
+
+// A home or away record in the kind's own columns: W-D-L, W-D-OL-L or W-L, as its row.
+const char* record_head(TableKind kind) {
+    return kind == TableKind::nba ? "W-L" : kind == TableKind::nhl ? "W-D-OL-L" : "W-D-L";
+}
+std::string record_text(TableKind kind, const TeamStanding& side) {
+    std::vector<std::int64_t> figures = {side.won, side.drawn, side.lost};
+    if (kind == TableKind::nhl) figures = {side.won, side.drawn, side.overtime_lost, side.lost};
+    if (kind == TableKind::nba) figures = {side.won, side.lost};
+    std::string text;
+    for (const std::int64_t figure : figures) {
+        if (!text.empty()) text.push_back('-');
+        text.append(std::to_string(figure));
+    }
+    return text;
+}
+
+// F - A with its sign: "+12", "0", "-3".
+std::string difference_text(const TeamStanding& place) {
+    const std::int64_t difference = goal_difference(place);
+    std::string text;
+    if (difference > 0) text.push_back('+');
+    text.append(std::to_string(difference));
+    return text;
 }
 
 std::string run_short(const TeamStats& stats) {
@@ -53,40 +87,64 @@ std::string run_short(const TeamStats& stats) {
 
 void table_head(PageWriter& out, TableKind kind) {
     out.add("<h3 id=\"table-");
-    out.add(kind_id(kind));
+    out.add(table_word(kind));
     out.add("\">");
     out.add(kind_title(kind));
     out.add("</h3>\n<div class=\"scroll\"><table class=\"standings ");
-    out.add(kind_id(kind));
-    out.add("\">\n<thead><tr><th class=\"team\">Team</th>");
-    for (const char* column : kind_columns(kind)) {
+    out.add(table_word(kind));
+    out.add("\">\n<thead><tr><th class=\"place\" title=\"Place\">#</th><th class=\"team\">Team</th>");
+    const std::vector<const char*> columns = kind_columns(kind);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        // The difference stands after F and A, before the points.
+        if (difference_head(kind) != nullptr && i + 1 == columns.size()) {
+            out.add("<th class=\"gd\">");
+            out.add(difference_head(kind));
+            out.add("</th>");
+        }
         out.add("<th>");
-        out.add(column);
+        out.add(columns[i]);
         out.add("</th>");
     }
-    out.add("<th>GP</th><th>Home</th><th>Away</th><th>Last 5</th><th>Run</th></tr></thead>\n<tbody>\n");
+    out.add("<th>GP</th>");
+    for (const char* side : {"Home", "Away"}) {
+        out.add("<th>");
+        out.add(side);
+        out.add(" <span class=\"cols\">");
+        out.add(record_head(kind));
+        out.add("</span></th>");
+    }
+    out.add("<th>Last 5</th><th>Run</th></tr></thead>\n<tbody>\n");
 }
 
-// The row of place `listed` (its number in the list, which links the name to its section).
-void table_row(PageWriter& out, const SeasonData& season, TableKind kind, std::uint32_t listed) {
+// The row of place `listed` (its number in the list, which links the name to its section)
+// at `rank` (from 0) in the league's order.
+void table_row(PageWriter& out, const SeasonData& season, TableKind kind, std::uint32_t listed, std::size_t rank) {
     const TeamStanding& place = season.places[listed];
     const TeamSeason& view = season.teams[listed];
-    out.add("<tr><td class=\"k team\"><a href=\"#team-");
+    out.add("<tr><td class=\"place\">");
+    out.number(static_cast<std::int64_t>(rank + 1));
+    out.add("</td><td class=\"k team\"><a href=\"#team-");
     add_place_number(out, listed);
     out.add("\">");
     add_text(out, place.name);
     out.add("</a></td>");
-    for (const std::string& figure : standing_figures(kind, place)) {
+    const std::vector<std::string> figures = standing_figures(kind, place);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        if (difference_head(kind) != nullptr && i + 1 == figures.size()) {
+            out.add("<td class=\"gd\">");
+            out.add(difference_text(place));
+            out.add("</td>");
+        }
         out.add("<td class=\"k\">");
-        out.add(figure);
+        out.add(figures[i]);
         out.add("</td>");
     }
     out.add("<td>");
     out.number(all_games(place));
-    out.add("</td><td>");
-    out.add(record_text(view.home));
-    out.add("</td><td>");
-    out.add(record_text(view.away));
+    out.add("</td><td class=\"home\">");
+    out.add(record_text(kind, view.home));
+    out.add("</td><td class=\"away\">");
+    out.add(record_text(kind, view.away));
     out.add("</td><td class=\"last\">");
     add_last_results(out, season, view, 5);
     out.add("</td><td>");
@@ -96,15 +154,20 @@ void table_row(PageWriter& out, const SeasonData& season, TableKind kind, std::u
 
 }  // namespace
 
-void write_standings(PageWriter& out, const SeasonData& season) {
+void write_standings(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds) {
     out.add("<section id=\"standings\">\n<h2>Standings</h2>\n");
-    for (const TableKind kind : {TableKind::nba, TableKind::nhl, TableKind::football}) {
+    for (const TableKind kind : kinds) {
         table_head(out, kind);
-        for (const std::uint32_t listed : standings_order(kind, season.places)) table_row(out, season, kind, listed);
-        out.add("</tbody></table></div>\n");
+        const std::vector<std::uint32_t> order = league_order(kind, season.places);
+        for (std::size_t rank = 0; rank < order.size(); ++rank) table_row(out, season, kind, order[rank], rank);
+        out.add("</tbody></table></div>\n<p class=\"ties\">");
+        out.add(tie_line(kind));
+        out.add("</p>\n");
     }
-    out.add("<p class=\"note\">Home and away records are won-lost-drawn by the score, as each team's "
-            "statistics count them; OT marks a game decided in overtime.</p>\n</section>\n");
+    out.add("<p class=\"note\">");
+    add_result_legend(out);
+    out.add(" Home and away records count as the table counts, in its columns. korvel2's own tables order "
+            "equal figures their own way; this page orders them as the leagues do.</p>\n</section>\n");
 }
 
 }  // namespace korvel::page

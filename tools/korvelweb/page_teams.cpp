@@ -14,7 +14,8 @@ namespace korvel::page {
 
 namespace {
 
-// The team's games, a line each: the date and the game, coloured by its result.
+// The team's games, a line each: the date and the game, coloured by its result (green a
+// win, grey a draw, red a defeat).
 void team_games(PageWriter& out, const SeasonData& season, const ShownNames& names, const TeamSeason& team) {
     const std::vector<std::uint32_t>& games = team.games;
     out.add("<ol class=\"screen\">");
@@ -27,9 +28,8 @@ void team_games(PageWriter& out, const SeasonData& season, const ShownNames& nam
         const SeasonGame& game = season.games[games[k]];
         const ResultFlags flags = classify_result(team.own_score(game), team.other_score(game));
         PageRoom line = out.room(DATE_ROOM + game_room(names, game));
-        // A lost game's line is a plain li: a loss has the list's own colour.
         if (flags.win != 0) line.put("<li class=w>");
-        else if (flags.loss != 0) line.put("<li>");
+        else if (flags.loss != 0) line.put("<li class=l>");
         else line.put("<li class=d>");
         line.put_date(game.day, game.month);
         line.put(' ');
@@ -112,7 +112,9 @@ void team_section(PageWriter& out, const SeasonData& season, const ShownNames& n
 }  // namespace
 
 void write_teams(PageWriter& out, const SeasonData& season, const ShownNames& names) {
-    out.add("<section id=\"teams\">\n<h2>Teams</h2>\n");
+    out.add("<section id=\"teams\">\n<h2>Teams</h2>\n<p class=\"note legend\">Each team's games in season "
+            "order: <span class=\"won\">won</span>, <span class=\"drawn\">drawn</span>, "
+            "<span class=\"lost\">lost</span>, by the score.</p>\n");
     for (std::size_t place = 0; place < season.places.size(); ++place) team_section(out, season, names, place);
     out.add("</section>\n");
 }

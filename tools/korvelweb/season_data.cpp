@@ -1,10 +1,9 @@
 #include "tools/korvelweb/season_data.h"
 
-#include <array>
+#include <algorithm>
 #include <utility>
 
 #include "common/season_folder.h"
-#include "season/classify.h"
 
 namespace korvel {
 
@@ -38,13 +37,10 @@ std::vector<std::size_t> game_day_ends(const std::vector<SeasonDay>& days) {
 }
 
 // What the page shows of a team besides its counters, for one side of a game it counts for.
-void count_team_side(TeamSeason& team, std::uint32_t game, bool home, std::int16_t own, std::int16_t other) {
+void count_team_side(TeamSeason& team, std::uint32_t game, bool home, std::int16_t own, std::int16_t other,
+                     bool overtime) {
     add_game_to_stats(team.stats, own, other);
-    const ResultFlags flags = classify_result(own, other);
-    std::array<std::int64_t, 3>& side = home ? team.home : team.away;
-    side[0] += flags.win;
-    side[1] += flags.loss;
-    side[2] += flags.draw;
+    count_result(own, other, overtime, home ? team.home : team.away);
     team.games.push_back(game);
 }
 
@@ -91,7 +87,8 @@ void tally_places(SeasonData& season) {
     const std::vector<std::uint32_t> group_of_name = groups_of_names(season, groups, teams);
     const std::vector<std::size_t> ends = game_day_ends(season.days);
     season.game_days = ends.size();
-    for (const std::size_t sample : race_samples(ends.size())) season.race_days.push_back(ends[sample]);
+    for (const std::size_t sample : race_samples(ends.size(), race_points_max(season.places.size())))
+        season.race_days.push_back(ends[sample]);
     std::size_t next_point = 0;
     for (std::size_t d = 0; d < season.days.size(); ++d) {
         const SeasonDay& day = season.days[d];
@@ -99,7 +96,7 @@ void tally_places(SeasonData& season) {
             const SeasonGame& game = season.games[g];
             tally.count(group_of_name[game.home()], group_of_name[game.guest()], game.home_score, game.guest_score,
                         game.is_overtime(), [&](std::uint32_t group, bool home, std::int16_t own, std::int16_t other) {
-                            count_team_side(teams[group], g, home, own, other);
+                            count_team_side(teams[group], g, home, own, other, game.is_overtime());
                         });
         }
         if (next_point == season.race_days.size() || season.race_days[next_point] != d) continue;
@@ -112,6 +109,11 @@ void tally_places(SeasonData& season) {
 }
 
 }  // namespace
+
+std::size_t race_points_max(std::size_t places) {
+    if (places <= RACE_FULL_PLACES) return RACE_POINTS_MAX;
+    return std::max<std::size_t>(2, RACE_POINTS_MAX * RACE_FULL_PLACES / places);
+}
 
 std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points) {
     std::vector<std::size_t> samples;

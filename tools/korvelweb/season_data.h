@@ -2,7 +2,6 @@
 // all teams (tallied as korvel2 tallies them) and each team's games in season order.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -22,8 +21,10 @@ struct TeamSeason {
     std::uint32_t name = NO_NAME;         // its name's number in SeasonData::names, if a game has it
     std::vector<std::uint32_t> games;     // numbers in SeasonData::games, all its games in season order
     TeamStats stats;                      // key 4's statistics of all its games
-    std::array<std::int64_t, 3> home{};   // won, lost, drawn by the score, at home
-    std::array<std::int64_t, 3> away{};
+    // Its games at home and away, counted by the tables' rule (no names): each kind's
+    // figures of the two add up to its row's.
+    TeamStanding home;
+    TeamStanding away;
 
     // A game of its own with itself is a home game.
     bool is_home(const SeasonGame& game) const { return game.home() == name; }
@@ -40,17 +41,26 @@ struct SeasonData : SeasonGames {
     // The table of all teams before ordering: one place per name of teamlist.lst.
     std::vector<TeamStanding> places;
     std::vector<TeamSeason> teams;   // for each place
-    // The race: the places' counters after some of the game days (the last day of each
-    // date that has games), RACE_POINTS_MAX of them at most, evenly spread, the first and
+    // The race: the places' counters after each game day (the last day of each date that
+    // has games); more than RACE_POINTS_MAX game days are sampled evenly, the first and
     // the last included.
     std::size_t game_days = 0;
     std::vector<std::size_t> race_days;           // index in days of each point
     std::vector<std::vector<TeamStanding>> race;  // for each point, each place's counters (no names)
 };
 
-// The most points a line of the race has; longer seasons are sampled evenly, and the
-// last day is always one of them.
-constexpr std::size_t RACE_POINTS_MAX = 120;
+// The most points a line of the race has: every date of a season of real dates (no year
+// is stored, so February has 29 days). Only a season of months outside 1 to 12 has more
+// game days; it is sampled evenly, and the last day is always one of them.
+constexpr std::size_t RACE_POINTS_MAX = 366;
+// Up to this many places every line has them all. A longer list has fewer points a line,
+// as many as keep the race within the points of RACE_POINTS_MAX of this many lines (each
+// point a place's counters kept, and some 16 bytes in each chart), two at least: a list
+// of 32767 names would otherwise keep a gigabyte for its race.
+constexpr std::size_t RACE_FULL_PLACES = 64;
+
+// The most points of a line of a race of `places` places.
+std::size_t race_points_max(std::size_t places);
 
 // Which of `days` game days the race shows: all of them up to `max_points`, else evenly
 // spread ones, the first and the last included.

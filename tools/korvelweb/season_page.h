@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/korvelweb/page_options.h"
 #include "tools/korvelweb/page_writer.h"
 #include "tools/korvelweb/season_data.h"
 
@@ -15,7 +16,7 @@ namespace korvel {
 std::string html_text(std::string_view text);
 
 // The whole page, handed to `sink` piece by piece, in order.
-void stream_season_page(const SeasonData& season, const PageSink& sink);
-std::string season_page(const SeasonData& season);
+void stream_season_page(const SeasonData& season, const PageOptions& options, const PageSink& sink);
+std::string season_page(const SeasonData& season, const PageOptions& options = {});
 
 }  // namespace korvel

@@ -13,7 +13,8 @@
 
 namespace korvel {
 
-int write_season_page(Console& c, const std::filesystem::path& folder, const std::string& output) {
+int write_season_page(Console& c, const std::filesystem::path& folder, const std::string& output,
+                      const PageOptions& options) {
     const std::filesystem::path target = folder / output;
     SeasonFolder season_folder(folder);
     // An --output that is or leads to a file of the season would replace it with the page.
@@ -30,7 +31,7 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
         }
         ReplacedFile file(target);
         // Ctrl-C gives the page up between two pieces; the old page stays as it was.
-        stream_season_page(season, [&file, &c](std::string_view piece) {
+        stream_season_page(season, options, [&file, &c](std::string_view piece) {
             c.check_interrupt();
             file.write(piece);
         });

@@ -1,0 +1,63 @@
+#include "tools/korvelweb/page_options.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr TableKind ALL_KINDS[] = {TableKind::nba, TableKind::nhl, TableKind::football};
+
+std::optional<std::string> title_fault(std::string_view title) {
+    if (title.empty()) return "--title is empty";
+    // shown_text turns every control character, and every byte that is not UTF-8, into "?".
+    const std::string shown = shown_text(title, true);
+    if (shown == title) return std::nullopt;
+    if (shown_text(title, false) != title) return "--title holds a control character";
+    return "--title is not UTF-8";
+}
+
+std::optional<std::string> read_tables(std::string_view list, std::vector<TableKind>& tables) {
+    tables.clear();
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string_view word = list.substr(from, comma - from);
+        const auto kind = std::find_if(std::begin(ALL_KINDS), std::end(ALL_KINDS),
+                                       [word](TableKind k) { return word == table_word(k); });
+        if (kind == std::end(ALL_KINDS)) {
+            return "--tables: '" + std::string(word) + "' is not a table (football, nhl or nba, comma-separated)";
+        }
+        if (std::find(tables.begin(), tables.end(), *kind) != tables.end()) {
+            return "--tables names " + std::string(word) + " twice";
+        }
+        tables.push_back(*kind);
+        if (comma == list.size()) return std::nullopt;
+        from = comma + 1;
+    }
+}
+
+}  // namespace
+
+const char* table_word(TableKind kind) {
+    switch (kind) {
+        case TableKind::nba: return "nba";
+        case TableKind::nhl: return "nhl";
+        case TableKind::football: return "football";
+    }
+    return "";
+}
+
+std::optional<std::string> read_page_options(const std::map<std::string, std::string>& values, PageOptions& options) {
+    if (const auto title = values.find("--title"); title != values.end()) {
+        if (std::optional<std::string> fault = title_fault(title->second)) return fault;
+        options.title = title->second;
+    }
+    if (const auto tables = values.find("--tables"); tables != values.end()) {
+        if (std::optional<std::string> fault = read_tables(tables->second, options.tables)) return fault;
+    }
+    return std::nullopt;
+}
+
+}  // namespace korvel

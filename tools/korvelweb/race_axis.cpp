@@ -1,0 +1,225 @@
+// The race's calendar, colours, steps and places (race_chart.h).
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "common/text.h"
+#include "season/classify.h"
+#include "season/league_order.h"
+#include "tools/korvelweb/race_chart.h"
+#include "tools/korvelweb/season_page.h"
+
+namespace korvel::page {
+
+namespace {
+
+bool in_calendar(int month) { return month >= 1 && month <= 12; }
+
+const std::array<const char*, 12> MONTH_SHORT = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The figure a chart shows of a place: its points, or for NBA its % column unrounded.
+double race_figure(TableKind kind, const TeamStanding& place) {
+    switch (kind) {
+        case TableKind::nba: {
+            const std::int64_t shown = shown_games(place);
+            return shown == 0 ? 0.0 : 100.0 * static_cast<double>(place.won) / static_cast<double>(shown);
+        }
+        case TableKind::nhl: return static_cast<double>(nhl_points(place));
+        case TableKind::football: return static_cast<double>(football_points(place));
+    }
+    return 0.0;
+}
+
+// The counters of `from`, keeping the name of `to`.
+void take_counters(TeamStanding& to, const TeamStanding& from) {
+    to.won = from.won;
+    to.lost = from.lost;
+    to.drawn = from.drawn;
+    to.own_points = from.own_points;
+    to.opponent_points = from.opponent_points;
+    to.overtime_lost = from.overtime_lost;
+}
+
+}  // namespace
+
+std::string team_colour(std::size_t rank) {
+    const std::size_t slot = rank % PALETTE_SIZE;
+    // In quarter degrees: 11 * 360 / 32 is 123.75 degrees a place.
+    const std::size_t quarters = slot * 11 * 360 * 4 / PALETTE_SIZE % (360 * 4);
+    std::string colour = "hsl(";
+    colour.append(std::to_string((quarters + 2) / 4));
+    colour.append(slot % 2 == 0 ? ",75%,36%)" : ",75%,48%)");
+    return colour;
+}
+
+const char* team_dashes(std::size_t rank) {
+    static constexpr std::array<const char*, 3> ROUNDS = {"9 5", "2 4", "9 4 2 4"};
+    const std::size_t round = rank / PALETTE_SIZE;
+    return round == 0 ? "" : ROUNDS[(round - 1) % ROUNDS.size()];
+}
+
+std::int64_t round_step(std::int64_t top, std::int64_t ticks) {
+    for (std::int64_t power = 1;; power *= 10) {
+        for (const std::int64_t unit : {1, 2, 5}) {
+            if (unit * power * ticks >= top) return unit * power;
+        }
+        if (power > INT64_MAX / 100) return power * 10;
+    }
+}
+
+std::string chart_name(std::string_view name) {
+    constexpr std::size_t MOST = 24;
+    const std::string shown = shown_text(name, true);
+    if (utf8_width(shown) <= MOST) return html_text(shown);
+    std::string cut(utf8_prefix_chars(shown, MOST - 1));
+    cut.append("\xe2\x80\xa6");  // "..." as one character
+    return html_text(cut);
+}
+
+RaceCalendar::RaceCalendar(const SeasonOrder& order, const std::vector<SeasonDay>& days) {
+    month_block_.fill(-1);
+    if (days.empty()) return;
+    std::array<bool, 256> present{};
+    int first_rank = 12;
+    int last_rank = -1;
+    for (const SeasonDay& day : days) {
+        present[static_cast<std::uint8_t>(day.month)] = true;
+        const int rank = order.month_rank(day.month);
+        if (rank < 12) first_rank = std::min(first_rank, rank), last_rank = std::max(last_rank, rank);
+    }
+    std::vector<std::int8_t> months;
+    for (int rank = first_rank; rank <= last_rank; ++rank) {
+        months.push_back(static_cast<std::int8_t>((order.first_month() - 1 + rank) % 12 + 1));
+    }
+    for (int month = -128; month <= 127; ++month) {
+        if (!in_calendar(month) && present[static_cast<std::uint8_t>(month)]) months.push_back(static_cast<std::int8_t>(month));
+    }
+    long first = 0;
+    for (const std::int8_t month : months) {
+        month_block_[static_cast<std::uint8_t>(month)] = static_cast<std::int16_t>(months_.size());
+        months_.push_back(Month{month, first, days_in_month(month)});
+        first += days_in_month(month);
+    }
+    days_ = std::max(first, 1L);
+}
+
+long RaceCalendar::day_count(std::int8_t day, std::int8_t month) const {
+    const std::int16_t block = month_block_[static_cast<std::uint8_t>(month)];
+    if (block < 0) return 0;
+    const Month& m = months_[static_cast<std::size_t>(block)];
+    return m.first + std::clamp<long>(day, 1, m.length) - 1;
+}
+
+long RaceCalendar::x_of_count(long count) const {
+    return PLOT_LEFT + (count * (PLOT_RIGHT - PLOT_LEFT) * 2 + days_) / (2 * days_);
+}
+
+long RaceCalendar::x_of(std::int8_t day, std::int8_t month) const { return x_of_count(day_count(day, month)); }
+
+void RaceCalendar::write_months(PageWriter& out, long plot_top, long plot_bottom) const {
+    for (std::size_t i = 0; i <= months_.size(); ++i) {
+        const long count = i < months_.size() ? months_[i].first : days_;
+        const long x = x_of_count(count);
+        out.add("<line class=\"grid\" x1=\"");
+        out.number(x);
+        out.add("\" y1=\"");
+        out.number(plot_top);
+        out.add("\" x2=\"");
+        out.number(x);
+        out.add("\" y2=\"");
+        out.number(plot_bottom + 6);
+        out.add("\"/>");
+        // A month too narrow for its name is a damaged file's: its tick stays.
+        if (i == months_.size() || x_of_count(count + months_[i].length) - x < 30) continue;
+        const std::int8_t month = months_[i].month;
+        out.add("<text class=\"tick month\" data-day=\"");
+        out.number(count);
+        out.add("\" x=\"");
+        out.number(x + 4);
+        out.add("\" y=\"");
+        out.number(plot_bottom + 20);
+        out.add("\">");
+        if (in_calendar(month)) out.add(MONTH_SHORT[static_cast<std::size_t>(month - 1)]);
+        else {
+            out.add("M");
+            out.number(month);
+        }
+        out.add("</text>");
+    }
+    out.add("<line class=\"axis\" x1=\"");
+    out.number(PLOT_LEFT);
+    out.add("\" y1=\"");
+    out.number(plot_bottom);
+    out.add("\" x2=\"");
+    out.number(PLOT_RIGHT);
+    out.add("\" y2=\"");
+    out.number(plot_bottom);
+    out.add("\"/>\n");
+}
+
+KindRace kind_race(const SeasonData& season, TableKind kind, const RaceCalendar& calendar) {
+    KindRace race;
+    race.kind = kind;
+    const std::size_t places = season.places.size();
+    const std::size_t points = season.race.size();
+    for (const std::size_t d : season.race_days) race.x.push_back(calendar.x_of(season.days[d].day, season.days[d].month));
+    race.rank.assign(places, std::vector<std::uint32_t>(points));
+    race.figure.assign(places, std::vector<double>(points));
+    // The places with their names, the counters of each point put in turn.
+    std::vector<TeamStanding> standing = season.places;
+    for (std::size_t p = 0; p < points; ++p) {
+        for (std::size_t i = 0; i < places; ++i) {
+            take_counters(standing[i], season.race[p][i]);
+            race.figure[i][p] = race_figure(kind, standing[i]);
+        }
+        const std::vector<std::uint32_t> order = league_order(kind, standing);
+        for (std::size_t r = 0; r < order.size(); ++r) race.rank[order[r]][p] = static_cast<std::uint32_t>(r);
+        if (p + 1 == points) race.final_order = order;
+    }
+    return race;
+}
+
+void open_chart(PageWriter& out, const std::string& id, const char* figure_class, long height) {
+    out.add("<figure class=\"chart ");
+    out.add(figure_class);
+    out.add("\" id=\"");
+    out.add(id);
+    out.add("\"><div class=\"chart-scroll\"><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+    out.number(CHART_WIDTH);
+    out.add("\" height=\"");
+    out.number(height);
+    out.add("\" viewBox=\"0 0 ");
+    out.number(CHART_WIDTH);
+    out.add(" ");
+    out.number(height);
+    out.add("\" role=\"img\" aria-labelledby=\"");
+    out.add(id);
+    out.add("-caption\">\n");
+}
+
+void open_caption(PageWriter& out, const std::string& id) {
+    out.add("</svg></div><figcaption id=\"");
+    out.add(id);
+    out.add("-caption\">");
+}
+
+void add_points(PageWriter& out, const std::vector<long>& xs, const std::vector<long>& ys) {
+    // A page's lines have some 70,000 points: each line's go into one room.
+    PageRoom room = out.room(xs.size() * (2 * NUMBER_ROOM + 2));
+    for (std::size_t p = 0; p < xs.size(); ++p) {
+        if (p != 0) room.put(' ');
+        room.put_number(xs[p]);
+        room.put(',');
+        room.put_number(ys[p]);
+    }
+    out.end(room);
+}
+
+void open_team_line(PageWriter& out, std::size_t rank, const std::string& shown_name) {
+    out.add(rank == 0 ? "<g class=\"line leader\"><title>" : "<g class=\"line\"><title>");
+    out.add(shown_name);
+    out.add("</title>");
+}
+
+}  // namespace korvel::page
