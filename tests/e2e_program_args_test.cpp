@@ -25,7 +25,8 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
         {MKRESULTS_PATH, "mkresults", "mkresults (korvel2) " + number, "KORVEL 2\n"},
         {MKTEAMS_PATH, "mkteams", "mkteams (korvel2) " + number, "      Program for making teamlists!\n"},
         {KORVELCSV_PATH, "korvelcsv", "korvelcsv (korvel2) " + number, "      KORVEL2 SEASON TO AND FROM CSV !!!\n"},
-        {KORVELWEB_PATH, "korvelweb", "korvelweb (korvel2) " + number, "Cannot open teamlist.lst: ", " [--output FILE]"},
+        {KORVELWEB_PATH, "korvelweb", "korvelweb (korvel2) " + number, "Cannot open teamlist.lst: ",
+         " [--output FILE] [--title TEXT] [--tables LIST]"},
     };
     enum class Expect { designed, help, version, bad };
     struct Case {
