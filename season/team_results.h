@@ -10,9 +10,6 @@
 
 namespace korvel {
 
-// The name table's former name, which the importers still use.
-using TeamNames = NameTable;
-
 // The counters are only shown, so they are wide enough never to wrap on any season;
 // each score added stays the 16-bit value stored.
 struct TeamStats {

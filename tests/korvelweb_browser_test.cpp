@@ -350,11 +350,14 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         } else {
             EXPECT_EQ(stats.count("average-own"), 0u) << "a team without games has no averages";
         }
-        // The run line, and the games in the order and colour of the listing.
+        // The run line, the run key 4 tells in the page's words, and the games in the
+        // order and colour of the listing.
         const std::vector<std::string> run = all_texts(section, "<p class=\"run-line\"", "</p>");
-        if (std::regex_search(screen, m, std::regex("\n         (.* has a \\w+ run \\d+ games)\n"))) {
+        if (std::regex_search(screen, m, std::regex("\n         (.*) has a (wining|losing|drawing) run (\\d+) games\n"))) {
             ASSERT_EQ(run.size(), 1u);
-            EXPECT_EQ(run[0], m[1]);
+            const std::string verb = m[2] == "wining" ? "won" : m[2] == "losing" ? "lost" : "drawn";
+            const std::string games = m[3] == "1" ? std::string("game") : m[3].str() + " games";
+            EXPECT_EQ(run[0], m[1].str() + " has " + verb + " its last " + games);
         } else {
             EXPECT_TRUE(run.empty());
         }
@@ -401,7 +404,7 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         EXPECT_EQ(shown, listed) << number;
     }
     // Seals' season over the new year ends with two wins.
-    EXPECT_NE(dom.find("<p class=\"run-line\">Åland Seals has a wining run 2 games</p>"), std::string::npos);
+    EXPECT_NE(dom.find("<p class=\"run-line\">Åland Seals has won its last 2 games</p>"), std::string::npos);
 }
 
 TEST_F(PageTest, ResultsListEveryGameOnceInSeasonOrder) {

@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/program_args.h"
+#include "common/season_folder.h"
 #include "common/terminal.h"
 #include "tools/korvelweb/page_options.h"
 #include "tools/korvelweb/web_run.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto output = arguments.values.find("--output");
-    const std::string page = output == arguments.values.end() ? "season.html" : output->second;
+    const std::string page = output == arguments.values.end() ? korvel::PAGE_FILE : output->second;
     // Ctrl-C gives the page up between two of its pieces; its temporary file goes with it.
     return korvel::run_without_input("korvelweb", [&page, &options](korvel::Console& c) {
         return korvel::write_season_page(c, ".", page, options);

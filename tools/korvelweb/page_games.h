@@ -26,7 +26,7 @@ namespace korvel::page {
 // The names of a season escaped once each, by name number.
 class ShownNames {
 public:
-    explicit ShownNames(const TeamNames& names);
+    explicit ShownNames(const NameTable& names);
     std::string_view operator[](std::uint32_t number) const { return shown_[number]; }
 
 private:

@@ -49,15 +49,12 @@ void stat(PageWriter& out, const char* key, const char* label, std::string_view 
     out.add("</dd>");
 }
 
-// What the run line says between the name and the number, as key 4 says it.
-const char* run_words(RunKind kind) {
-    switch (kind) {
-        case RunKind::winning: return " has a wining run ";
-        case RunKind::losing: return " has a losing run ";
-        case RunKind::drawing: return " has a drawing run ";
-        case RunKind::none: break;
-    }
-    return "";
+// The run line after the name: "has won its last 3 games", "has drawn its last game".
+std::string run_text(const TeamRun& run) {
+    std::string text = run.kind == RunKind::winning ? " has won its last " :
+                       run.kind == RunKind::losing  ? " has lost its last " : " has drawn its last ";
+    if (run.games == 1) return text.append("game");
+    return text.append(std::to_string(run.games)).append(" games");
 }
 
 // Key 4's statistics; the averages and shares only for a team with games.
@@ -97,9 +94,8 @@ void team_section(PageWriter& out, const SeasonData& season, const ShownNames& n
     if (run.kind != RunKind::none) {
         out.add("<p class=\"run-line\">");
         add_text(out, name);
-        out.add(run_words(run.kind));
-        out.number(run.games);
-        out.add(" games</p>\n");
+        out.add(run_text(run));
+        out.add("</p>\n");
     }
     if (!team.games.empty()) {
         out.add("<div class=\"strip\">Last ten: ");
