@@ -216,6 +216,18 @@ void add_points(PageWriter& out, const std::vector<long>& xs, const std::vector<
     out.end(room);
 }
 
+void team_polyline(PageWriter& out, std::size_t rank, const std::vector<long>& xs, const std::vector<long>& ys) {
+    out.add("<polyline stroke=\"");
+    out.add(team_colour(rank));
+    if (*team_dashes(rank) != '\0') {
+        out.add("\" stroke-dasharray=\"");
+        out.add(team_dashes(rank));
+    }
+    out.add("\" points=\"");
+    add_points(out, xs, ys);
+    out.add("\"/>");
+}
+
 void open_team_line(PageWriter& out, std::size_t rank, const std::string& shown_name) {
     out.add(rank == 0 ? "<g class=\"line leader\"><title>" : "<g class=\"line\"><title>");
     out.add(shown_name);

@@ -93,6 +93,9 @@ void open_caption(PageWriter& out, const std::string& id);
 // The points of a polyline, "x,y" each, blank between them.
 void add_points(PageWriter& out, const std::vector<long>& xs, const std::vector<long>& ys);
 
+// A team's polyline in its colour (and dashes, past the palette) through the points.
+void team_polyline(PageWriter& out, std::size_t rank, const std::vector<long>& xs, const std::vector<long>& ys);
+
 // The start of a team's line in a chart: its group, classed as the leader's for the first
 // place, with its name as the group's title.
 void open_team_line(PageWriter& out, std::size_t rank, const std::string& shown_name);

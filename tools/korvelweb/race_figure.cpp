@@ -102,18 +102,11 @@ void figure_line(PageWriter& out, const SeasonData& season, const KindRace& race
     const std::vector<double>& figures = race.figure[place];
     const std::string colour = team_colour(rank);
     open_team_line(out, rank, html_text(season.places[place].name));
-    out.add("<polyline stroke=\"");
-    out.add(colour);
-    if (*team_dashes(rank) != '\0') {
-        out.add("\" stroke-dasharray=\"");
-        out.add(team_dashes(rank));
-    }
-    out.add("\" points=\"");
     std::vector<long> ys(figures.size());
     for (std::size_t p = 0; p < figures.size(); ++p) ys[p] = axis.y_of(figures[p]);
-    add_points(out, race.x, ys);
+    team_polyline(out, rank, race.x, ys);
     const long end_y = axis.y_of(figures.back());
-    out.add("\"/><line class=\"join\" stroke=\"");
+    out.add("<line class=\"join\" stroke=\"");
     out.add(colour);
     out.add("\" x1=\"");
     out.number(race.x.back());

@@ -64,17 +64,9 @@ void places_line(PageWriter& out, const SeasonData& season, const KindRace& race
     open_team_line(out, rank, html_text(season.places[place].name));
     join(out, colour, PLOT_LEFT - 4, race.x.front(), first_y);
     join(out, colour, race.x.back(), PLOT_RIGHT + 4, last_y);
-    out.add("<polyline stroke=\"");
-    out.add(colour);
-    if (*team_dashes(rank) != '\0') {
-        out.add("\" stroke-dasharray=\"");
-        out.add(team_dashes(rank));
-    }
-    out.add("\" points=\"");
     std::vector<long> ys(ranks.size());
     for (std::size_t p = 0; p < ranks.size(); ++p) ys[p] = y_of_rank(ranks[p]);
-    add_points(out, race.x, ys);
-    out.add("\"/>");
+    team_polyline(out, rank, race.x, ys);
     end_dot(out, colour, race.x.front(), first_y);
     end_dot(out, colour, race.x.back(), last_y);
     label(out, "class=\"name start\" text-anchor=\"end\"", PLOT_LEFT - 8, first_y + 4, name);
