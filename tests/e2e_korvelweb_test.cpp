@@ -8,6 +8,7 @@
 #include "common/results_file.h"
 #include "support/run_program.h"
 #include "support/screen.h"
+#include "support/small_season.h"
 
 namespace korvel {
 namespace {
@@ -15,17 +16,7 @@ namespace {
 using test::day_of;
 using test::game;
 
-// Two records of the sentinel date and an empty slot are left out; the season starts in
-// December, so the January days come last.
-std::vector<DayRecord> small_season() {
-    return {
-        day_of(30, 2, {game("Ash", "Birch", 9, 9)}),
-        day_of(20, 12, {game("Ash", "Birch", 3, 2), game("Cedar", "Ash", 33, 1)}),
-        day_of(2, 1, {game("Birch", "Cedar", 1, 1), game("Ash", "Cedar", 2, 3, "OT")}),
-        day_of(28, 12, {game("Cedar", "Birch", 0, 4)}),
-        day_of(5, 1, {}),
-    };
-}
+using test::small_season;
 
 TEST(Korvelweb, RunAsBuiltWithItsArguments) {
     test::Scratch folder;

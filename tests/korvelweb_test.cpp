@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/screen.h"
+#include "support/small_season.h"
 #include "tools/korvelweb/page_options.h"
 #include "tools/korvelweb/race_chart.h"
 #include "tools/korvelweb/season_data.h"
@@ -57,17 +58,7 @@ TEST(RaceSamples, AllDaysUpToTheLimitElseEvenlySpreadWithTheLast) {
     EXPECT_EQ(race_points_max(32767), 2u);
 }
 
-// Two records of the sentinel date and an empty slot are left out; the season starts in
-// December, so the January days come last.
-std::vector<DayRecord> small_season() {
-    return {
-        day_of(30, 2, {game("Ash", "Birch", 9, 9)}),
-        day_of(20, 12, {game("Ash", "Birch", 3, 2), game("Cedar", "Ash", 33, 1)}),
-        day_of(2, 1, {game("Birch", "Cedar", 1, 1), game("Ash", "Cedar", 2, 3, "OT")}),
-        day_of(28, 12, {game("Cedar", "Birch", 0, 4)}),
-        day_of(5, 1, {}),
-    };
-}
+using test::small_season;
 
 TEST(SeasonData, ReadsTheDaysInSeasonOrderAndEachTeamsGames) {
     test::ScreenTest t;
