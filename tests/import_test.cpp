@@ -392,6 +392,10 @@ TEST(KorvelimportScreen, BadRowsAndFilesOfNoShapeChangeNothing) {
     EXPECT_NE(s.text().find("odd.csv is not a file of results korvelimport reads: expected korvelcsv's header"),
               std::string::npos)
         << s.text();
+    s.request.files = {s.t.folder / "odd.csv", s.t.folder / "bad.csv", s.t.folder / "." / "odd.csv"};
+    EXPECT_EQ(run_import(s.t.console, s.t.folder.path(), s.request), 1);
+    EXPECT_NE(s.text().find("Nothing added: odd.csv is given twice, and its games would go in twice\n"), std::string::npos)
+        << s.text();
     EXPECT_EQ(s.run("none.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,A,B,,\n"), 1);
     EXPECT_NE(s.text().find("Nothing added: none.csv holds no games that were played\n"), std::string::npos) << s.text();
     EXPECT_FALSE(std::filesystem::exists(s.t.folder / "results.kln"));

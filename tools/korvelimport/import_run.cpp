@@ -1,8 +1,12 @@
 #include "tools/korvelimport/import_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "common/file_error.h"
 #include "common/menu.h"
@@ -28,8 +32,24 @@ std::string files_text(const ImportPlan& plan) {
     return text;
 }
 
-// Every file read into the plan; false (after saying why) when one is of no shape.
+// The first file given twice (under one name or two): its games would go in twice.
+std::optional<std::string> file_given_twice(const ImportRequest& request) {
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const std::filesystem::path& path : request.files) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) continue;  // told when it is read
+        if (!seen.emplace(info.st_dev, info.st_ino).second) return path.filename().string();
+    }
+    return std::nullopt;
+}
+
+// Every file read into the plan; false (after saying why) when one is of no shape or
+// given twice.
 bool read_files(Console& c, const ImportRequest& request, ImportPlan& plan) {
+    if (const std::optional<std::string> twice = file_given_twice(request)) {
+        write_line(c, Colour::red, "Nothing added: " + *twice + " is given twice, and its games would go in twice");
+        return false;
+    }
     for (const std::filesystem::path& path : request.files) plan.files.push_back(path.filename().string());
     for (std::uint32_t i = 0; i < request.files.size(); ++i) {
         const std::string text = read_results_source(request.files[i], plan.files[i]);
