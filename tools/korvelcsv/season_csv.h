@@ -1,6 +1,7 @@
 // A season's results.kln as rows of results.csv, and rows of results.csv as new days of
-// results.kln. The checks and the CSV text are pure; export_season and import_season do
-// the file work, each putting its file in place whole or not at all.
+// results.kln: export_season writes the rows, import_season reads them through import/
+// (korvelcsv's shape) and adds their games as korvelimport does. Each puts its file in
+// place whole or not at all.
 #pragma once
 
 #include <cstddef>
@@ -53,10 +54,10 @@ struct ImportResult {
 };
 
 // Adds the days of folder/results.csv to folder/results.kln, leaving out each game that
-// results.kln holds already on its date (add_imported_days), so a second import of one file
-// adds nothing; when every game is there, results.kln is not written. The new file (the old records
-// byte for byte, then the new days) is written under a temporary name, flushed and renamed
-// into place. Throws FileError; results.kln is then as it was. So it is when Ctrl-C was
+// results.kln holds already on its date (add_imported_days), so a second import of one
+// file adds nothing; when every game is there, results.kln is not written. The new file
+// (the old records byte for byte, then the new days) is written under a temporary name,
+// flushed and renamed into place. Throws FileError; results.kln is then as it was. So it is when Ctrl-C was
 // pressed on `console` before the rename: nothing is added and Interrupted passes on.
 ImportResult import_season(const std::filesystem::path& folder, Console* console = nullptr);
 
