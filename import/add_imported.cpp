@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "common/file_error.h"
 #include "common/replace_file.h"
 #include "common/results_file.h"
 #include "season/season_games.h"
@@ -115,10 +116,13 @@ AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const 
         season.refuse_writing_through(season.team_list_path(), TEAM_LIST_FILE, SeasonFiles::kept, TEAM_LIST_FILE);
         team_list.emplace(season.team_list_path(), ReplaceOptions{.keep_backup = true});
         team_list->write(*request.team_list);
+        if (request.team_list_seen) team_list->replace_only(*request.team_list_seen);
     }
     // The stored days are copied and the new ones added under the write lock, so no day
     // appended meanwhile is lost by the rename; an edit under way copies these days too.
     const WriteLock held(season.lock(), console);
+    if (team_list && !request.team_list_seen && results_exist(season.team_list_path()))
+        throw FileError(TEAM_LIST_FILE, "create", "another window made it meanwhile; it was left as that window made it");
     ReplacedFile new_file(results);
     ResultsWriter records(new_file);
     StoredGames stored(plan);

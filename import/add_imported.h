@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/data_file.h"
 #include "common/season_folder.h"
 #include "import/import_plan.h"
 
@@ -18,8 +19,10 @@ struct AddRequest {
     // results.kln is missing: make it, with the sentinel record of a fresh season first.
     bool make_season = false;
     // The bytes of a teamlist.lst to put in place first, under the same lock (its backup
-    // kept when it replaces one).
+    // kept when it replaces one), made from the list as `team_list_seen` (nothing: from no
+    // list at all). A list another window made or changed meanwhile is not replaced.
     std::optional<std::string> team_list;
+    std::optional<FileIdentity> team_list_seen;
 };
 
 struct AddedDays {

@@ -2,13 +2,18 @@
 // (games stored already are left out one by one), and korvelimport's screen in process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/results_file.h"
+#include "common/data_file.h"
+#include "common/file_error.h"
 #include "common/season_folder.h"
+#include "common/team_list.h"
 #include "import/add_imported.h"
 #include "import/korvel_csv_shape.h"
 #include "import/published_rows.h"
@@ -248,6 +253,29 @@ std::string games_text(const DayRecord& record) {
         if (slot.is_overtime()) text.append(" OT");
     }
     return text;
+}
+
+// A team list that another window changed, or made, between its reading and the import's
+// lock stays as that window made it, and nothing is added.
+TEST(AddImported, ATeamListChangedMeanwhileIsNotReplaced) {
+    SeasonFixture season({});
+    const std::filesystem::path list = season.folder / "teamlist.lst";
+    test::write_team_list(list, {"A"});
+    struct stat info {};
+    ASSERT_EQ(::stat(list.c_str(), &info), 0);
+    const FileIdentity seen = identity_of(info);
+    test::write_team_list(list, {"A", "B", "C"});  // another window's mkteams
+    const std::string results = test::read_file(season.folder / "results.kln");
+    ImportPlan plan = plan_of("Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,A,B,1,0\n");
+    SeasonFolder folder(season.folder.path());
+    AddRequest request;
+    request.team_list = format_team_list(2, {"A", "B"});
+    request.team_list_seen = seen;
+    EXPECT_THROW(add_imported_days(folder, plan, request), FileError);
+    request.team_list_seen.reset();  // made from no list: but there is one now
+    EXPECT_THROW(add_imported_days(folder, plan, request), FileError);
+    EXPECT_EQ(test::read_file(list), "3\r\nA\r\nB\r\nC\r\n");
+    EXPECT_EQ(test::read_file(season.folder / "results.kln"), results);
 }
 
 // A partly stored date gets its other games in a new record of that date; what is stored

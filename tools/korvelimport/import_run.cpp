@@ -104,6 +104,7 @@ void list_unknown(Console& c, const std::vector<UnknownName>& unknown) {
 // `refused` (after saying why) when the names cannot go on.
 struct TeamListChange {
     std::optional<std::string> bytes;
+    std::optional<FileIdentity> seen;  // the list it was made from
     std::uint64_t teams_added = 0;
     bool made = false;
     bool refused = false;
@@ -131,6 +132,8 @@ TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPl
         change.made = true;
         change.teams_added = names.size();
     } else {
+        struct stat info {};
+        if (::stat(season.team_list_path().c_str(), &info) == 0) change.seen = identity_of(info);
         const TeamList list = read_team_list(season.team_list_path());
         if (!list.count) {
             write_line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");
@@ -210,6 +213,7 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     add.check_only = request.check_only;
     add.make_season = !std::filesystem::exists(season.results_path(), error);
     add.team_list = teams.bytes;
+    add.team_list_seen = teams.seen;
     const AddedDays added = add_imported_days(season, plan, add, &c);
     if (added.stray_bytes != 0)
         write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(added.stray_bytes, "byte", "bytes") +
