@@ -77,6 +77,20 @@ std::string shown_text(std::string_view text, bool valid_utf8) {
     return shown;
 }
 
+bool has_control_byte(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) return true;
+    }
+    return false;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 std::string count_of(std::uint64_t n, const char* one, const char* many) {
     std::string text = std::to_string(n);
     text.push_back(' ');

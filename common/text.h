@@ -37,6 +37,13 @@ std::size_t utf8_continuations(unsigned char lead);
 // too, for outputs that must be UTF-8 whatever the data holds.
 std::string shown_text(std::string_view text, bool valid_utf8 = false);
 
+// A byte below 32 or 127 in the text: what a line of teamlist.lst cannot hold (a carriage
+// return ends its line, byte 26 ends the whole text).
+bool has_control_byte(std::string_view text);
+
+// The text without the blanks and tabs around it.
+std::string_view trim_blanks(std::string_view text);
+
 // "1 day", "2 days": a count and the word for it.
 std::string count_of(std::uint64_t n, const char* one, const char* many);
 

@@ -80,7 +80,7 @@ private:
     std::unordered_map<std::string, std::uint32_t> counts_;
 };
 
-bool results_exist(const std::filesystem::path& path) {
+bool file_exists(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
 }
@@ -89,7 +89,7 @@ bool results_exist(const std::filesystem::path& path) {
 AddedDays count_only(const std::filesystem::path& results, const ImportPlan& plan) {
     AddedDays added;
     StoredGames stored(plan);
-    if (results_exist(results)) {
+    if (file_exists(results)) {
         ResultsFile file;
         file.open(results);
         added.stray_bytes = file.stray_bytes();
@@ -121,13 +121,13 @@ AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const 
     // The stored days are copied and the new ones added under the write lock, so no day
     // appended meanwhile is lost by the rename; an edit under way copies these days too.
     const WriteLock held(season.lock(), console);
-    if (team_list && !request.team_list_seen && results_exist(season.team_list_path()))
+    if (team_list && !request.team_list_seen && file_exists(season.team_list_path()))
         throw FileError(TEAM_LIST_FILE, "create", "another window made it meanwhile; it was left as that window made it");
     ReplacedFile new_file(results);
     ResultsWriter records(new_file);
     StoredGames stored(plan);
     AddedDays added;
-    const bool made = request.make_season && !results_exist(results);
+    const bool made = request.make_season && !file_exists(results);
     if (made) {
         records.write(sentinel_record());
     } else {

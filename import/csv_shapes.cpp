@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/text.h"
 #include "import/csv.h"
 #include "import/published_rows.h"
 
@@ -12,17 +13,11 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 std::optional<std::vector<std::string>> header_fields(std::string_view text) {
     CsvReader reader(text, header_separator(text));
     CsvRow row;
     if (!reader.next(row) || row.problem) return std::nullopt;
-    for (std::string& field : row.fields) field = std::string(trimmed(field));
+    for (std::string& field : row.fields) field = std::string(trim_blanks(field));
     return row.fields;
 }
 
@@ -37,7 +32,7 @@ std::optional<std::size_t> find_field(const std::vector<std::string>& fields,
 
 bool is_blank(const std::vector<std::string>& fields) {
     for (const std::string& field : fields)
-        if (!trimmed(field).empty()) return false;
+        if (!trim_blanks(field).empty()) return false;
     return true;
 }
 
@@ -76,7 +71,7 @@ void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, cons
         }
         const auto& f = row.fields;
         const std::string_view overtime = columns.overtime ? std::string_view(f[*columns.overtime]) : std::string_view();
-        PublishedRow game{row.line, f[columns.at[0]], trimmed(f[columns.at[1]]), trimmed(f[columns.at[2]]),
+        PublishedRow game{row.line, f[columns.at[0]], trim_blanks(f[columns.at[1]]), trim_blanks(f[columns.at[2]]),
                           f[columns.at[3]], f[columns.at[4]], overtime};
         days.take(game);
     }

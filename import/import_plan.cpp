@@ -82,8 +82,7 @@ std::string shown_value(std::string_view value) {
 }
 
 std::optional<long long> parse_in_range(std::string_view text, long long low, long long high) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    text = trim_blanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

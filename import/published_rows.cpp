@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/text.h"
+
 namespace korvel {
 
 namespace {
@@ -68,24 +70,10 @@ std::optional<CalendarDate> dotted(std::string_view text) {
     return checked(digits((*parts)[0], 1, 2), digits((*parts)[1], 1, 2), digits((*parts)[2], 4, 4));
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-bool has_control_character(std::string_view name) {
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::optional<CalendarDate> parse_calendar_date(std::string_view text, DateForms forms, bool month_first) {
-    text = trimmed(text);
+    text = trim_blanks(text);
     if (forms != DateForms::iso && text.find('/') != std::string_view::npos) return slashed(text, month_first);
     if (forms != DateForms::day_first && text.find('-') != std::string_view::npos) return iso(text);
     if (forms == DateForms::any && text.find('.') != std::string_view::npos) return dotted(text);
@@ -107,7 +95,7 @@ PublishedDays::PublishedDays(std::uint32_t file, ImportPlan& plan, DateForms for
     : file_(file), plan_(plan), forms_(forms), month_first_(month_first), names_(std::move(names)) {}
 
 void PublishedDays::take(const PublishedRow& row) {
-    if (trimmed(row.home_score).empty() && trimmed(row.guest_score).empty()) {
+    if (trim_blanks(row.home_score).empty() && trim_blanks(row.guest_score).empty()) {
         ++plan_.not_played;
         return;
     }
@@ -122,7 +110,7 @@ void PublishedDays::take(const PublishedRow& row) {
         joinable_ = false;
         return;
     }
-    const GameCells cells{row.home, row.guest, *home_score, *guest_score, !trimmed(row.overtime).empty()};
+    const GameCells cells{row.home, row.guest, *home_score, *guest_score, !trim_blanks(row.overtime).empty()};
     const std::optional<ImportedGame> game = plan_.imported_game(
         file_, row.line, static_cast<std::int8_t>(date->day), static_cast<std::int8_t>(date->month), cells);
     if (!game) {
@@ -145,7 +133,7 @@ bool PublishedDays::check_team(std::uint64_t line, const std::string& column, st
                                        number_text(NAME_ROOM) + " fit");
         return false;
     }
-    if (has_control_character(name)) {
+    if (has_control_byte(name)) {
         plan_.problem(file_, line, column + " " + shown_value(name) + " holds a control character");
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "common/program_args.h"
 #include "common/terminal.h"
+#include "common/text.h"
 #include "import/results_source.h"
 #include "tools/korvelimport/import_run.h"
 
@@ -45,10 +46,7 @@ int bad_argument(const std::string& what) {
 }
 
 bool is_good_name(const std::string& name) {
-    if (name.empty() || name.size() > korvel::NAME_ROOM) return false;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
-    return true;
+    return !name.empty() && name.size() <= korvel::NAME_ROOM && !korvel::has_control_byte(name);
 }
 
 // The request the arguments make, or the exit code of a bad one.

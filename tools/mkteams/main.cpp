@@ -10,23 +10,14 @@
 #include "common/program_args.h"
 #include "common/team_list.h"
 #include "common/terminal.h"
+#include "common/text.h"
 
 namespace {
-
-// A control character in a name breaks teamlist.lst: a carriage return ends its line, byte
-// 26 ends the whole text.
-bool has_control_character(std::string_view name) {
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) return true;
-    }
-    return false;
-}
 
 std::string read_team_name(korvel::Console& c) {
     for (;;) {
         std::string name = c.read_text_line(255);
-        if (!has_control_character(name)) return name;
+        if (!korvel::has_control_byte(name)) return name;
         c.ask_again("A team name cannot hold control characters");
     }
 }
