@@ -18,10 +18,11 @@ constexpr const char* SCRATCH_FILE = "kalen1.kln";
 constexpr const char* SCHEDULE_FILE = "schedule.tbl";
 constexpr const char* CSV_FILE = "results.csv";
 constexpr const char* PAGE_FILE = "season.html";
+constexpr const char* SEASON_FACTS_FILE = "season.cfg";  // common/season_facts.h
 
 // Which files count when a path is looked up.
 enum class SeasonFiles {
-    kept,   // what holds the season: results.kln, teamlist.lst, their backups, the lock
+    kept,   // what holds the season: results.kln, teamlist.lst, their backups, season.cfg, the lock
     every,  // these and the files the programs make: kalen1.kln, schedule.tbl, results.csv
 };
 
