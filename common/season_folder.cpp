@@ -70,6 +70,7 @@ std::optional<std::string> SeasonFolder::season_file_at(const std::filesystem::p
         }
     }
     add(SEASON_FACTS_FILE, file(SEASON_FACTS_FILE));
+    add(FIXTURE_FILE, file(FIXTURE_FILE));
     add(SEASON_LOCK_NAME, file(SEASON_LOCK_NAME));
     try {
         add(lock_.lock_path().filename().string(), lock_.lock_path());

@@ -19,10 +19,11 @@ constexpr const char* SCHEDULE_FILE = "schedule.tbl";
 constexpr const char* CSV_FILE = "results.csv";
 constexpr const char* PAGE_FILE = "season.html";
 constexpr const char* SEASON_FACTS_FILE = "season.cfg";  // common/season_facts.h
+constexpr const char* FIXTURE_FILE = "fixtures.lst";        // common/fixture_list.h
 
 // Which files count when a path is looked up.
 enum class SeasonFiles {
-    kept,   // what holds the season: results.kln, teamlist.lst, their backups, season.cfg, the lock
+    kept,   // what holds the season: results.kln, teamlist.lst, their backups, season.cfg, fixtures.lst, the lock
     every,  // these and the files the programs make: kalen1.kln, schedule.tbl, results.csv
 };
 

@@ -59,6 +59,7 @@ bool TextLineReader::at_end() { return peek_byte() < 0; }
 
 bool TextLineReader::next_line(std::string& line, std::size_t capacity) {
     line.clear();
+    line_ended_ = false;
     if (peek_byte() < 0) return false;
     bool full = false;
     for (;;) {
@@ -66,6 +67,7 @@ bool TextLineReader::next_line(std::string& line, std::size_t capacity) {
         if (c < 0) break;
         if (c == '\r') {
             if (peek_byte() == '\n') get_byte();
+            line_ended_ = true;
             break;
         }
         if (full) continue;

@@ -27,6 +27,9 @@ public:
     // False at the end of the text (no line left).
     bool next_line(std::string& line, std::size_t capacity = 255);
     bool at_end();
+    // Whether the line read last ended with a carriage return (the last line of a file may
+    // not).
+    bool line_ended() const { return line_ended_; }
 
 private:
     int get_byte();
@@ -37,6 +40,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
     bool ended_ = false;  // past the end or past a byte 26
+    bool line_ended_ = false;
 };
 
 // What the 16-bit count of line 1 holds.
