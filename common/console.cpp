@@ -21,33 +21,6 @@ const char* sgr_for(std::optional<Colour> colour) {
     return "\x1b[39m";
 }
 
-// Control characters never reach the terminal as they are: each shows as "?". So do the
-// C1 controls (U+0080 to U+009F, bytes C2 80 to C2 9F), which some terminals take as
-// escapes too. The listings write a million lines, so the common case is an append and one
-// loop the compiler does in wide steps (its store is unconditional); only a text that holds
-// a byte C2 is looked at again.
-void append_shown(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out.append(text);
-    char* const end = out.data() + out.size();
-    for (char* p = out.data() + start; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        *p = c < 32 || c == 127 ? '?' : *p;
-    }
-    if (text.find('\xC2') == std::string_view::npos) return;
-    std::size_t kept = start;
-    for (std::size_t i = start; i < out.size(); ++i) {
-        const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
-        if (static_cast<unsigned char>(out[i]) == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            out[kept++] = '?';
-            ++i;
-        } else {
-            out[kept++] = out[i];
-        }
-    }
-    out.resize(kept);
-}
-
 // The word of a typed line that a number is read from: past blanks and other characters
 // up to 32, to the next of them. Empty when the line holds nothing else.
 std::string_view first_word(std::string_view line) {
@@ -171,7 +144,7 @@ void Console::write_text(std::string_view text) {
     check_signals();
     line_.written = true;
     const std::size_t start = pending_.size();
-    append_shown(pending_, text);
+    append_shown(pending_, text, Display::terminal);
     line_.text.append(pending_, start);
     if (pending_.size() >= (1 << 16)) write_out();  // a very long line goes out in parts
 }

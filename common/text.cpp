@@ -61,19 +61,59 @@ std::size_t utf8_last_char_start(std::string_view text) {
     return last;
 }
 
-std::string shown_text(std::string_view text, bool valid_utf8) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = utf8_char_length(text, pos);
-        const auto c = static_cast<unsigned char>(text[pos]);
-        const bool control = c < 32 || c == 127 ||
-                             (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[pos + 1]) <= 0x9F);
-        const bool invalid = valid_utf8 && length == 1 && c >= 0x80;
-        if (control || invalid) shown.push_back('?');
-        else shown.append(text.substr(pos, length));
+namespace {
+
+// U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069, as UTF-8.
+bool is_bidi_control(const unsigned char* c, std::size_t length) {
+    if (length == 2) return c[0] == 0xD8 && c[1] == 0x9C;
+    if (length != 3 || c[0] != 0xE2) return false;
+    if (c[1] == 0x80) return c[2] == 0x8E || c[2] == 0x8F || (c[2] >= 0xAA && c[2] <= 0xAE);
+    return c[1] == 0x81 && c[2] >= 0xA6 && c[2] <= 0xA9;
+}
+
+// Whether the character of `length` bytes at `c` (not one below 128) is shown as "?".
+bool hidden_above_ascii(const unsigned char* c, std::size_t length, Display display) {
+    if (length == 1) return display == Display::page || c[0] <= 0x9F;  // a byte no part of UTF-8
+    if (length == 2 && c[0] == 0xC2 && c[1] <= 0x9F) return true;     // a C1 control
+    return display == Display::terminal && is_bidi_control(c, length);
+}
+
+}  // namespace
+
+// The listings write a million lines, so the common case is an append and one loop the
+// compiler does in wide steps (its stores are unconditional, and it notes whether any
+// byte is above 127); only a text that holds such a byte is looked at again, a character
+// at a time, and shortened in place where a character of several bytes becomes "?".
+void append_shown(std::string& out, std::string_view text, Display display) {
+    const std::size_t start = out.size();
+    out.append(text);
+    char* const begin = out.data() + start;
+    char* const end = out.data() + out.size();
+    unsigned char high = 0;
+    for (char* p = begin; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        high |= c;
+        *p = c < 32 || c == 127 ? '?' : *p;
+    }
+    if ((high & 0x80) == 0) return;
+    const std::string_view appended(begin, static_cast<std::size_t>(end - begin));
+    std::size_t kept = start;
+    for (std::size_t pos = 0; pos < appended.size();) {
+        const std::size_t length = utf8_char_length(appended, pos);
+        const auto* c = reinterpret_cast<const unsigned char*>(appended.data() + pos);
+        if (c[0] >= 0x80 && hidden_above_ascii(c, length, display)) {
+            out[kept++] = '?';
+        } else {
+            for (std::size_t i = 0; i < length; ++i) out[kept++] = appended[pos + i];
+        }
         pos += length;
     }
+    out.resize(kept);
+}
+
+std::string shown_text(std::string_view text, Display display) {
+    std::string shown;
+    append_shown(shown, text, display);
     return shown;
 }
 

@@ -32,10 +32,24 @@ inline bool utf8_is_continuation(unsigned char byte) { return (byte & 0xC0) == 0
 // byte that starts no longer character).
 std::size_t utf8_continuations(unsigned char lead);
 
-// The text as the screen shows it: each control character (below 32, 127, and U+0080 to
-// U+009F) as "?". With `valid_utf8`, a byte that starts no valid UTF-8 character is a "?"
-// too, for outputs that must be UTF-8 whatever the data holds.
-std::string shown_text(std::string_view text, bool valid_utf8 = false);
+// Where a text is shown, which decides what of it the display must not get as it is.
+enum class Display {
+    // Each control character as "?": below 32, 127, the C1 controls (U+0080 to U+009F,
+    // and the bytes 0x80 to 0x9F that are no part of a UTF-8 character: some terminals
+    // take either as the start of an escape) and the bidirectional controls (U+061C,
+    // U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which would turn round what
+    // stands beside the text on the line.
+    terminal,
+    // The same control characters, but the bidirectional controls kept (the page isolates
+    // every name, so that they act within it alone), and every byte that starts no valid
+    // UTF-8 character as "?" too: the page is UTF-8 whatever the data holds.
+    page,
+};
+
+// `text` appended to `out` as `display` shows it: the one place where a character the
+// display must not get becomes "?".
+void append_shown(std::string& out, std::string_view text, Display display = Display::terminal);
+std::string shown_text(std::string_view text, Display display = Display::terminal);
 
 // A byte below 32 or 127 in the text: what a line of teamlist.lst cannot hold (a carriage
 // return ends its line, byte 26 ends the whole text).

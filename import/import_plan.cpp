@@ -72,10 +72,7 @@ std::string shown_value(std::string_view value) {
     constexpr std::size_t SHOWN_CHARS = 60;
     const std::string_view kept = utf8_prefix_chars(value, SHOWN_CHARS);
     std::string text = "'";
-    for (char c : kept) {
-        const auto byte = static_cast<unsigned char>(c);
-        text.push_back(byte < 32 || byte == 127 ? '?' : c);
-    }
+    append_shown(text, kept);
     if (kept.size() < value.size()) text.append("...");
     text.push_back('\'');
     return text;

@@ -78,7 +78,7 @@ private:
 // results.
 DayRecord imported_record(const ImportedDay& day, const NameTable& names);
 
-// A value as a message shows it: in single quotes, control bytes as "?", a long value cut
+// A value as a message shows it: in single quotes, shown as on the terminal, a long value cut
 // with "..." so that one problem stays on one or two lines of the screen.
 std::string shown_value(std::string_view value);
 

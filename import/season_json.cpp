@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "import/published_rows.h"
 
 namespace korvel {
@@ -127,7 +128,10 @@ private:
     }
     std::string found_text() const {
         if (pos_ >= text_.size()) return ", found the end of the file";
-        return std::string(", found '") + (static_cast<unsigned char>(text_[pos_]) < 32 ? '?' : text_[pos_]) + "'";
+        std::string found = ", found '";
+        append_shown(found, text_.substr(pos_, utf8_char_length(text_, pos_)));
+        found.push_back('\'');
+        return found;
     }
     unsigned hex4() {
         if (pos_ + 4 > text_.size()) fail("a \\u escape needs four hex digits");

@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -234,11 +235,38 @@ TEST(ConsoleOutput, ControlCharactersShowAsQuestionMarksWhereverTheyStand) {
     for (const Case& k : {Case{"plain text", "plain text"}, Case{"\x01x\x1fy\x7f", "?x?y?"},
                           Case{"\xc2\xc2\x85", "\xc2?"}, Case{"\xc2\x80\xc2\x9f", "??"},
                           Case{"\xc2\xa0\xc2\x7f", "\xc2\xa0\xc2?"}, Case{"a\xc2", "a\xc2"},
-                          Case{"\xc2\x85\tend", "??end"}}) {
+                          Case{"\xc2\x85\tend", "??end"},
+                          // The bidirectional controls, which would turn round the line beside them.
+                          Case{"Tigers\xe2\x80\xae 7:1", "Tigers? 7:1"},
+                          Case{"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "????"},
+                          Case{"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "????"},
+                          Case{"\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f", "???"},
+                          // Their neighbours, which are not controls, stay.
+                          Case{"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x8d",
+                               "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x8d"},
+                          // Raw C1 bytes, no part of a UTF-8 character; other bytes above 127 stay.
+                          Case{"a\x80\x9b" "2J\x9f", "a??2J?"}, Case{"\xe9t\xe9\xa0", "\xe9t\xe9\xa0"},
+                          Case{"\xe2\x80", "\xe2?"}, Case{"\xe2\x80\xae\x85", "??"}}) {
         test::ScreenTest t;
         t.console.write_text(k.text);
         t.console.end_line();
         EXPECT_EQ(t.out.str(), std::string(k.shown) + "\n") << k.text;
+    }
+}
+
+// The page keeps the bidirectional controls (it isolates each name) and shows every byte
+// that is not UTF-8 as "?"; the terminal shows the controls as "?" and keeps other bytes.
+TEST(ShownText, ThePageAndTheTerminalEachHideWhatTheyMustNotGet) {
+    struct Case { const char* text; const char* terminal; const char* page; };
+    for (const Case& k : {Case{"Lions", "Lions", "Lions"}, Case{"a\tb\x7f", "a?b?", "a?b?"},
+                          Case{"Tigers\xe2\x80\xae", "Tigers?", "Tigers\xe2\x80\xae"},
+                          Case{"\xc2\x9b" "2J", "?2J", "?2J"}, Case{"\x9b" "2J", "?2J", "?2J"},
+                          Case{"\xe9t\xc3\xa9", "\xe9t\xc3\xa9", "?t\xc3\xa9"}}) {
+        EXPECT_EQ(shown_text(k.text), k.terminal) << k.text;
+        EXPECT_EQ(shown_text(k.text, Display::page), k.page) << k.text;
+        std::string appended = "before ";
+        append_shown(appended, k.text, Display::terminal);
+        EXPECT_EQ(appended, std::string("before ") + k.terminal) << k.text;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -315,7 +316,7 @@ TEST_F(PageTest, StandingsHoldKorvel2sFiguresInTheLeaguesOrder) {
         EXPECT_EQ(expect_korvel2_figures(dom, t.session.folder, key, word_of(kind)), league_names(t.session.folder, kind))
             << word_of(kind);
     }
-    EXPECT_NE(dom.find(">A team name of 31 characters..</a>"), std::string::npos) << "long names whole";
+    EXPECT_NE(dom.find("><bdi>A team name of 31 characters..</bdi></a>"), std::string::npos) << "long names whole";
 }
 
 TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
@@ -404,7 +405,7 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         EXPECT_EQ(shown, listed) << number;
     }
     // Seals' season over the new year ends with two wins.
-    EXPECT_NE(dom.find("<p class=\"run-line\">Åland Seals has won its last 2 games</p>"), std::string::npos);
+    EXPECT_NE(dom.find("<p class=\"run-line\"><bdi>Åland Seals</bdi> has won its last 2 games</p>"), std::string::npos);
 }
 
 TEST_F(PageTest, ResultsListEveryGameOnceInSeasonOrder) {
@@ -947,8 +948,57 @@ TEST(PageOfHostileNames, ShowsTheNamesAsTextAndMakesNoElementFromThem) {
     // Every name shows as its text, control characters as "?", in its section's heading.
     const std::vector<std::string> headings = all_texts(element(dom, "<section id=\"teams\">", "</section>"), "<h3", "</h3>");
     std::vector<std::string> expected;
-    for (const std::string& name : names) expected.push_back(shown_text(name, true));
+    for (const std::string& name : names) expected.push_back(shown_text(name, Display::page));
     EXPECT_EQ(headings, expected);
+}
+
+
+// Where a name ends in a right-to-left override, every line that shows it still reads in
+// order: each name (one piece) and each character beside it stand left to right as they
+// are written, so "Lions-Tigers 7:1" never shows as "1:7". The same page with the names'
+// isolation taken out does show them turned round, so the check sees what it is for.
+TEST(PageOfBidiNames, ANameEndingInARightToLeftOverrideTurnsNothingBesideItRound) {
+    NEED_CHROMIUM();
+    const std::string tigers = "Tigers\xe2\x80\xae";
+    test::ScreenTest t;
+    test::write_team_list(t.session.team_list_path(), {"Lions", tigers, "Bears"});
+    test::write_results(t.session.results_path(),
+                        {day_of(30, 2, {}), day_of(3, 10, {game("Lions", tigers, 7, 1)}),
+                         day_of(5, 10, {game(tigers, "Bears", 2, 3, "OT"), game("Bears", "Lions", 4, 4)})});
+    ASSERT_EQ(write_season_page(t.console, t.session.folder, "season.html"), 0);
+    const std::filesystem::path page = t.session.file("season.html");
+    const std::string script =
+        "var bad=[],n=0;"
+        "function x(r){return Math.round(r.getBoundingClientRect().left);}"
+        "d.querySelectorAll('ul.games li,ol.screen li,td.team,h3,p.run-line').forEach(function(line){"
+        "if(line.textContent.indexOf('Tigers')<0)return;n++;var xs=[],last=null;"
+        "var walk=d.createTreeWalker(line,NodeFilter.SHOW_TEXT);"
+        "for(var node=walk.nextNode();node;node=walk.nextNode()){"
+        "var name=node.parentNode.closest('bdi');"
+        "if(name){if(name!==last)xs.push(x(name));last=name;continue;}"
+        "for(var i=0;i<node.data.length;i++){if(node.data[i]===' ')continue;"
+        "var r=d.createRange();r.setStart(node,i);r.setEnd(node,i+1);xs.push(x(r));}}"
+        "for(var k=1;k<xs.length;k++)if(xs[k]<=xs[k-1]){bad.push(line.textContent+' at '+xs.join(','));break;}});"
+        "var labels=0,plain=0;d.querySelectorAll('svg text.name').forEach(function(l){labels++;"
+        "var s=l.querySelector('tspan');if(s&&w.getComputedStyle(s).unicodeBidi==='isolate')plain++;});"
+        "return n+' lines, '+labels+' labels, '+plain+' isolated; '+bad.join(' | ');";
+    // Nothing after "; ": no line turned round.
+    const std::string out = measure(t.folder, page, 1280, script);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out, m, std::regex("(\\d+) lines, (\\d+) labels, (\\d+) isolated; "))) << out;
+    EXPECT_GE(std::stoi(m[1]), 8) << "the results, the teams' lists, the tables, a heading and a run";
+    EXPECT_GT(std::stoi(m[2]), 0);
+    EXPECT_EQ(m[2], m[3]) << "every chart label isolates its name";
+
+    std::string bare = test::read_file(page);
+    for (const char* tag : {"<bdi>", "</bdi>"}) {
+        for (std::size_t at = bare.find(tag); at != std::string::npos; at = bare.find(tag, at)) bare.erase(at, std::strlen(tag));
+    }
+    const std::filesystem::path unisolated = t.folder / "unisolated.html";
+    test::write_file(unisolated, bare);
+    const std::string turned = measure(t.folder, unisolated, 1280, script);
+    EXPECT_NE(turned.find(" | "), std::string::npos)
+        << "without isolation, more than one line turns round";
 }
 
 }  // namespace

@@ -248,14 +248,22 @@ TEST(RaceChart, FigureAxesGoUpInStepsOfOneTwoOrFiveTimesAPowerOfTen) {
     }
 }
 
-TEST(RaceChart, NamesAreCutToTwentyFourCharactersAndEscaped) {
-    EXPECT_EQ(page::chart_name("Wolverhampton Wanderers"), "Wolverhampton Wanderers");
-    EXPECT_EQ(page::chart_name("Brighton & Hove Albion"), "Brighton &amp; Hove Albion");
-    EXPECT_EQ(page::chart_name(std::string(24, 'x')), std::string(24, 'x'));
-    EXPECT_EQ(page::chart_name(std::string(25, 'x')), std::string(23, 'x') + "\xe2\x80\xa6");
+TEST(RaceChart, NamesAreCutToTwentyFourCharactersEscapedAndIsolated) {
+    const auto isolated = [](const std::string& name, const std::string& after = "") {
+        return "<tspan unicode-bidi=\"isolate\">" + name + "</tspan>" + after;
+    };
+    EXPECT_EQ(page::chart_name("Wolverhampton Wanderers"), isolated("Wolverhampton Wanderers"));
+    EXPECT_EQ(page::chart_name("Brighton & Hove Albion"), isolated("Brighton &amp; Hove Albion"));
+    EXPECT_EQ(page::chart_name(std::string(24, 'x')), isolated(std::string(24, 'x')));
+    EXPECT_EQ(page::chart_name(std::string(25, 'x')), isolated(std::string(23, 'x'), "\xe2\x80\xa6"));
     EXPECT_EQ(page::chart_name(std::string(255, '&')), page::chart_name(std::string(30, '&')));
-    EXPECT_EQ(page::chart_name("\xc3\x85" + std::string(30, 'a')), "\xc3\x85" + std::string(22, 'a') + "\xe2\x80\xa6");
-    EXPECT_EQ(page::chart_name("Bell\x07"), "Bell?");
+    EXPECT_EQ(page::chart_name("\xc3\x85" + std::string(30, 'a')),
+              isolated("\xc3\x85" + std::string(22, 'a'), "\xe2\x80\xa6"));
+    EXPECT_EQ(page::chart_name("Bell\x07"), isolated("Bell?"));
+    // A right-to-left override acts within the name alone, the cut's "..." after it.
+    EXPECT_EQ(page::chart_name(std::string(30, 'x') + "\xe2\x80\xae"),
+              isolated(std::string(23, 'x'), "\xe2\x80\xa6"));
+    EXPECT_EQ(page::chart_name("Tigers\xe2\x80\xae"), isolated("Tigers\xe2\x80\xae"));
 }
 
 // The calendar of a season from August over the new year: each date at its count of days

@@ -23,7 +23,7 @@
 
 namespace korvel::page {
 
-// The names of a season escaped once each, by name number.
+// The names of a season escaped and isolated once each (html_name), by name number.
 class ShownNames {
 public:
     explicit ShownNames(const NameTable& names);

@@ -12,10 +12,12 @@ constexpr TableKind ALL_KINDS[] = {TableKind::nba, TableKind::nhl, TableKind::fo
 
 std::optional<std::string> title_fault(std::string_view title) {
     if (title.empty()) return "--title is empty";
-    // shown_text turns every control character, and every byte that is not UTF-8, into "?".
-    const std::string shown = shown_text(title, true);
-    if (shown == title) return std::nullopt;
-    if (shown_text(title, false) != title) return "--title holds a control character";
+    // The page shows every byte that is not UTF-8 as "?", the terminal every control
+    // character (the bidirectional ones too): a title is refused for either.
+    const bool utf8 = shown_text(title, Display::page) == title;
+    const bool plain = shown_text(title, Display::terminal) == title;
+    if (utf8 && plain) return std::nullopt;
+    if (!plain) return "--title holds a control character";
     return "--title is not UTF-8";
 }
 

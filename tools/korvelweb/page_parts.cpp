@@ -17,7 +17,7 @@ void add_date(PageWriter& out, std::int8_t day, std::int8_t month) {
     out.number(month);
 }
 
-void add_text(PageWriter& out, std::string_view data) { out.add(html_text(data)); }
+void add_name(PageWriter& out, std::string_view name) { out.add(html_name(name)); }
 
 void add_place_number(PageWriter& out, std::size_t place) { out.add(std::to_string(place + 1)); }
 

@@ -21,8 +21,8 @@ namespace korvel::page {
 std::string date_text(std::int8_t day, std::int8_t month);
 void add_date(PageWriter& out, std::int8_t day, std::int8_t month);
 
-// A data text, shown and escaped as html_text() does it.
-void add_text(PageWriter& out, std::string_view data);
+// A team name, shown, escaped and isolated as html_name() does it.
+void add_name(PageWriter& out, std::string_view name);
 
 // A place's number in its section's id ("team-1" is the first name of the list).
 void add_place_number(PageWriter& out, std::size_t place);

@@ -126,7 +126,7 @@ void table_row(PageWriter& out, const SeasonData& season, TableKind kind, std::u
     out.add("</td><td class=\"k team\"><a href=\"#team-");
     add_place_number(out, listed);
     out.add("\">");
-    add_text(out, place.name);
+    add_name(out, place.name);
     out.add("</a></td>");
     const std::vector<std::string> figures = standing_figures(kind, place);
     for (std::size_t i = 0; i < figures.size(); ++i) {

@@ -85,7 +85,7 @@ void team_section(PageWriter& out, const SeasonData& season, const ShownNames& n
     out.add("<article class=\"team-section\" id=\"team-");
     add_place_number(out, place);
     out.add("\"><h3>");
-    add_text(out, name);
+    add_name(out, name);
     out.add("</h3>\n");
     if (!team.games.empty()) team_games(out, season, names, team);
     else out.add("<p>No games yet.</p>\n");
@@ -93,7 +93,7 @@ void team_section(PageWriter& out, const SeasonData& season, const ShownNames& n
     const TeamRun run = current_run(team.stats);
     if (run.kind != RunKind::none) {
         out.add("<p class=\"run-line\">");
-        add_text(out, name);
+        add_name(out, name);
         out.add(run_text(run));
         out.add("</p>\n");
     }

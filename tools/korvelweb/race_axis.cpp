@@ -70,11 +70,13 @@ std::int64_t round_step(std::int64_t top, std::int64_t ticks) {
 
 std::string chart_name(std::string_view name) {
     constexpr std::size_t MOST = 24;
-    const std::string shown = shown_text(name, true);
-    if (utf8_width(shown) <= MOST) return html_text(shown);
-    std::string cut(utf8_prefix_chars(shown, MOST - 1));
-    cut.append("\xe2\x80\xa6");  // "..." as one character
-    return html_text(cut);
+    const std::string shown = shown_text(name, Display::page);
+    const bool whole = utf8_width(shown) <= MOST;
+    std::string label = "<tspan unicode-bidi=\"isolate\">";
+    label.append(html_text(whole ? std::string_view(shown) : utf8_prefix_chars(shown, MOST - 1)));
+    label.append("</tspan>");
+    if (!whole) label.append("\xe2\x80\xa6");  // "..." as one character
+    return label;
 }
 
 RaceCalendar::RaceCalendar(const SeasonOrder& order, const std::vector<SeasonDay>& days) {

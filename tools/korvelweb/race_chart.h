@@ -39,7 +39,9 @@ const char* team_dashes(std::size_t rank);
 // that needs at most `ticks` steps.
 std::int64_t round_step(std::int64_t top, std::int64_t ticks = 5);
 
-// A name as a chart shows it: at most 24 characters (the rest as "..."), escaped.
+// A name as a chart's label shows it: at most 24 characters (the rest as "..."), escaped,
+// in a <tspan> that isolates it (unicode-bidi), so that no character of the name reorders
+// what stands beside it in the label.
 std::string chart_name(std::string_view name);
 
 // The season's calendar from the first day of the month of its first day to the last day

@@ -10,7 +10,7 @@
 namespace korvel {
 
 std::string html_text(std::string_view text) {
-    const std::string shown = shown_text(text, true);
+    const std::string shown = shown_text(text, Display::page);
     std::string escaped;
     escaped.reserve(shown.size() + shown.size() / 8);
     for (const char c : shown) {
@@ -24,6 +24,12 @@ std::string html_text(std::string_view text) {
         }
     }
     return escaped;
+}
+
+std::string html_name(std::string_view name) {
+    std::string isolated = "<bdi>";
+    isolated.append(html_text(name)).append("</bdi>");
+    return isolated;
 }
 
 namespace {
