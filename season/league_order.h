@@ -1,8 +1,8 @@
-// The order leagues give their tables, for the places of a table that korvel2 tallies:
+// The order of a table kind where no league is named (season/league_rules.h, kind_rules):
 // football by points, then goal difference, then goals scored; NHL by points, then wins,
 // then goal difference; NBA by the share of games won (won / (won + lost + overtime lost),
 // the share its % column shows), then wins; every kind then by name, byte by byte. korvel2's
-// own tables keep their order (order_standings); the page shows this one.
+// own tables keep their order (order_standings); the page shows this one, or its league's.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,7 @@ namespace korvel {
 // Scored less conceded.
 std::int64_t goal_difference(const TeamStanding& place);
 
-// Whether `a` comes before `b` in the league's order.
-bool league_before(TableKind kind, const TeamStanding& a, const TeamStanding& b);
-
-// The places' numbers (from 0) in the league's order: entry i is the place at i.
+// The places' numbers (from 0) in the kind's order: entry i is the place at i.
 std::vector<std::uint32_t> league_order(TableKind kind, const std::vector<TeamStanding>& places);
 
 }  // namespace korvel

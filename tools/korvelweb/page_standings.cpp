@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "season/league_order.h"
+#include "season/league_rules.h"
 #include "tools/korvelweb/page_parts.h"
 
 namespace korvel::page {
@@ -33,20 +34,6 @@ std::vector<const char*> kind_columns(TableKind kind) {
 }
 const char* difference_head(TableKind kind) {
     return kind == TableKind::football ? "GD" : kind == TableKind::nhl ? "Diff" : nullptr;
-}
-
-// How the league breaks ties, under its table.
-const char* tie_line(TableKind kind) {
-    switch (kind) {
-        case TableKind::nba:
-            return "Ordered by % (won / (won + lost + OT lost)); equal shares by wins (W), then by name.";
-        case TableKind::nhl:
-            return "Ordered by points; equal points by wins (W), then by goal difference (Diff = F - A), then by name.";
-        case TableKind::football:
-            return "Ordered by points; equal points by goal difference (GD = F - A), then by goals scored (F), "
-                   "then by name.";
-    }
-    return "";
 }
 
 // A home or away record in the kind's own columns: W-D-L, W-D-OL-L or W-L, as its row.
@@ -161,7 +148,7 @@ void write_standings(PageWriter& out, const SeasonData& season, const std::vecto
         const std::vector<std::uint32_t> order = league_order(kind, season.places);
         for (std::size_t rank = 0; rank < order.size(); ++rank) table_row(out, season, kind, order[rank], rank);
         out.add("</tbody></table></div>\n<p class=\"ties\">");
-        out.add(tie_line(kind));
+        out.add(tie_line(kind_rules(kind)));
         out.add("</p>\n");
     }
     out.add("<p class=\"note\">");
