@@ -1,17 +1,18 @@
-// Each league's rules: the descriptions, their tie lines, and tables ordered by them on
-// fixtures that show each tie-break.
+// Each league's rules: the kinds' own orders, the descriptions, their tie lines, and tables
+// ordered by them on fixtures that show each tie-break.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "season/league_order.h"
 #include "season/league_table.h"
 
 namespace korvel {
 namespace {
 
-TeamStanding row(std::string name, std::int64_t won, std::int64_t drawn, std::int64_t lost, std::int64_t scored,
-                 std::int64_t conceded) {
+TeamStanding place(std::string name, std::int64_t won, std::int64_t drawn, std::int64_t lost, std::int64_t scored,
+                   std::int64_t conceded, std::int64_t overtime_lost = 0) {
     TeamStanding p;
     p.name = std::move(name);
     p.won = won;
@@ -19,13 +20,20 @@ TeamStanding row(std::string name, std::int64_t won, std::int64_t drawn, std::in
     p.lost = lost;
     p.own_points = scored;
     p.opponent_points = conceded;
+    p.overtime_lost = overtime_lost;
     return p;
+}
+
+std::string names_in_order(TableKind kind, const std::vector<TeamStanding>& places) {
+    std::string text;
+    for (std::uint32_t i : league_order(kind, places)) text += places[i].name + " ";
+    return text;
 }
 
 // Places named `names`, with the counters of `games` (between their numbers).
 std::vector<TeamStanding> tally(const std::vector<std::string>& names, const std::vector<LeagueGame>& games) {
     std::vector<TeamStanding> places;
-    for (const std::string& name : names) places.push_back(row(name, 0, 0, 0, 0, 0));
+    for (const std::string& name : names) places.push_back(place(name, 0, 0, 0, 0, 0));
     for (const LeagueGame& game : games) {
         count_result(game.home_score, game.guest_score, game.overtime, places[game.home]);
         count_result(game.guest_score, game.home_score, game.overtime, places[game.guest]);
@@ -51,6 +59,31 @@ std::string ranked(const LeagueRules& rules, const std::vector<TeamStanding>& pl
         text += ":" + places[table.order[i]].name;
     }
     return text;
+}
+
+TEST(LeagueOrder, FootballByPointsThenGoalDifferenceThenGoalsThenName) {
+    // The real 2019/20 case: Chelsea and Manchester United on 66, United's difference better.
+    const std::vector<TeamStanding> places = {
+        place("Chelsea FC", 20, 6, 12, 69, 54), place("Manchester United", 18, 12, 8, 66, 36),
+        place("Liverpool FC", 32, 3, 3, 85, 33), place("B", 1, 0, 0, 3, 1), place("A", 1, 0, 0, 3, 1),
+        place("C", 1, 0, 0, 4, 2), place("D", 0, 3, 0, 0, 0)};
+    EXPECT_EQ(names_in_order(TableKind::football, places), "Liverpool FC Manchester United Chelsea FC C A B D ");
+    EXPECT_EQ(goal_difference(places[0]), 15);
+}
+
+TEST(LeagueOrder, NhlByPointsThenWinsThenDifference) {
+    // Both on 4 points: two wins beat one win, one draw and one overtime loss.
+    const std::vector<TeamStanding> places = {place("Draws", 1, 1, 0, 5, 5, 1), place("Wins", 2, 0, 1, 2, 9),
+                                              place("Even", 2, 0, 1, 9, 2)};
+    EXPECT_EQ(names_in_order(TableKind::nhl, places), "Even Wins Draws ");
+}
+
+TEST(LeagueOrder, NbaByTheShareItsColumnShowsThenWins) {
+    // 2/3 against 4/6: equal shares, more wins first; overtime losses count as games.
+    const std::vector<TeamStanding> places = {place("Few", 2, 0, 1, 0, 0), place("More", 4, 0, 2, 0, 0),
+                                              place("Overtime", 3, 0, 0, 0, 0, 3), place("None", 0, 0, 0, 0, 0),
+                                              place("Drawn", 0, 5, 0, 0, 0)};
+    EXPECT_EQ(names_in_order(TableKind::nba, places), "More Few Overtime Drawn None ");
 }
 
 TEST(LeagueRules, EveryLeagueNameIsFoundAndTheNewestRulesAreTheDefault) {
@@ -101,8 +134,8 @@ TEST(LeagueRules, ALeaguesTieLineNamesItsStepsAndItsRules) {
 TEST(LeagueTable, SerieAHeadToHeadPutsInterAboveLazio) {
     // 2017-18: both on 72; Lazio's goal difference was better, Inter took 4 points of 6 from
     // the two meetings (0:0 at Inter, 2:3 at Lazio) and was 4th.
-    const std::vector<TeamStanding> places = {row("Lazio", 21, 9, 8, 89, 49), row("Inter", 20, 12, 6, 66, 30),
-                                              row("Milan", 18, 10, 10, 56, 42)};
+    const std::vector<TeamStanding> places = {place("Lazio", 21, 9, 8, 89, 49), place("Inter", 20, 12, 6, 66, 30),
+                                              place("Milan", 18, 10, 10, 56, 42)};
     const std::vector<LeagueGame> meetings = {{1, 0, 0, 0, false}, {0, 1, 2, 3, false}};
     EXPECT_EQ(ranked(kind_rules(TableKind::football), places, meetings), "1:Lazio 2:Inter 3:Milan");
     EXPECT_EQ(ranked(rules_of("italy", 2017), places, meetings), "1:Inter 2:Lazio 3:Milan");
@@ -110,7 +143,7 @@ TEST(LeagueTable, SerieAHeadToHeadPutsInterAboveLazio) {
 
 TEST(LeagueTable, LaLigaTwoTeamHeadToHeadCountsOnceBothMeetingsArePlayed) {
     // 2013-14: Getafe won both meetings with Espanyol, level on 42, and finished above it.
-    const std::vector<TeamStanding> places = {row("Espanyol", 11, 9, 18, 41, 51), row("Getafe", 11, 9, 18, 35, 54)};
+    const std::vector<TeamStanding> places = {place("Espanyol", 11, 9, 18, 41, 51), place("Getafe", 11, 9, 18, 35, 54)};
     const std::vector<LeagueGame> both = {{1, 0, 1, 0, false}, {0, 1, 0, 2, false}};
     EXPECT_EQ(ranked(kind_rules(TableKind::football), places, both), "1:Espanyol 2:Getafe");
     EXPECT_EQ(ranked(rules_of("spain"), places, both), "1:Getafe 2:Espanyol");
@@ -139,10 +172,10 @@ TEST(LeagueTable, AThreeTeamMiniLeagueIsOneTableOfTheirSixMeetings) {
 TEST(LeagueTable, SerieAPlayOffTiesAreShownLevelNeverDecidedByTheTable) {
     // Seven teams, three relegated: first place and the 4th (the last safe one) are played
     // off when level on points, whatever the head-to-head says.
-    const std::vector<TeamStanding> places = {row("Napoli", 10, 0, 0, 20, 5),  row("Inter", 10, 0, 0, 25, 5),
-                                              row("Lecce", 5, 0, 5, 10, 10),   row("Spezia", 4, 0, 6, 9, 12),
-                                              row("Verona", 4, 0, 6, 8, 14),   row("Cremonese", 1, 0, 9, 3, 30),
-                                              row("Sampdoria", 0, 0, 10, 2, 30)};
+    const std::vector<TeamStanding> places = {place("Napoli", 10, 0, 0, 20, 5),  place("Inter", 10, 0, 0, 25, 5),
+                                              place("Lecce", 5, 0, 5, 10, 10),   place("Spezia", 4, 0, 6, 9, 12),
+                                              place("Verona", 4, 0, 6, 8, 14),   place("Cremonese", 1, 0, 9, 3, 30),
+                                              place("Sampdoria", 0, 0, 10, 2, 30)};
     const std::vector<LeagueGame> meetings = {{0, 1, 1, 0, false}, {1, 0, 1, 1, false}, {3, 4, 2, 0, false},
                                               {4, 3, 0, 0, false}};
     EXPECT_EQ(ranked(rules_of("italy", 2022), places, meetings),
@@ -154,7 +187,7 @@ TEST(LeagueTable, SerieAPlayOffTiesAreShownLevelNeverDecidedByTheTable) {
 }
 
 TEST(LeagueTable, TeamsLevelOnEveryStepShareThePlaceUnlessTheNameDecides) {
-    const std::vector<TeamStanding> places = {row("B", 1, 0, 1, 2, 2), row("A", 1, 0, 1, 2, 2), row("C", 0, 0, 0, 0, 0)};
+    const std::vector<TeamStanding> places = {place("B", 1, 0, 1, 2, 2), place("A", 1, 0, 1, 2, 2), place("C", 0, 0, 0, 0, 0)};
     const std::vector<LeagueGame> games = {{0, 2, 2, 0, false}, {1, 0, 2, 0, false}};
     EXPECT_EQ(ranked(kind_rules(TableKind::football), places, games), "1:A 2:B 3:C");
     EXPECT_EQ(ranked(rules_of("england"), places, {}), "1=:A 1=:B 3:C");
@@ -200,8 +233,8 @@ TEST(LeagueTable, NbaHeadToHeadThenPointDifference) {
 
 TEST(LeagueTable, AdjustmentsMoveTheirTeamsPoints) {
     // 2023-24: Everton's 48 points less the 8 deducted put it below Fulham's 47.
-    const std::vector<TeamStanding> places = {row("Fulham FC", 13, 8, 17, 55, 61),
-                                              row("Everton FC", 13, 9, 16, 40, 51)};
+    const std::vector<TeamStanding> places = {place("Fulham FC", 13, 8, 17, 55, 61),
+                                              place("Everton FC", 13, 9, 16, 40, 51)};
     EXPECT_EQ(ranked(rules_of("england"), places, {}), "1:Everton FC 2:Fulham FC");
     EXPECT_EQ(ranked(rules_of("england"), places, {}, {0, -8}), "1:Fulham FC 2:Everton FC");
     EXPECT_EQ(adjusted_points(TableKind::football, places[1], -8), 40);
