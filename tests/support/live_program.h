@@ -4,6 +4,10 @@
 // fails the test instead of stopping it.
 #pragma once
 
+#ifndef KORVEL_E2E_TESTS
+#error "this test starts the built programs: it is an end-to-end test and stands in tests/e2e/"
+#endif
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>

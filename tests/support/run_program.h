@@ -2,6 +2,10 @@
 // collects what it wrote, with a time limit so that a hang fails the test.
 #pragma once
 
+#ifndef KORVEL_E2E_TESTS
+#error "this test starts the built programs: it is an end-to-end test and stands in tests/e2e/"
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/team_list.h"
+#include "manager/operations.h"
 
 namespace korvel::test {
 
@@ -127,6 +128,12 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string banner() {
+    ScreenTest t;
+    show_welcome(t.session);
+    return t.screen().last_page();
 }
 
 std::string read_file(const std::filesystem::path& path) {

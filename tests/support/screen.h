@@ -49,6 +49,9 @@ public:
     }
 };
 
+// The welcome banner as show_welcome writes it: the page after its screen clear.
+std::string banner();
+
 // Builders for fixture seasons.
 GameSlot game(std::string_view home, std::string_view guest, int home_score, int guest_score,
               std::string_view overtime = " ");

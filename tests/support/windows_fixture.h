@@ -10,12 +10,12 @@
 
 #include "common/results_file.h"
 #include "support/screen.h"
+#include "support/teams.h"
 
 namespace korvel::test {
 
 inline constexpr const char* BUSY =
     "results.kln is being edited in another window; try again when that edit is done";
-inline const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
 
 inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 

@@ -14,6 +14,7 @@
 #include "common/season_lock.h"
 #include "support/scratch.h"
 #include "support/screen.h"
+#include "support/teams.h"
 
 namespace korvel {
 namespace {
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 using test::day_of;
 using test::game;
 
-const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
+using test::TEAMS;
 
 std::vector<DayRecord> season_days() {
     return {sentinel_record(), day_of(1, 10, {game("Alpha", "Beta", 90, 80)}),

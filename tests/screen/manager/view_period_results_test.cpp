@@ -11,17 +11,14 @@
 #include "manager/operations.h"
 #include "season/calendar.h"
 #include "support/screen.h"
+#include "support/teams.h"
 
 namespace korvel {
 namespace {
 
-const std::vector<std::string> TEAMS = {"Hawks", "Lynx", "Otters", "Comets", "Foxes"};
+using test::FIVE_TEAMS;
 
-std::string banner() {
-    test::ScreenTest t;
-    show_welcome(t.session);
-    return t.screen().last_page();
-}
+using test::banner;
 
 std::string date_lines(int first_day, int first_month, int last_day, int last_month) {
     return std::to_string(first_day) + "\n" + std::to_string(first_month) + "\n" + std::to_string(last_day) + "\n" +
@@ -33,7 +30,7 @@ constexpr std::size_t ENTERS = 3000;
 // Runs the item: the all-games listing (team 0) or the one-team listing of team n, and
 // enough Enters for every pause and the final wait.
 void run(test::ScreenTest& t, const std::vector<DayRecord>& season, const std::string& dates, int team = 0) {
-    test::write_team_list(t.session.team_list_path(), TEAMS);
+    test::write_team_list(t.session.team_list_path(), FIVE_TEAMS);
     test::write_results(t.session.results_path(), season);
     std::string typed = team == 0 ? "1\n" : "2\n";
     typed += dates;
@@ -152,7 +149,7 @@ TEST(PeriodResults, TheCalendarWalk) {
 
 TEST(PeriodResults, AReversedPeriodWithinAMonthIsRefusedWithoutAMessage) {
     test::ScreenTest t;
-    test::write_team_list(t.session.team_list_path(), TEAMS);
+    test::write_team_list(t.session.team_list_path(), FIVE_TEAMS);
     test::write_results(t.session.results_path(), {one_game(10, 3)});
     t.type("1\n" + date_lines(20, 3, 5, 3) + "2\n" + date_lines(20, 3, 5, 3) + "2\n3\n");
     view_period_results(t.session);
@@ -387,8 +384,8 @@ TEST(PeriodResults, OnePassGivesTheScreensOfTheDayByDayWalk) {
                 games.push_back(placeholder_slot());
                 continue;
             }
-            const std::string& home = TEAMS[random() % TEAMS.size()];
-            const std::string& guest = TEAMS[random() % TEAMS.size()];
+            const std::string& home = FIVE_TEAMS[random() % FIVE_TEAMS.size()];
+            const std::string& guest = FIVE_TEAMS[random() % FIVE_TEAMS.size()];
             games.push_back(test::game(home, guest, static_cast<int>(random() % 120), static_cast<int>(random() % 120),
                                        random() % 4 == 0 ? "OT" : " "));
         }
@@ -405,7 +402,7 @@ TEST(PeriodResults, OnePassGivesTheScreensOfTheDayByDayWalk) {
     int with_pauses = 0;
     int with_green = 0;
     for (const Case& c : cases) {
-        const int one_team = static_cast<int>(&c - cases.data()) % static_cast<int>(TEAMS.size()) + 1;
+        const int one_team = static_cast<int>(&c - cases.data()) % static_cast<int>(FIVE_TEAMS.size()) + 1;
         for (const int team : {0, one_team}) {
             SCOPED_TRACE(std::to_string(c.d1) + "." + std::to_string(c.m1) + " to " + std::to_string(c.d2) + "." +
                          std::to_string(c.m2) + " team " + std::to_string(team));
@@ -416,7 +413,7 @@ TEST(PeriodResults, OnePassGivesTheScreensOfTheDayByDayWalk) {
             test::ScreenTest expected(std::string(ENTERS, '\n'));
             test::write_results(expected.session.results_path(), season);
             expected.console.set_colour(Colour::white);  // as the dialogue leaves it
-            const std::string name = team == 0 ? std::string() : TEAMS[static_cast<std::size_t>(team - 1)];
+            const std::string name = team == 0 ? std::string() : FIVE_TEAMS[static_cast<std::size_t>(team - 1)];
             reference_listing(expected.session, low8(c.d1), low8(c.m1), low8(c.d2), low8(c.m2),
                               team == 0 ? nullptr : &name);
 
@@ -443,7 +440,7 @@ TEST(PeriodResults, ThousandsOfDistinctNamesGiveTheScreensOfTheDayByDayWalk) {
                 continue;
             }
             const std::string own = std::string(random() % 40, 'x') + "Team " + std::to_string(n * 16 + g);
-            const std::string& known = TEAMS[random() % TEAMS.size()];
+            const std::string& known = FIVE_TEAMS[random() % FIVE_TEAMS.size()];
             const bool home_known = random() % 3 == 0;
             games.push_back(test::game(home_known ? known : own, home_known ? own : known,
                                        static_cast<int>(random() % 130), static_cast<int>(random() % 130),
@@ -459,7 +456,7 @@ TEST(PeriodResults, ThousandsOfDistinctNamesGiveTheScreensOfTheDayByDayWalk) {
         test::ScreenTest expected(std::string(ENTERS, '\n'));
         test::write_results(expected.session.results_path(), season);
         expected.console.set_colour(Colour::white);
-        reference_listing(expected.session, 20, 12, 19, 11, team == 0 ? nullptr : &TEAMS[0]);
+        reference_listing(expected.session, 20, 12, 19, 11, team == 0 ? nullptr : &FIVE_TEAMS[0]);
         ASSERT_EQ(after_last_clear(actual.out.str()), after_last_clear(expected.out.str()));
     }
 }

@@ -12,11 +12,7 @@ using test::day_of;
 using test::game;
 
 // The banner as show_welcome writes it, clear included.
-std::string banner() {
-    test::ScreenTest t;
-    show_welcome(t.session);
-    return t.screen().text();
-}
+std::string cleared_banner() { return test::banner().insert(0, 1, '\f'); }
 
 std::string chooser_screen(int k, const std::string& name) {
     return "     Choose team\n"
@@ -51,10 +47,10 @@ TEST(ViewGamesBetween, ListsTheirGamesEitherWayRoundInFileOrder) {
     season(t);
     view_games_between(t.session);
     const test::Screen screen = t.screen();
-    EXPECT_EQ(screen.text(), banner() +
+    EXPECT_EQ(screen.text(), cleared_banner() +
                                  "\n        Games between 2 teams\n\n           Choose 1st team!\n" +
                                  chooser_screen(1, "Alpha") + "           Choose 2nd team!\n" +
-                                 chooser_screen(2, "Beta") + banner() +
+                                 chooser_screen(2, "Beta") + cleared_banner() +
                                  "    Games between Alpha and Beta\n\n" + ALPHA_BETA_GAMES +
                                  "      Press any key to continue\n\n");
     EXPECT_EQ(screen.colour_at("        Games between 2 teams"), Colour::green);
@@ -71,7 +67,7 @@ TEST(ViewGamesBetween, ListsTheirGamesEitherWayRoundInFileOrder) {
     season(u);
     view_games_between(u.session);
     EXPECT_EQ(u.screen().last_page(),
-              banner().substr(1) + "    Games between Beta and Alpha\n\n" + ALPHA_BETA_GAMES +
+              test::banner() + "    Games between Beta and Alpha\n\n" + ALPHA_BETA_GAMES +
                   "      Press any key to continue\n\n");
 }
 
@@ -107,7 +103,7 @@ TEST(ViewGamesBetween, BadTeamListGoesOnWithTheNamesHeldBefore) {
     t.session.chosen_team = "Beta";
     t.session.second_team = "Alpha";
     view_games_between(t.session);
-    EXPECT_EQ(t.screen().last_page(), banner().substr(1) + "    Games between Beta and Alpha\n\n" +
+    EXPECT_EQ(t.screen().last_page(), test::banner() + "    Games between Beta and Alpha\n\n" +
                                           ALPHA_BETA_GAMES + "      Press any key to continue\n\n");
 }
 

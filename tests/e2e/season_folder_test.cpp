@@ -29,6 +29,7 @@
 #include "support/live_program.h"
 #include "support/run_program.h"
 #include "support/screen.h"
+#include "support/teams.h"
 #include "tools/korvelcsv/season_csv.h"
 
 extern char** environ;
@@ -41,7 +42,7 @@ using test::day_of;
 using test::game;
 using test::ProgramRun;
 
-const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
+using test::TEAMS;
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 

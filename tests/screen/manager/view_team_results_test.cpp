@@ -9,17 +9,14 @@
 #include "season/season_games.h"
 #include "season/team_results.h"
 #include "support/screen.h"
+#include "support/teams.h"
 
 namespace korvel {
 namespace {
 
-const std::vector<std::string> TEAMS = {"Hawks", "Lynx", "Otters", "Comets", "Foxes"};
+using test::FIVE_TEAMS;
 
-std::string banner() {
-    test::ScreenTest t;
-    show_welcome(t.session);
-    return t.screen().last_page();
-}
+using test::banner;
 
 // The listing page after the banner: what follows the last screen clear.
 std::string listing(const test::ScreenTest& t) {
@@ -31,7 +28,7 @@ std::string listing(const test::ScreenTest& t) {
 
 // Runs the item with key `key`, the team numbered `team` and enough Enters for the pauses.
 test::ScreenTest& run(test::ScreenTest& t, const std::vector<DayRecord>& season, char key, int team) {
-    test::write_team_list(t.session.team_list_path(), TEAMS);
+    test::write_team_list(t.session.team_list_path(), FIVE_TEAMS);
     test::write_results(t.session.results_path(), season);
     t.type(std::string(1, key) + "\n" + std::to_string(team) + "\n" + std::string(40, '\n'));
     view_team_results(t.session);
@@ -352,7 +349,7 @@ TEST(TeamResults, ABadTeamListKeepsTheTeamChosenBefore) {
 
 TEST(TeamResults, AMissingResultsFileIsAFileErrorBeforeTheSubmenu) {
     test::ScreenTest t("3\n1\n");
-    test::write_team_list(t.session.team_list_path(), TEAMS);
+    test::write_team_list(t.session.team_list_path(), FIVE_TEAMS);
     EXPECT_THROW(view_team_results(t.session), FileError);
     EXPECT_EQ(t.screen().text().find("Results of one of the teams"), std::string::npos);
 }

@@ -8,11 +8,12 @@
 #include "common/results_file.h"
 #include "support/run_program.h"
 #include "support/screen.h"
+#include "support/teams.h"
 
 namespace korvel {
 namespace {
 
-const std::vector<std::string> TEAMS = {"Hawks", "Lynx", "Otters", "Comets", "Foxes"};
+using test::FIVE_TEAMS;
 
 std::string date_lines(int first_day, int first_month, int last_day, int last_month) {
     return std::to_string(first_day) + "\n" + std::to_string(first_month) + "\n" + std::to_string(last_day) + "\n" +
@@ -25,7 +26,7 @@ DayRecord one_game(int day, int month, const std::string& home = "Hawks", const 
 
 TEST(PeriodResults, TheBuiltProgramListsAPeriodAndATeamAndSurvivesAMissingFile) {
     test::Scratch folder;
-    test::write_team_list(folder / "teamlist.lst", TEAMS);
+    test::write_team_list(folder / "teamlist.lst", FIVE_TEAMS);
     test::write_results(folder / "results.kln",
                         {test::day_of(30, 2, {}), one_game(2, 1), one_game(30, 12, "Otters", "Hawks")});
     const test::ProgramRun run =

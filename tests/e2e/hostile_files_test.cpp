@@ -17,6 +17,7 @@
 #include "support/live_program.h"
 #include "support/run_program.h"
 #include "support/screen.h"
+#include "support/teams.h"
 #include "tools/korvelweb/season_data.h"
 
 namespace korvel {
@@ -24,7 +25,7 @@ namespace {
 
 using test::ProgramRun;
 
-const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma"};
+using test::TEAMS;
 
 DayRecord stored_day() { return test::day_of(12, 3, {test::game("Alpha", "Beta", 87, 80, "OT")}); }
 
