@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/console.h"
-#include "common/season_folder.h"
+#include "common/season_file_names.h"
 
 namespace korvel {
 

@@ -19,6 +19,7 @@
 
 #include "common/data_file.h"
 #include "common/file_error.h"
+#include "common/file_paths.h"
 #include "common/season_lock.h"
 
 namespace korvel {
@@ -85,13 +86,5 @@ private:
 // After a commit that kept a backup elsewhere than beside `typed` (the name was a link):
 // a line telling where, so that the backup can be found.
 void tell_backup_place(Console& c, const std::filesystem::path& typed, const ReplacedFile& file);
-
-// The folder a file lies in ("." for a plain name).
-std::filesystem::path folder_of(const std::filesystem::path& path);
-// A file that is there, but whose folder takes no new file beside it (to replace it).
-FileError folder_refused(const std::string& name, int error);
-
-// Follows symlinks from `path` to the file they stand for (which may not exist yet).
-std::filesystem::path resolve_links(const std::filesystem::path& path, const std::string& file_name);
 
 }  // namespace korvel

@@ -1,4 +1,4 @@
-// A season's folder: the names of its files, the lock of its season, and which of its
+// A season's folder: its files (their names: common/season_file_names.h), the lock of its season, and which of its
 // files a path leads to (through symlinks, or as another name of the same file), so that
 // no program writes one of them through another name.
 #pragma once
@@ -8,18 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/season_file_names.h"
 #include "common/season_lock.h"
 
 namespace korvel {
-
-constexpr const char* RESULTS_FILE = "results.kln";
-constexpr const char* TEAM_LIST_FILE = "teamlist.lst";
-constexpr const char* SCRATCH_FILE = "kalen1.kln";
-constexpr const char* SCHEDULE_FILE = "schedule.tbl";
-constexpr const char* CSV_FILE = "results.csv";
-constexpr const char* PAGE_FILE = "season.html";
-constexpr const char* SEASON_FACTS_FILE = "season.cfg";  // common/season_facts.h
-constexpr const char* FIXTURE_FILE = "fixtures.lst";        // common/fixture_list.h
 
 // Which files count when a path is looked up.
 enum class SeasonFiles {

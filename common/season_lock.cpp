@@ -11,8 +11,8 @@
 #include "common/console.h"
 #include "common/data_file.h"
 #include "common/file_error.h"
-#include "common/replace_file.h"
-#include "common/season_folder.h"
+#include "common/file_paths.h"
+#include "common/season_file_names.h"
 
 namespace korvel {
 

@@ -25,6 +25,7 @@
 #include "common/team_list.h"
 #include "common/text.h"
 #include "fuzz/fuzz_support.h"
+#include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/season_data.h"
 #include "tools/korvelweb/season_page.h"
 #include "tools/korvelweb/web_run.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "season/team_results.h"
+#include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_writer.h"
 #include "tools/korvelweb/season_data.h"
-#include "tools/korvelweb/season_page.h"
 
 namespace korvel::page {
 

@@ -6,8 +6,8 @@
 #include "common/text.h"
 #include "season/classify.h"
 #include "season/league_order.h"
+#include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/race_chart.h"
-#include "tools/korvelweb/season_page.h"
 
 namespace korvel::page {
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/korvelweb/html_text.h"
+#include "tools/korvelweb/page_options.h"
 #include "tools/korvelweb/race_chart.h"
-#include "tools/korvelweb/season_page.h"
 
 namespace korvel::page {
 

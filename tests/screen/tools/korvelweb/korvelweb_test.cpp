@@ -15,6 +15,7 @@
 
 #include "support/screen.h"
 #include "support/small_season.h"
+#include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_options.h"
 #include "tools/korvelweb/race_chart.h"
 #include "tools/korvelweb/season_data.h"
