@@ -4,8 +4,6 @@
 
 namespace korvel {
 
-std::int64_t goal_difference(const TeamStanding& place) { return place.own_points - place.opponent_points; }
-
 std::vector<std::uint32_t> league_order(TableKind kind, const std::vector<TeamStanding>& places) {
     // The kinds' own orders read no game: no head-to-head step, no regulation wins.
     return rank_league(kind_rules(kind), places, {}, {}).order;

@@ -12,9 +12,6 @@
 
 namespace korvel {
 
-// Scored less conceded.
-std::int64_t goal_difference(const TeamStanding& place);
-
 // The places' numbers (from 0) in the kind's order: entry i is the place at i.
 std::vector<std::uint32_t> league_order(TableKind kind, const std::vector<TeamStanding>& places);
 

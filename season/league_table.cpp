@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "season/league_order.h"
 
 namespace korvel {
 

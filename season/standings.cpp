@@ -14,6 +14,8 @@ std::int64_t all_games(const TeamStanding& place) {
     return place.won + place.lost + place.drawn + place.overtime_lost;
 }
 
+std::int64_t goal_difference(const TeamStanding& place) { return place.own_points - place.opponent_points; }
+
 std::int64_t shown_games(const TeamStanding& place) { return place.won + place.lost + place.overtime_lost; }
 
 std::int64_t nhl_points(const TeamStanding& place) { return 2 * place.won + place.drawn + place.overtime_lost; }

@@ -37,6 +37,8 @@ std::int64_t all_games(const TeamStanding& place);
 std::int64_t shown_games(const TeamStanding& place);  // draws left out
 std::int64_t nhl_points(const TeamStanding& place);
 std::int64_t football_points(const TeamStanding& place);
+// Scored less conceded.
+std::int64_t goal_difference(const TeamStanding& place);
 
 // Counts one result seen from the place's side: a win, else an overtime loss when the game
 // went to overtime, else a loss or a draw. Inline: the page tallies every game of a season.
