@@ -130,6 +130,11 @@ ProgramArguments read_program_arguments(const ProgramDescription& program, int a
             result.exit_code = bad_argument(program, err, "unknown option", arg);
             return result;
         }
+        // A second value of an option that keeps one would silently undo the first.
+        if (!option->repeatable && result.values.count(option->name) != 0) {
+            result.exit_code = bad_argument(program, err, "option", option->name, " is given twice");
+            return result;
+        }
         if (option->value_name.empty()) {
             result.values[option->name] = "";
         } else if (equals != std::string_view::npos) {

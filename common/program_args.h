@@ -40,7 +40,8 @@ struct ProgramArguments {
 };
 
 // Reads argv[1..argc-1]. --help writes the help text to out, --version the version line;
-// an unknown option, a stray word or an option without its value writes one line to err.
+// an unknown option, a stray word, an option without its value or one given twice (unless
+// it is repeatable) writes one line to err.
 ProgramArguments read_program_arguments(const ProgramDescription& program, int argc, const char* const* argv,
                                         std::ostream& out, std::ostream& err);
 

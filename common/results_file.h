@@ -36,6 +36,19 @@ constexpr bool may_store_date(std::int8_t day, std::int8_t month) {
 }
 constexpr bool may_store_home_score(std::int16_t home_score) { return home_score != EMPTY_SCORE; }
 
+// What every writer of names may store: a name that teamlist.lst and results.kln give back
+// as it is. A line of teamlist.lst ends at a carriage return, a line feed just after one is
+// skipped and byte 26 ends the whole text, so a name holding any of them reads back as
+// other names; a name longer than NAME_ROOM is cut. Readers show whatever is stored.
+constexpr bool may_store_name(std::string_view name) {
+    return name.size() <= NAME_ROOM && name.find_first_of("\r\n\x1a") == std::string_view::npos;
+}
+// A name as a person types it or a league publishes it: one that may be stored, not empty
+// and without control characters.
+inline bool is_plain_name(std::string_view name) {
+    return !name.empty() && may_store_name(name) && !has_control_byte(name);
+}
+
 struct GameSlot {
     TeamName home;
     TeamName guest;

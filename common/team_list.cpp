@@ -10,6 +10,7 @@
 #include "common/data_file.h"
 #include "common/file_error.h"
 #include "common/numbers.h"
+#include "common/results_file.h"
 #include "common/season_folder.h"
 #include "common/text.h"
 
@@ -120,11 +121,20 @@ TeamList read_team_list(const std::filesystem::path& path) {
 std::string format_team_list(std::int16_t count, const std::vector<std::string>& names) {
     std::string text = std::to_string(count);
     text.append("\r\n");
-    for (const std::string& name : names) {
-        text.append(name);
-        text.append("\r\n");
-    }
+    for (const std::string& name : names) text.append(team_list_line(name));
     return text;
+}
+
+std::string team_list_line(std::string_view name) {
+    if (!may_store_name(name)) {
+        throw FileError(TEAM_LIST_FILE, "write",
+                        "the name '" + shown_text(utf8_prefix_chars(name, 60)) +
+                            "' would not read back as it is (it holds a line break or byte 26, or is over " +
+                            std::to_string(NAME_ROOM) + " bytes)");
+    }
+    std::string line(name);
+    line.append("\r\n");
+    return line;
 }
 
 }  // namespace korvel

@@ -63,6 +63,10 @@ struct TeamList {
 TeamList read_team_list(const std::filesystem::path& path);
 
 // The file as mkteams writes it: the count, then the names, each line ending CR LF.
+// Throws FileError for a name that may not be stored (may_store_name): the list would read
+// back as other names.
 std::string format_team_list(std::int16_t count, const std::vector<std::string>& names);
+// One name's line of the file, "Ash\r\n", checked as format_team_list checks it.
+std::string team_list_line(std::string_view name);
 
 }  // namespace korvel

@@ -71,7 +71,7 @@ void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, cons
         }
         const auto& f = row.fields;
         const std::string_view overtime = columns.overtime ? std::string_view(f[*columns.overtime]) : std::string_view();
-        PublishedRow game{row.line, f[columns.at[0]], trim_blanks(f[columns.at[1]]), trim_blanks(f[columns.at[2]]),
+        PublishedRow game{row.line, f[columns.at[0]], f[columns.at[1]], f[columns.at[2]],
                           f[columns.at[3]], f[columns.at[4]], overtime};
         days.take(game);
     }
@@ -126,7 +126,7 @@ bool has_football_header(std::string_view text) {
            find_field(*fields, {"FTAG", "AG"});
 }
 
-void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& plan) {
+void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& plan, bool month_first) {
     const auto fields = header_fields(text);
     if (!fields || !has_football_header(text)) {
         plan.problem(file, 1, "expected a header with Date, HomeTeam, AwayTeam, FTHG and FTAG");
@@ -138,7 +138,7 @@ void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& pl
                   *find_field(*fields, {"FTAG", "AG"})};
     columns.names = {(*fields)[columns.at[0]], (*fields)[columns.at[1]], (*fields)[columns.at[2]],
                      (*fields)[columns.at[3]], (*fields)[columns.at[4]]};
-    read_rows(text, file, plan, columns, DateForms::day_first, false);
+    read_rows(text, file, plan, columns, DateForms::day_first, month_first);
 }
 
 std::optional<ColumnChoice> parse_column_choice(std::string_view text, std::string& error) {

@@ -18,8 +18,9 @@ char header_separator(std::string_view text);
 
 // Whether the first line names the football columns (Home, Away, HG and AG do as well).
 bool has_football_header(std::string_view text);
-// Reads a football results CSV into days of `plan` (dates dd/mm/yy or dd/mm/yyyy).
-void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& plan);
+// Reads a football results CSV into days of `plan` (dates dd/mm/yy or dd/mm/yyyy; with
+// `month_first`, mm/dd/yy or mm/dd/yyyy).
+void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& plan, bool month_first = false);
 
 // Which column holds what: each a header name or a column number from 1.
 struct ColumnChoice {

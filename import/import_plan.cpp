@@ -68,6 +68,20 @@ DayRecord imported_record(const ImportedDay& day, const NameTable& names) {
     return record;
 }
 
+std::optional<std::string> name_problem(std::string_view name, bool plain) {
+    if (plain && name.empty()) return "is empty: a game needs both teams";
+    if (name.size() > NAME_ROOM) {
+        return "is " + number_text(static_cast<long long>(name.size())) + " bytes long, at most " +
+               number_text(NAME_ROOM) + " fit";
+    }
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        return std::string("holds a line break, which would split it in two in teamlist.lst");
+    if (name.find('\x1a') != std::string_view::npos)
+        return std::string("holds byte 26, which would end teamlist.lst there");
+    if (plain && has_control_byte(name)) return std::string("holds a control character");
+    return std::nullopt;
+}
+
 std::string shown_value(std::string_view value) {
     constexpr std::size_t SHOWN_CHARS = 60;
     const std::string_view kept = utf8_prefix_chars(value, SHOWN_CHARS);

@@ -78,6 +78,12 @@ private:
 // results.
 DayRecord imported_record(const ImportedDay& day, const NameTable& names);
 
+// What keeps a team name of a file from going into teamlist.lst and results.kln as it is,
+// as a message says it after the name ("is 300 bytes long, at most 255 fit"); nothing for
+// a name that may be stored. With `plain`, as published files must name teams: not empty
+// and without control characters either (is_plain_name).
+std::optional<std::string> name_problem(std::string_view name, bool plain);
+
 // A value as a message shows it: in single quotes, shown as on the terminal, a long value cut
 // with "..." so that one problem stays on one or two lines of the screen.
 std::string shown_value(std::string_view value);

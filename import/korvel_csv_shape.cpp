@@ -94,10 +94,10 @@ private:
     }
 
     bool team(std::size_t line, Column column, const std::string& name) {
-        if (name.size() > NAME_ROOM) {
-            problem(line, std::string(COLUMNS[column]) + " " + shown_value(name) + " is " +
-                              number_text(static_cast<long long>(name.size())) + " bytes long, at most " +
-                              number_text(NAME_ROOM) + " fit");
+        // The shape takes back whatever korvel2 stores, empty names and control characters
+        // included, but no name that teamlist.lst would give back as other names.
+        if (const std::optional<std::string> fault = name_problem(name, false)) {
+            problem(line, std::string(COLUMNS[column]) + " " + shown_value(name) + " " + *fault);
             return false;
         }
         if (teams_ != nullptr && teams_->count(name) == 0) {

@@ -100,17 +100,20 @@ void PublishedDays::take(const PublishedRow& row) {
         return;
     }
     const std::optional<CalendarDate> date = check_date(row.line, row.date);
+    // Published files pad names with blanks now and then: "AFC Bournemouth " is AFC Bournemouth.
+    const std::string_view home = trim_blanks(row.home);
+    const std::string_view guest = trim_blanks(row.guest);
     // Both teams are checked, so that a row with two bad names tells both.
-    const bool home_ok = check_team(row.line, names_.home, row.home);
-    const bool guest_ok = check_team(row.line, names_.guest, row.guest);
-    const bool teams_ok = home_ok && guest_ok;
+    const bool home_ok = check_team(row.line, names_.home, home);
+    const bool guest_ok = check_team(row.line, names_.guest, guest);
+    const bool teams_ok = home_ok && guest_ok && !plays_itself(row.line, home, guest);
     const std::optional<std::int16_t> home_score = check_score(row.line, names_.home_score, row.home_score, true);
     const std::optional<std::int16_t> guest_score = check_score(row.line, names_.guest_score, row.guest_score, false);
     if (!date || !teams_ok || !home_score || !guest_score) {
         joinable_ = false;
         return;
     }
-    const GameCells cells{row.home, row.guest, *home_score, *guest_score, !trim_blanks(row.overtime).empty()};
+    const GameCells cells{home, guest, *home_score, *guest_score, !trim_blanks(row.overtime).empty()};
     const std::optional<ImportedGame> game = plan_.imported_game(
         file_, row.line, static_cast<std::int8_t>(date->day), static_cast<std::int8_t>(date->month), cells);
     if (!game) {
@@ -123,20 +126,19 @@ void PublishedDays::take(const PublishedRow& row) {
 void PublishedDays::finish() { plan_.drop_days_if_bad(); }
 
 bool PublishedDays::check_team(std::uint64_t line, const std::string& column, std::string_view name) {
-    if (name.empty()) {
-        plan_.problem(file_, line, column + " is empty: a game needs both teams");
-        return false;
-    }
-    if (name.size() > NAME_ROOM) {
-        plan_.problem(file_, line, column + " " + shown_value(name) + " is " +
-                                       number_text(static_cast<long long>(name.size())) + " bytes long, at most " +
-                                       number_text(NAME_ROOM) + " fit");
-        return false;
-    }
-    if (has_control_byte(name)) {
-        plan_.problem(file_, line, column + " " + shown_value(name) + " holds a control character");
-        return false;
-    }
+    const std::optional<std::string> problem = name_problem(name, true);
+    if (!problem) return true;
+    std::string message = column;
+    message.push_back(' ');
+    if (!name.empty()) message.append(shown_value(name)).push_back(' ');
+    plan_.problem(file_, line, message.append(*problem));
+    return false;
+}
+
+bool PublishedDays::plays_itself(std::uint64_t line, std::string_view home, std::string_view guest) {
+    if (home != guest) return false;
+    plan_.problem(file_, line, names_.home + " and " + names_.guest + " are both " + shown_value(home) +
+                                   ": a team does not play itself");
     return true;
 }
 

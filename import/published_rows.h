@@ -59,13 +59,15 @@ public:
     PublishedDays(std::uint32_t file, ImportPlan& plan, DateForms forms, bool month_first,
                   PublishedColumnNames names = {});
     // Checks one row and adds its game to the plan, or counts its problems. A row whose
-    // two scores are both empty was not played: it is counted and left out.
+    // two scores are both empty was not played: it is counted and left out. The names are
+    // taken without the blanks around them.
     void take(const PublishedRow& row);
     // Ends the reading: a plan with problems keeps no days.
     void finish();
 
 private:
     bool check_team(std::uint64_t line, const std::string& column, std::string_view name);
+    bool plays_itself(std::uint64_t line, std::string_view home, std::string_view guest);
     std::optional<std::int16_t> check_score(std::uint64_t line, const std::string& column, std::string_view text,
                                             bool home);
     std::optional<CalendarDate> check_date(std::uint64_t line, std::string_view text);

@@ -80,9 +80,17 @@ std::string expected_shapes_text() {
 
 void read_results_text(std::string_view text, ImportShape shape, std::uint32_t file, const ImportOptions& options,
                        ImportPlan& plan) {
+    // Only slashed dates can be read either way round: --dates mdy for a file of other
+    // dates would say something of it that is not so.
+    if (options.month_first && (shape == ImportShape::korvel || shape == ImportShape::json)) {
+        plan.problem(file, 1, shape == ImportShape::json
+                                  ? "--dates mdy is for CSV files of dd/mm dates; a season in JSON dates its games yyyy-mm-dd"
+                                  : "--dates mdy is for CSV files of dd/mm dates; korvelcsv's shape has its day and month columns");
+        return;
+    }
     switch (shape) {
         case ImportShape::korvel: read_korvel_csv(text, file, plan, options.teams); return;
-        case ImportShape::football_csv: read_football_csv(text, file, plan); return;
+        case ImportShape::football_csv: read_football_csv(text, file, plan, options.month_first); return;
         case ImportShape::json: read_season_json(text, file, plan); return;
         case ImportShape::columns:
             if (options.columns) read_columns_csv(text, file, plan, *options.columns, options.month_first);
@@ -91,15 +99,39 @@ void read_results_text(std::string_view text, ImportShape shape, std::uint32_t f
     }
 }
 
-void rename_teams(ImportPlan& plan, const std::map<std::string, std::string>& renames) {
-    if (renames.empty()) return;
-    NameTable renamed;
+namespace {
+
+// Each name's number after the renames, in `renamed`.
+std::vector<std::uint32_t> renamed_numbers(const ImportPlan& plan, const std::map<std::string, std::string>& renames,
+                                           NameTable& renamed) {
     std::vector<std::uint32_t> number(plan.names.size());
     for (std::uint32_t i = 0; i < plan.names.size(); ++i) {
         const std::string name(plan.names.name(i));
         const auto to = renames.find(name);
         number[i] = renamed.number_of(to == renames.end() ? name : to->second);
     }
+    return number;
+}
+
+}  // namespace
+
+std::optional<ImportedGame> game_renamed_into_itself(const ImportPlan& plan,
+                                                     const std::map<std::string, std::string>& renames) {
+    NameTable renamed;
+    const std::vector<std::uint32_t> number = renamed_numbers(plan, renames, renamed);
+    for (const ImportedDay& day : plan.days) {
+        for (const ImportedGame& imported : day.games) {
+            const SeasonGame& game = imported.game;
+            if (game.home() != game.guest() && number[game.home()] == number[game.guest()]) return imported;
+        }
+    }
+    return std::nullopt;
+}
+
+void rename_teams(ImportPlan& plan, const std::map<std::string, std::string>& renames) {
+    if (renames.empty()) return;
+    NameTable renamed;
+    const std::vector<std::uint32_t> number = renamed_numbers(plan, renames, renamed);
     for (ImportedDay& day : plan.days) {
         for (ImportedGame& imported : day.games) {
             const SeasonGame& game = imported.game;

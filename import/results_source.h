@@ -27,7 +27,7 @@ constexpr std::uint64_t IMPORT_FILE_MAX = std::uint64_t{256} << 20;
 struct ImportOptions {
     std::optional<ImportShape> shape;     // found from the first line when not given
     std::optional<ColumnChoice> columns;  // --columns; gives the columns shape
-    bool month_first = false;             // --dates mdy
+    bool month_first = false;             // --dates mdy: slashed dates of CSV files are mm/dd
     // Every name of korvelcsv's shape must be one of these (checked row by row).
     const std::unordered_set<std::string>* teams = nullptr;
 };
@@ -42,12 +42,15 @@ std::optional<ImportShape> find_shape(std::string_view text, const ImportOptions
 // What a file of no shape should have been, after its name: "is not ...".
 std::string expected_shapes_text();
 
-// Reads the rows of a text of the shape into `plan`, as its file number `file`.
+// Reads the rows of a text of the shape into `plan`, as its file number `file`. A file of
+// korvelcsv's shape or JSON with `month_first` is a problem: neither writes dd/mm.
 void read_results_text(std::string_view text, ImportShape shape, std::uint32_t file, const ImportOptions& options,
                        ImportPlan& plan);
 
-// Gives each name of the plan that `renames` maps (FROM to TO) the new name; games of
-// names that become one are then of one team.
+// Gives each name of the plan that `renames` maps (FROM to TO) the new name.
 void rename_teams(ImportPlan& plan, const std::map<std::string, std::string>& renames);
+// The first game of two teams that `renames` would make one, a team against itself.
+std::optional<ImportedGame> game_renamed_into_itself(const ImportPlan& plan,
+                                                     const std::map<std::string, std::string>& renames);
 
 }  // namespace korvel

@@ -57,8 +57,7 @@ std::vector<std::string> closest_names(std::string_view name, const std::vector<
     return names;
 }
 
-std::vector<UnknownName> unknown_names(const ImportPlan& plan, const std::vector<std::string>& listed) {
-    const std::unordered_set<std::string_view> known(listed.begin(), listed.end());
+std::vector<std::uint64_t> rows_of_names(const ImportPlan& plan) {
     std::vector<std::uint64_t> rows(plan.names.size(), 0);
     for (const ImportedDay& day : plan.days) {
         for (const ImportedGame& imported : day.games) {
@@ -66,6 +65,12 @@ std::vector<UnknownName> unknown_names(const ImportPlan& plan, const std::vector
             if (imported.game.guest() != imported.game.home()) ++rows[imported.game.guest()];
         }
     }
+    return rows;
+}
+
+std::vector<UnknownName> unknown_names(const ImportPlan& plan, const std::vector<std::string>& listed) {
+    const std::unordered_set<std::string_view> known(listed.begin(), listed.end());
+    const std::vector<std::uint64_t> rows = rows_of_names(plan);
     std::vector<UnknownName> unknown;
     for (std::uint32_t i = 0; i < plan.names.size(); ++i) {
         const std::string_view name = plan.names.name(i);
@@ -79,13 +84,10 @@ std::vector<UnknownName> unknown_names(const ImportPlan& plan, const std::vector
 }
 
 std::vector<std::string> sorted_names(const ImportPlan& plan) {
-    std::vector<bool> used(plan.names.size(), false);
-    for (const ImportedDay& day : plan.days) {
-        for (const ImportedGame& imported : day.games) used[imported.game.home()] = used[imported.game.guest()] = true;
-    }
+    const std::vector<std::uint64_t> rows = rows_of_names(plan);
     std::vector<std::string> names;
     for (std::uint32_t i = 0; i < plan.names.size(); ++i)
-        if (used[i]) names.emplace_back(plan.names.name(i));
+        if (rows[i] != 0) names.emplace_back(plan.names.name(i));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -28,6 +28,9 @@ std::vector<UnknownName> unknown_names(const ImportPlan& plan, const std::vector
 std::vector<std::string> closest_names(std::string_view name, const std::vector<std::string>& listed,
                                        std::size_t most = 3);
 
+// The games of the plan that each of its names has, on either side, by the names' numbers.
+std::vector<std::uint64_t> rows_of_names(const ImportPlan& plan);
+
 // Every name of the plan once, sorted by their bytes: the team list of a new season.
 std::vector<std::string> sorted_names(const ImportPlan& plan);
 

@@ -20,7 +20,7 @@ struct GeneratedSeason {
 
 inline GeneratedSeason generate_season(int days, std::uint32_t seed) {
     GeneratedSeason season;
-    season.teams = {"Harbour Hawks", "Hawks, Harbour", "The \"Pine\" Lynx", "Red\nRock", "Brøndby Ørne",
+    season.teams = {"Harbour Hawks", "Hawks, Harbour", "The \"Pine\" Lynx", "Red\tRock", "Brøndby Ørne",
                     "Harbour Hawks ", std::string(255, 'L'), "", "Ashford", "Millbrook Falcons"};
     season.records.push_back(sentinel_record());
     std::uint32_t state = seed;

@@ -167,7 +167,11 @@ std::vector<DayRecord> read_results(const std::filesystem::path& path) {
 }
 
 void write_team_list(const std::filesystem::path& path, const std::vector<std::string>& names) {
-    write_file(path, format_team_list(static_cast<std::int16_t>(names.size()), names));
+    // As a hand-edited list may be: the names go in unchecked, where the team list writer
+    // refuses those that would not read back.
+    std::string text = std::to_string(names.size()) + "\r\n";
+    for (const std::string& name : names) text.append(name).append("\r\n");
+    write_file(path, text);
 }
 
 }  // namespace korvel::test

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -14,8 +15,8 @@
 #include "common/team_list.h"
 #include "common/text.h"
 #include "import/add_imported.h"
-#include "import/team_names_check.h"
 #include "season/season_games.h"
+#include "tools/korvelimport/team_list_change.h"
 
 namespace korvel {
 
@@ -73,98 +74,25 @@ bool problems_refused(Console& c, const ImportPlan& plan) {
     return true;
 }
 
+// "E0.csv line 3 (Ash-Elm)": where a game of the plan is and who plays it.
+std::string files_text_of(const ImportPlan& plan, const ImportedGame& game) {
+    std::string text = plan.files[game.file].empty() ? std::string() : plan.files[game.file] + " ";
+    text.append("line ").append(number_text(static_cast<long long>(game.line))).append(" (");
+    text.append(plan.names.name(game.game.home())).append("-").append(plan.names.name(game.game.guest())).append(")");
+    return text;
+}
+
+std::string renamed_name(const ImportPlan& plan, std::uint32_t name, const ImportRequest& request) {
+    const auto to = request.renames.find(std::string(plan.names.name(name)));
+    return to == request.renames.end() ? std::string(plan.names.name(name)) : to->second;
+}
+
 void tell_renames_unused(Console& c, const ImportPlan& plan, const ImportRequest& request) {
     for (const auto& [from, to] : request.renames) {
         bool used = false;
         for (std::uint32_t i = 0; i < plan.names.size() && !used; ++i) used = plan.names.name(i) == from;
         if (!used) write_line(c, Colour::white, "No file has the name " + name_text(from) + " that --rename changes");
     }
-}
-
-void list_unknown(Console& c, const std::vector<UnknownName>& unknown) {
-    for (std::size_t i = 0; i < unknown.size() && i < SHOWN_PROBLEMS; ++i) {
-        const UnknownName& name = unknown[i];
-        std::string line = name_text(name.name) + " (" + count_of(name.rows, "row", "rows") + "): not in teamlist.lst; ";
-        if (name.closest.empty()) {
-            line.append("no listed name is close");
-        } else {
-            line.append("closest: ");
-            for (std::size_t k = 0; k < name.closest.size(); ++k) {
-                if (k > 0) line.append(", ");
-                line.append(name_text(name.closest[k]));
-            }
-        }
-        write_line(c, Colour::white, line);
-    }
-    if (unknown.size() > SHOWN_PROBLEMS)
-        write_line(c, Colour::white, "and " + count_of(unknown.size() - SHOWN_PROBLEMS, "more name", "more names"));
-}
-
-// The team list the season will have: nothing when teamlist.lst stays as it is. Sets
-// `refused` (after saying why) when the names cannot go on.
-struct TeamListChange {
-    std::optional<std::string> bytes;
-    std::optional<FileIdentity> seen;  // the list it was made from
-    std::uint64_t teams_added = 0;
-    bool made = false;
-    bool refused = false;
-};
-
-// Every name of the files and of the games stored already, sorted.
-std::vector<std::string> new_team_list(SeasonFolder& season, const ImportPlan& plan) {
-    std::vector<std::string> names = sorted_names(plan);
-    std::error_code error;
-    if (!std::filesystem::exists(season.results_path(), error)) return names;
-    std::set<std::string> all(names.begin(), names.end());
-    read_whole_season(season.results_path()).for_each_game([&all](const StoredGame& game) {
-        all.emplace(game.home);
-        all.emplace(game.guest);
-    });
-    return std::vector<std::string>(all.begin(), all.end());
-}
-
-TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan, const ImportRequest& request) {
-    TeamListChange change;
-    std::error_code error;
-    std::vector<std::string> names;
-    if (!std::filesystem::exists(season.team_list_path(), error)) {
-        names = new_team_list(season, plan);
-        change.made = true;
-        change.teams_added = names.size();
-    } else {
-        struct stat info {};
-        if (::stat(season.team_list_path().c_str(), &info) == 0) change.seen = identity_of(info);
-        const TeamList list = read_team_list(season.team_list_path());
-        if (!list.count) {
-            write_line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");
-            change.refused = true;
-            return change;
-        }
-        const std::vector<UnknownName> unknown = unknown_names(plan, list.names);
-        if (unknown.empty()) return change;
-        if (!request.add_teams) {
-            list_unknown(c, unknown);
-            write_line(c, Colour::red, "Nothing added: " + count_of(unknown.size(), "name is", "names are") +
-                                           " not in teamlist.lst. Map a name to a listed one with --rename 'FROM=TO', "
-                                           "or add the names to the list with --add-teams");
-            change.refused = true;
-            return change;
-        }
-        names = list.names;
-        std::vector<std::string> added;
-        for (const UnknownName& name : unknown) added.push_back(name.name);
-        std::sort(added.begin(), added.end());
-        names.insert(names.end(), added.begin(), added.end());
-        change.teams_added = added.size();
-    }
-    if (names.size() > static_cast<std::size_t>(TEAM_COUNT_MAX)) {
-        write_line(c, Colour::red, "Nothing added: " + count_of(names.size(), "team", "teams") +
-                                       " are more than teamlist.lst can hold (at most 32767)");
-        change.refused = true;
-        return change;
-    }
-    change.bytes = format_team_list(static_cast<std::int16_t>(names.size()), names);
-    return change;
 }
 
 std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool check_only) {
@@ -199,6 +127,11 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     ImportPlan plan;
     if (!read_files(c, request, plan) || problems_refused(c, plan)) return 1;
     tell_renames_unused(c, plan, request);
+    if (const std::optional<ImportedGame> game = game_renamed_into_itself(plan, request.renames)) {
+        write_line(c, Colour::red, "Nothing added: --rename would make " + files_text_of(plan, *game) + " a game of " +
+                                       name_text(renamed_name(plan, game->game.home(), request)) + " against itself");
+        return 2;
+    }
     rename_teams(plan, request.renames);
     if (plan.games == 0) {
         write_line(c, Colour::red, "Nothing added: " + files_text(plan) + " holds no games" +
@@ -235,6 +168,11 @@ int run_import(Console& c, const std::filesystem::path& folder, const ImportRequ
     } catch (const Interrupted&) {
         c.say_after_interrupt(Colour::red, "Nothing added");
         throw;
+    } catch (const std::bad_alloc&) {
+        // The files are held whole while they are checked; the bound on their size may still
+        // be more than this machine gives the program.
+        write_line(c, Colour::red, "Nothing added: there is not enough memory to hold the files and their games");
+        return 1;
     }
 }
 

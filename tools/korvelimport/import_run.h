@@ -17,11 +17,13 @@ struct ImportRequest {
     ImportOptions options;
     std::map<std::string, std::string> renames;  // --rename FROM=TO
     bool add_teams = false;                      // --add-teams
+    bool distinct = false;                       // --distinct: names that look alike are different teams
     bool check_only = false;                     // --check
 };
 
 // Adds the games of the files to the season in `folder`. Gives the exit code: 0 done, 1
-// refused or a file error. Interrupted passes on (nothing changed).
+// refused or a file error, 2 renames that would make a team play itself. Interrupted
+// passes on (nothing changed).
 int run_import(Console& c, const std::filesystem::path& folder, const ImportRequest& request);
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/program_args.h"
+#include "common/results_file.h"
 #include "common/terminal.h"
 #include "common/text.h"
 #include "import/results_source.h"
@@ -24,11 +25,14 @@ const korvel::ProgramDescription PROGRAM{
     {{"--check", "", "read and check everything, say what would be added, write nothing"},
      {"--format", "SHAPE", "korvel, football-csv, json or columns (found from line 1 if not given)"},
      {"--columns", "LIST", "date=C,home=C,guest=C,home_score=C,guest_score=C[,overtime=C]"},
-     {"--dates", "ORDER", "dmy (default) or mdy: how --columns files write dd/mm or mm/dd"},
+     {"--dates", "ORDER", "dmy (default) or mdy: how CSV files write dd/mm or mm/dd"},
      {"--rename", "FROM=TO", "take the name FROM of the files as TO (may be repeated)", true},
-     {"--add-teams", "", "add names missing from teamlist.lst to it"}},
+     {"--add-teams", "", "add names missing from teamlist.lst to it"},
+     {"--distinct", "", "names that look alike are different teams: add them all the same"}},
     "In --columns, each C is a header name or a column number from 1. A non-empty overtime\n"
-    "cell marks the game OT. Files of more than 256 MiB are refused.\n"
+    "cell marks the game OT. Files of more than 256 MiB are refused. Names that differ only\n"
+    "in case, blanks, punctuation or a club affix (FC, AFC, 1. ...) are told as likely one\n"
+    "team, with the --rename arguments that join them, before a team list takes them.\n"
     "\n"
     "Files, in the current folder:\n"
     "  results.kln        the games are added to it; made when missing\n"
@@ -45,10 +49,6 @@ int bad_argument(const std::string& what) {
     return 2;
 }
 
-bool is_good_name(const std::string& name) {
-    return !name.empty() && name.size() <= korvel::NAME_ROOM && !korvel::has_control_byte(name);
-}
-
 // The request the arguments make, or the exit code of a bad one.
 std::optional<int> read_request(const korvel::ProgramArguments& arguments, korvel::ImportRequest& request) {
     for (const std::string& file : arguments.operands) request.files.emplace_back(file);
@@ -56,6 +56,7 @@ std::optional<int> read_request(const korvel::ProgramArguments& arguments, korve
     const auto& values = arguments.values;
     request.check_only = values.count("--check") != 0;
     request.add_teams = values.count("--add-teams") != 0;
+    request.distinct = values.count("--distinct") != 0;
     if (const auto format = values.find("--format"); format != values.end()) {
         request.options.shape = korvel::shape_named(format->second);
         if (!request.options.shape) return bad_argument("unknown --format '" + format->second + "'");
@@ -76,9 +77,10 @@ std::optional<int> read_request(const korvel::ProgramArguments& arguments, korve
         for (const std::string& rename : renames->second) {
             const std::size_t equals = rename.find('=');
             const std::string to = equals == std::string::npos ? "" : rename.substr(equals + 1);
-            if (equals == 0 || equals == std::string::npos || !is_good_name(to))
+            if (equals == 0 || equals == std::string::npos || !korvel::is_plain_name(to))
                 return bad_argument("--rename '" + rename + "' is not FROM=TO with a team name of 1 to 255 bytes");
-            request.renames[rename.substr(0, equals)] = to;
+            if (!request.renames.emplace(rename.substr(0, equals), to).second)
+                return bad_argument("--rename gives '" + rename.substr(0, equals) + "' a new name twice");
         }
     }
     return std::nullopt;

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     }
     const auto output = arguments.values.find("--output");
     const std::string page = output == arguments.values.end() ? korvel::PAGE_FILE : output->second;
+    if (const std::optional<std::string> fault = korvel::output_fault(".", page)) {
+        std::cerr << "korvelweb: " << *fault << "; see 'korvelweb --help'\n";
+        return 2;
+    }
     // Ctrl-C gives the page up between two of its pieces; its temporary file goes with it.
     return korvel::run_without_input("korvelweb", [&page, &options](korvel::Console& c) {
         return korvel::write_season_page(c, ".", page, options);

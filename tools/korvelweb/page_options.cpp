@@ -1,5 +1,7 @@
 #include "tools/korvelweb/page_options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "common/text.h"
@@ -59,6 +61,23 @@ std::optional<std::string> read_page_options(const std::map<std::string, std::st
     if (const auto tables = values.find("--tables"); tables != values.end()) {
         if (std::optional<std::string> fault = read_tables(tables->second, options.tables)) return fault;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> output_fault(const std::filesystem::path& folder, const std::string& output) {
+    const std::string named = "--output '" + shown_text(output) + "'";
+    if (output.back() == '/') return named + " names a folder; the page needs a file name";
+    const std::string not_a_file =
+        named + " is not a file of its own: korvelweb puts the page in place as a new file, and says what it wrote "
+                "on standard output; give a file name";
+    // /dev/stdout and /proc/self/fd/1 lead to whatever standard output is: replacing a file
+    // there would take korvelweb's own messages away from it.
+    const std::string whole = (folder / output).lexically_normal().string();
+    if (whole.starts_with("/dev/") || whole.starts_with("/proc/")) return not_a_file;
+    struct stat info {};
+    if (::stat(whole.c_str(), &info) != 0) return std::nullopt;  // a new file, or told when it is written
+    if (S_ISDIR(info.st_mode)) return named + " is a folder; the page needs a file name";
+    if (!S_ISREG(info.st_mode)) return not_a_file;
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "common/file_error.h"
 #include "common/numbers.h"
 #include "common/replace_file.h"
+#include "common/results_file.h"
 #include "common/season_folder.h"
 #include "common/program_args.h"
 #include "common/team_list.h"
@@ -16,8 +17,9 @@ namespace {
 
 std::string read_team_name(korvel::Console& c) {
     for (;;) {
-        std::string name = c.read_text_line(255);
-        if (!korvel::has_control_byte(name)) return name;
+        std::string name = c.read_text_line(korvel::NAME_ROOM);
+        // Empty names are kept, as mkteams always took them; control characters are not.
+        if (korvel::may_store_name(name) && !korvel::has_control_byte(name)) return name;
         c.ask_again("A team name cannot hold control characters");
     }
 }
@@ -57,9 +59,7 @@ int make_teams(korvel::Console& c) {
             c.write_text("Enter name of team N ");
             c.write_whole_number(i);
             c.end_line();
-            std::string name = read_team_name(c);
-            name.append("\r\n");
-            file.write(name);
+            file.write(korvel::team_list_line(read_team_name(c)));
         }
         const korvel::WriteLock held(season.lock(), &c);
         file.commit(held);

@@ -94,14 +94,14 @@ TEST(SeasonCsv, RoundTripOfAGeneratedSeason) {
 // would drop or change (a tab, a carriage return, a '), goes out after a ' and comes back
 // without it; every other name goes out exactly as it is.
 TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsTheyWere) {
-    struct Case { std::string name; std::string cell; };
+    struct Case { std::string name; std::string cell; bool comes_back = true; };
     const std::vector<Case> cases = {
         {"=SUM(A1)", "'=SUM(A1)"},
         {"+1 Club", "'+1 Club"},
         {"-Minus", "'-Minus"},
         {"@Home", "'@Home"},
         {"\tTab", "'\tTab"},
-        {"\rReturn", "\"'\rReturn\""},
+        {"\rReturn", "\"'\rReturn\"", false},  // teamlist.lst could not give it back
         {"'Quote", "''Quote"},
         {"'", "''"},
         {"''", "'''"},
@@ -121,6 +121,11 @@ TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsThe
         ASSERT_EQ(append_day_rows(rows, 2, day), 2);
         EXPECT_EQ(rows, "2,1,10,1," + c.cell + ",Ash,2,1,,1\r\n2,1,10,2,Ash," + c.cell + ",1,2,,1\r\n") << c.cell;
         const ImportPlan plan = plan_import(HEADER + rows, {c.name, "Ash"});
+        if (!c.comes_back) {
+            ASSERT_FALSE(plan.ok()) << c.cell;
+            EXPECT_NE(plan.problems.front().find("holds a line break"), std::string::npos) << plan.problems.front();
+            continue;
+        }
         ASSERT_TRUE(plan.ok()) << c.cell << ": " << plan.problems.front();
         ASSERT_EQ(plan.days.size(), 1u);
         ASSERT_EQ(plan.days[0].games.size(), 2u);
@@ -245,7 +250,7 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
         {"3,2,10,1,\"Harbour\" Hawks,Pine Lynx,1,0,,1\r\n", "line 3: text after the closing quote of field 5"},
         {"3,2,10,1,\"Harbour Hawks,Pine Lynx,1,0,,1\r\n",
          "line 3: a quoted field is not closed before the end of the file"},
-        {"3,2,10,1,\"Harbour\nHawks\",Pine Lynx,1,0,,1\r\n", "line 3: home 'Harbour?Hawks' is not in teamlist.lst"},
+        {"3,2,10,1,\"Harbour\nHawks\",Pine Lynx,1,0,,1\r\n", "line 3: home 'Harbour?Hawks' holds a line break, which would split it in two in teamlist.lst"},
     };
     for (const Case& c : cases) {
         test::Scratch folder;

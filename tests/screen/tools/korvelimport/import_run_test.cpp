@@ -382,7 +382,7 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
     test::write_results(s.t.folder / "results.kln", {sentinel_record()});
     const std::string before = test::read_file(s.t.folder / "results.kln");
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS), 1);
-    EXPECT_EQ(s.text(), "'Liverpool' (2 rows): not in teamlist.lst; closest: 'Liverpool FC'\n"
+    EXPECT_EQ(s.text(), "'Liverpool' (2 rows): not in teamlist.lst; closest: --rename 'Liverpool=Liverpool FC'\n"
                         "Nothing added: 1 name is not in teamlist.lst. Map a name to a listed one with "
                         "--rename 'FROM=TO', or add the names to the list with --add-teams\n");
     EXPECT_EQ(s.t.screen().colour_at("Nothing added"), Colour::red);
@@ -396,8 +396,15 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
         << s.text();
     EXPECT_EQ(games_text(test::read_results(s.t.folder / "results.kln").at(1)), "9.8: Liverpool FC-Norwich City 4:1");
 
+    // Liverpool and Liverpool FC are likely one team: --distinct says they are not.
     s.request.renames.clear();
     s.request.add_teams = true;
+    EXPECT_EQ(s.run("E0.csv", EPL_ROWS + "11/08/2019,Arsenal FC,Liverpool,1,1\n"), 1);
+    EXPECT_NE(s.text().find("'Liverpool FC' (in teamlist.lst) and 'Liverpool' (3 rows) look like one team: "
+                            "--rename 'Liverpool=Liverpool FC'\n"),
+              std::string::npos)
+        << s.text();
+    s.request.distinct = true;
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS + "11/08/2019,Arsenal FC,Liverpool,1,1\n"), 0);
     EXPECT_NE(s.text().find("Added 2 teams to teamlist.lst (the old list is kept as teamlist.lst.bak)\n"
                             "Added 3 days, 3 games from E0.csv; 1 game not played was left out\n"),
