@@ -17,6 +17,9 @@
 # run: the same plain read of results.kln, then a file of the size of the page just written
 # written and flushed to disk (dd conv=fsync). The web row's ratio is to that baseline; the
 # web-base row's to the plain read.
+#
+# Last, one line of korvelimport's closest-name search (bench/closest_names.cpp): 20
+# unknown names against a team list of 32,767 names.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,7 +40,7 @@ fi
 
 echo "Building in Release into $build" >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target korvel2 korvelweb korvelimport make_season >/dev/null
+cmake --build "$build" -j "$(nproc)" --target korvel2 korvelweb korvelimport make_season closest_names_bench >/dev/null
 korvel2="$build/korvel2"
 korvelweb="$build/korvelweb"
 korvelimport="$build/korvelimport"
@@ -203,5 +206,8 @@ for days in "${sizes[@]}"; do
             tee -a "$table"
     done
 done
+# korvelimport's search for the listed names closest to an unknown one, in process: the
+# most names teamlist.lst holds against the 20 unknown names its screen lists.
+"$build/bench/closest_names_bench" | tee -a "$table"
 echo >&2
 echo "Table written to $table" >&2

@@ -15,18 +15,24 @@ std::string folded_text(std::string_view text) {
     return out;
 }
 
-// Edits of single bytes that turn a into b.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
+// Edits of single bytes that turn a into b, or any number above `limit` once they are
+// sure to be more: a row of the table whose least value is past the limit ends the count.
+std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t limit, std::vector<std::size_t>& row) {
+    const std::size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    if (apart > limit) return apart;
+    row.resize(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t least = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
+            least = std::min(least, row[j]);
         }
+        if (least > limit) return least;
     }
     return row[b.size()];
 }
@@ -41,12 +47,17 @@ std::vector<std::string> closest_names(std::string_view name, const std::vector<
         std::size_t place;
     };
     std::vector<Near> near;
+    std::vector<std::size_t> row;
+    std::string other;
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        const std::string other = folded_text(listed[i]);
+        other.assign(listed[i]);
+        for (char& c : other) c = folded(c);
         if (other.empty() || wanted.empty()) continue;
-        const std::size_t distance = edit_distance(wanted, other);
         const bool holds = other.find(wanted) != std::string::npos || wanted.find(other) != std::string::npos;
-        if (holds || distance * 2 <= std::max(wanted.size(), other.size())) near.push_back({distance, i});
+        // A name that holds the other is close however far apart; the rest within half the longer's length.
+        const std::size_t limit = holds ? std::max(wanted.size(), other.size()) : std::max(wanted.size(), other.size()) / 2;
+        const std::size_t distance = edit_distance(wanted, other, limit, row);
+        if (holds || distance <= limit) near.push_back({distance, i});
     }
     std::stable_sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
     std::vector<std::string> names;

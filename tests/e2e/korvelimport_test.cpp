@@ -128,6 +128,15 @@ TEST(KorvelimportEndToEnd, CommandLineAndExitCodes) {
         {{"--rename", "Ash", "a.csv"},
          "korvelimport: --rename 'Ash' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport --help'\n"},
         {{"--bogus", "a.csv"}, "korvelimport: unknown option '--bogus'; see 'korvelimport --help'\n"},
+        {{"--rename", "Ash=\x1b[1mAsh", "a.csv"},
+         "korvelimport: --rename 'Ash=\x1b[1mAsh' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport --help'\n"},
+        {{"--rename", "Ash=Elm", "--rename", "Ash=Oak", "a.csv"},
+         "korvelimport: --rename gives 'Ash' a new name twice; see 'korvelimport --help'\n"},
+        {{"--rename", "Ash=Elm", "--rename", "Ash=Elm", "a.csv"},
+         "korvelimport: --rename gives 'Ash' a new name twice; see 'korvelimport --help'\n"},
+        {{"--format", "json", "--format", "korvel", "a.csv"},
+         "korvelimport: option '--format' is given twice; see 'korvelimport --help'\n"},
+        {{"--check", "--check", "a.csv"}, "korvelimport: option '--check' is given twice; see 'korvelimport --help'\n"},
     };
     for (const Case& c : bad) {
         const test::ProgramRun run = test::run_program(KORVELIMPORT_PATH, folder.path(), "", c.arguments);

@@ -47,6 +47,27 @@ TEST(Korvelweb, RunAsBuiltWithItsArguments) {
         EXPECT_EQ(wrong.out, "") << bad[0];
         EXPECT_NE(wrong.err, "") << bad[0];
     }
+    struct Refused { std::vector<std::string> arguments; std::string err; };
+    const std::vector<Refused> refused = {
+        {{"--output", "a.html", "--output", "b.html"}, "korvelweb: option '--output' is given twice; see 'korvelweb --help'\n"},
+        {{"--title", "A", "--title", "B"}, "korvelweb: option '--title' is given twice; see 'korvelweb --help'\n"},
+        {{"--tables", "nba", "--tables=nhl"}, "korvelweb: option '--tables' is given twice; see 'korvelweb --help'\n"},
+        {{"--output", "share/"}, "korvelweb: --output 'share/' names a folder; the page needs a file name; see 'korvelweb --help'\n"},
+        {{"--output", "pages/"}, "korvelweb: --output 'pages/' names a folder; the page needs a file name; see 'korvelweb --help'\n"},
+        {{"--output", "share"}, "korvelweb: --output 'share' is a folder; the page needs a file name; see 'korvelweb --help'\n"},
+        {{"--output", "/dev/stdout"},
+         "korvelweb: --output '/dev/stdout' is not a file of its own: korvelweb puts the page in place as a new file, and "
+         "says what it wrote on standard output; give a file name; see 'korvelweb --help'\n"},
+        {{"--output", "/proc/self/fd/1"},
+         "korvelweb: --output '/proc/self/fd/1' is not a file of its own: korvelweb puts the page in place as a new "
+         "file, and says what it wrote on standard output; give a file name; see 'korvelweb --help'\n"},
+    };
+    for (const Refused& r : refused) {
+        const test::ProgramRun run = test::run_program(KORVELWEB_PATH, folder.path(), "", r.arguments);
+        EXPECT_EQ(run.exit_code, 2) << r.err;
+        EXPECT_EQ(run.out, "") << r.err;
+        EXPECT_EQ(run.err, r.err);
+    }
     // The season's files, the page and the season lock; no temporary file left.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5) << "no temporary file left";
     EXPECT_TRUE(std::filesystem::exists(folder / ".korvel.lock"));

@@ -32,6 +32,8 @@ TEST(ProgramArguments, OptionsOfTheProgramsOwnAndBadOnes) {
         {{"--"}, 2, {}, "tool: unknown option '--'; see 'tool --help'\n"},
         {{"-"}, 2, {}, "tool: unexpected argument '-'; see 'tool --help'\n"},
         {{"--quiet", "stray"}, 2, {}, "tool: unexpected argument 'stray'; see 'tool --help'\n"},
+        {{"--output", "a", "--output=b"}, 2, {}, "tool: option '--output' is given twice; see 'tool --help'\n"},
+        {{"--quiet", "--quiet"}, 2, {}, "tool: option '--quiet' is given twice; see 'tool --help'\n"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"tool"};

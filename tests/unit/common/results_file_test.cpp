@@ -277,5 +277,27 @@ TEST(ResultsFile, AReplacementFromACopyLeavesAFileChangedMeanwhile) {
     }
 }
 
+TEST(NameRules, WhatMayBeStoredAndWhatIsAPlainName) {
+    struct Case { std::string name; bool stored; bool plain; };
+    const std::vector<Case> cases = {
+        {"Leeds United", true, true},
+        {"Br\xc3\xb8ndby", true, true},
+        {std::string(NAME_ROOM, 'x'), true, true},
+        {std::string(NAME_ROOM + 1, 'x'), false, false},
+        {"", true, false},
+        {"Red\rRock", false, false},
+        {"Red\nRock", false, false},
+        {"\nRed", false, false},
+        {"Red\x1aRock", false, false},
+        {"Red\x1b[31mRock", true, false},
+        {"Red\tRock", true, false},
+        {"Red\x7fRock", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(may_store_name(c.name), c.stored) << c.name;
+        EXPECT_EQ(is_plain_name(c.name), c.plain) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace korvel

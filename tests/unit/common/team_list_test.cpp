@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/file_error.h"
+#include "common/results_file.h"
 #include "common/team_list.h"
 #include "support/scratch.h"
 #include "support/screen.h"
@@ -85,6 +86,23 @@ TEST(TeamListFile, ACharacterAcrossTheCapacityIsLeftOutWhole) {
     EXPECT_EQ(list.names[1], std::string(253, 'b'));
     EXPECT_EQ(list.names[2], std::string(252, 'c') + euro);  // just fits
     EXPECT_EQ(list.names[3], std::string(254, 'd') + "\xe2");  // not UTF-8: bytes count one each
+}
+
+TEST(NameRules, TheTeamListWriterRefusesANameThatWouldNotReadBack) {
+    EXPECT_EQ(format_team_list(2, {"Ash", ""}), "2\r\nAsh\r\n\r\n");
+    EXPECT_EQ(team_list_line("Red\x1b Rock"), "Red\x1b Rock\r\n");
+    for (const std::string& bad : {std::string("Red\rRock"), std::string("Red\nRock"), std::string("Red\x1a"),
+                                   std::string(NAME_ROOM + 1, 'x')}) {
+        EXPECT_THROW(format_team_list(2, {"Ash", bad}), FileError) << bad;
+        EXPECT_THROW(team_list_line(bad), FileError) << bad;
+    }
+    try {
+        team_list_line("Red\rRock");
+        FAIL();
+    } catch (const FileError& error) {
+        EXPECT_EQ(describe_file_error(error).find("Cannot write teamlist.lst: the name 'Red?Rock' would not read back"), 0u)
+            << describe_file_error(error);
+    }
 }
 
 }  // namespace
