@@ -139,7 +139,7 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
         return 1;
     }
     SeasonFolder season(folder);
-    const TeamListChange teams = team_list_change(c, season, plan, request);
+    const TeamListChange teams = team_list_change(c, season, plan, {request.add_teams, request.distinct});
     if (teams.refused) return 1;
     std::error_code error;
     AddRequest add;

@@ -120,7 +120,7 @@ std::vector<std::string> stored_names(SeasonFolder& season) {
 // Every name of the files and of the games stored already, sorted; nothing after telling
 // names that look like one team.
 std::optional<std::vector<std::string>> new_team_list(Console& c, SeasonFolder& season, const ImportPlan& plan,
-                                                      const ImportRequest& request) {
+                                                      const TeamListOptions& request) {
     const std::vector<std::string> stored = stored_names(season);
     if (!request.distinct && likely_one_team_refused(c, names_in_use(plan, stored), "in results.kln", "--distinct"))
         return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<std::vector<std::string>> new_team_list(Console& c, SeasonFolder& 
 
 // The listed names and the names of the files added to them; nothing after telling why not.
 std::optional<std::vector<std::string>> added_team_list(Console& c, const TeamList& list, const ImportPlan& plan,
-                                                        const ImportRequest& request, TeamListChange& change) {
+                                                        const TeamListOptions& request, TeamListChange& change) {
     const std::vector<UnknownName> unknown = unknown_names(plan, list.names);
     if (unknown.empty()) return std::nullopt;
     if (!request.add_teams) {
@@ -158,7 +158,7 @@ std::optional<std::vector<std::string>> added_team_list(Console& c, const TeamLi
 
 }  // namespace
 
-TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan, const ImportRequest& request) {
+TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan, const TeamListOptions& request) {
     TeamListChange change;
     std::error_code error;
     std::optional<std::vector<std::string>> names;

@@ -11,7 +11,6 @@
 #include "common/data_file.h"
 #include "common/season_folder.h"
 #include "import/import_plan.h"
-#include "tools/korvelimport/import_run.h"
 
 namespace korvel {
 
@@ -25,6 +24,13 @@ struct TeamListChange {
     bool refused = false;
 };
 
-TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan, const ImportRequest& request);
+// What the command line says of the team list.
+struct TeamListOptions {
+    bool add_teams = false;  // --add-teams: names missing from teamlist.lst go into it
+    bool distinct = false;   // --distinct: names that look alike are different teams
+};
+
+TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan,
+                                const TeamListOptions& request);
 
 }  // namespace korvel
