@@ -46,9 +46,25 @@ struct Fixture {
 // The word of a status in the file ("scheduled", "postponed", "cancelled").
 const char* fixture_status_word(FixtureStatus status);
 
-// What a read found: the fixtures in file order, and whether the last line was cut.
+// A take-off written down just before the game it is for is stored (the way of
+// season/fixture_takeoff.h): once results.kln holds more than `copies_before` games of
+// this date, home and guest, the game is stored and one fixture of its pair is off. Its
+// line: pending 14.3 0 "Arsenal FC" "Chelsea FC". Until a program settles it, the fixture
+// is still listed, so a reader of the list alone sees it as still to play.
+struct PendingTakeOff {
+    std::int8_t day = 0;
+    std::int8_t month = 0;
+    std::string home;
+    std::string guest;
+    std::uint32_t copies_before = 0;
+    bool operator==(const PendingTakeOff&) const = default;
+};
+
+// What a read found: the fixtures and the pending take-offs in file order, and whether
+// the last line was cut.
 struct FixtureFileContents {
     std::vector<Fixture> fixtures;
+    std::vector<PendingTakeOff> pending;
     bool cut_last_line = false;
 };
 
@@ -57,6 +73,8 @@ std::optional<Fixture> parse_fixture_line(std::string_view line);
 // The line of one fixture, ended with CR LF. Throws FileError for a name no line can hold
 // (empty, over 255 bytes, a carriage return or byte 26 in it), or a date no day has.
 std::string format_fixture_line(const Fixture& fixture);
+std::optional<PendingTakeOff> parse_pending_line(std::string_view line);
+std::string format_pending_line(const PendingTakeOff& pending);
 
 // No file: nothing (and no cut line). Throws FileError for a file that cannot be read or a
 // line that is not a fixture (the last line excepted, as said above).
@@ -68,5 +86,7 @@ bool fixture_list_exists(const std::filesystem::path& path);
 // Replaces the season's fixtures.lst with `fixtures` through the file layer, under the
 // season's write lock; never through a link to another file of the season.
 void write_fixture_list(SeasonFolder& season, const std::vector<Fixture>& fixtures, const WriteLock& held);
+// The same with pending take-offs after the fixtures (the cut-line flag is not written).
+void write_fixture_file(SeasonFolder& season, const FixtureFileContents& contents, const WriteLock& held);
 
 }  // namespace korvel

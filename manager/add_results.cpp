@@ -1,4 +1,5 @@
 #include "manager/date_entry.h"
+#include "season/fixture_takeoff.h"
 #include "manager/operations.h"
 
 namespace korvel {
@@ -46,7 +47,11 @@ void add_results(Session& session) {
     std::uint64_t dropped = 0;
     try {
         const WriteLock held(session.season_lock, &c);
+        // The day's games take their fixtures off fixtures.lst, which tells nothing here:
+        // a list that cannot be read or written keeps its fixtures (season/fixture_takeoff.h).
+        FixtureTakeOff fixtures(session.season, games_of_day(record), held);
         dropped = append_day(session.results_path(), record, held);
+        fixtures.finish(held);
     } catch (const Interrupted&) {
         c.say_after_interrupt(Colour::red, "The day was not stored; results.kln was not changed");
         throw;

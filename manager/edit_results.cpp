@@ -17,12 +17,19 @@
 #include "manager/game_line.h"
 #include "manager/date_entry.h"
 #include "manager/operations.h"
+#include "season/fixture_takeoff.h"
 
 namespace korvel {
 
 namespace {
 
 enum class Action { changed, pass, leave, start_again };
+
+// The games of the days a pass changed, as they were and as they are.
+struct ChangedGames {
+    std::vector<GameIdentity> before;
+    std::vector<GameIdentity> after;
+};
 
 void show_day(Console& c, const DayRecord& record) {
     c.end_line();
@@ -126,7 +133,7 @@ void refuse_write_back(Session& session, ReplacedFile& edited, ScratchCopy& scra
 // season copied over it, or an edit that got in after the lock file was removed, is not
 // undone. Ctrl-C either cancels before the rename or comes after it; the screen tells which.
 void write_back(Session& session, const RecordsDigest& passed, bool warned, ReplacedFile& edited,
-                ResultsWriter& edited_records, ScratchCopy& scratch) {
+                ResultsWriter& edited_records, ScratchCopy& scratch, const ChangedGames& changed) {
     Console& c = session.console;
     std::optional<std::string> refused;
     std::uint64_t stray = 0;
@@ -154,7 +161,10 @@ void write_back(Session& session, const RecordsDigest& passed, bool warned, Repl
                 // A cut record that another window's crash left while this edit ran.
                 stray = now.stray_bytes();
                 now.close();
+                // A game the edit newly stores takes its fixture off (season/fixture_takeoff.h).
+                FixtureTakeOff fixtures(session.season, newly_stored(changed.before, changed.after), held);
                 edited.commit(held, [&c] { c.check_interrupt(); });
+                fixtures.finish(held);
             }
         }
     } catch (const Interrupted&) {
@@ -188,7 +198,7 @@ void ask_edit_date(Session& session) {
 // others are copied as they stand, byte for byte. Ends at the end of the file, or at the
 // day the user left the pass on (whose action it gives).
 Action edit_pass(Session& session, ResultsFile& results, ResultsWriter& edited_records, RecordsDigest& read,
-                 bool& found) {
+                 bool& found, ChangedGames& changed) {
     // Later days are compared with the date typed, even after a re-dating.
     const std::int8_t day = session.entered_day;
     const std::int8_t month = session.entered_month;
@@ -203,11 +213,15 @@ Action edit_pass(Session& session, ResultsFile& results, ResultsWriter& edited_r
         }
         found = true;
         results.decode_last(record);
+        const std::vector<GameIdentity> games_before = games_of_day(record);
         action = act_on_day(session, record);
         if (action == Action::pass) {
             edited_records.copy_last_read(results);
         } else if (action == Action::changed) {
             edited_records.write(record);
+            changed.before.insert(changed.before.end(), games_before.begin(), games_before.end());
+            const std::vector<GameIdentity> games_after = games_of_day(record);
+            changed.after.insert(changed.after.end(), games_after.begin(), games_after.end());
         } else {
             break;
         }
@@ -251,7 +265,8 @@ void edit_results(Session& session) {
 
         ask_edit_date(session);
         bool found = false;
-        const Action action = edit_pass(session, results, edited_records, read, found);
+        ChangedGames changed;
+        const Action action = edit_pass(session, results, edited_records, read, found, changed);
         if (action == Action::start_again) continue;  // kalen1.kln is made anew
         if (action == Action::leave) {
             // kalen1.kln stays with the days before the one on screen.
@@ -270,7 +285,7 @@ void edit_results(Session& session) {
             c.wait_for_enter();  // the main menu clears the screen: the message must be seen
             return;
         }
-        write_back(session, read, warned, edited, edited_records, scratch);
+        write_back(session, read, warned, edited, edited_records, scratch, changed);
         return;
     }
 }

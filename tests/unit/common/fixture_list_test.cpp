@@ -78,6 +78,27 @@ TEST(FixtureListFile, WhatIsWrittenReadsBackAsTheSameFixtures) {
     EXPECT_EQ(line_ends, sample_fixtures().size());
 }
 
+TEST(FixtureListFile, PendingTakeOffsFollowTheFixturesAndReadBack) {
+    test::Scratch folder;
+    SeasonFolder season(folder.path());
+    const FixtureFileContents written{sample_fixtures(),
+                                      {PendingTakeOff{14, 3, "Arsenal FC", "Chelsea FC", 0},
+                                       PendingTakeOff{29, 2, "A \"b\"", "\x7f", 4000000000u}},
+                                      false};
+    {
+        const WriteLock held(season.lock());
+        write_fixture_file(season, written, held);
+    }
+    EXPECT_EQ(read_fixture_file(season.file(FIXTURE_FILE)).pending, written.pending);
+    EXPECT_EQ(read_fixture_list(season.file(FIXTURE_FILE)), sample_fixtures());
+    EXPECT_TRUE(test::read_file(season.file(FIXTURE_FILE)).ends_with("pending 29.2 4000000000 \"A \\\"b\\\"\" \"\\x7F\"\r\n"));
+    for (const char* line : {"pending unknown 0 \"A\" \"B\"", "pending 1.1 -1 \"A\" \"B\"", "pending 1.1 +1 \"A\" \"B\"",
+                             "pending 1.1 x \"A\" \"B\"", "pending 1.1 \"A\" \"B\"", "pending 1.1 0 \"A\"",
+                             "pending 1.1 99999999999 \"A\" \"B\""})
+        EXPECT_FALSE(parse_pending_line(line)) << line;
+    EXPECT_EQ(parse_pending_line("pending 1.12 7 \"A\" \"B\""), (PendingTakeOff{1, 12, "A", "B", 7}));
+}
+
 TEST(FixtureListFile, LinesThatAreNotFixtures) {
     for (const char* line : {
              "32.1 scheduled \"A\" \"B\"", "30.2 scheduled \"A\" \"B\"", "31.4 scheduled \"A\" \"B\"",
