@@ -16,6 +16,7 @@
 #include "season/fixture_takeoff.h"
 #include "support/crash_states.h"
 #include "support/recorded_run.h"
+#include "support/fixture_lines.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -25,19 +26,13 @@ namespace fs = std::filesystem;
 using test::CrashState;
 using test::FolderFiles;
 
-Fixture fixture(int day, int month, std::string home, std::string guest) {
-    return Fixture{static_cast<std::int8_t>(day), static_cast<std::int8_t>(month), std::move(home), std::move(guest)};
-}
+using test::fixture;
 
 // Alpha meet Beta twice at home; Beta meet Gamma once.
 const std::vector<Fixture> FIXTURES = {fixture(12, 10, "Alpha", "Beta"), fixture(20, 12, "Alpha", "Beta"),
                                        fixture(12, 10, "Beta", "Alpha"), fixture(30, 10, "Beta", "Gamma")};
 
-std::string list_bytes(const std::vector<Fixture>& fixtures) {
-    std::string text;
-    for (const Fixture& f : fixtures) text.append(format_fixture_line(f));
-    return text;
-}
+using test::list_bytes;
 
 void write_season(const fs::path& folder) {
     test::write_results(folder / RESULTS_FILE, {sentinel_record(), test::day_of(1, 10, {test::game("Alpha", "Beta", 87, 80)}),

@@ -10,6 +10,7 @@
 #include "common/fixture_list.h"
 #include "manager/operations.h"
 #include "season/fixture_takeoff.h"
+#include "support/fixture_lines.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -18,9 +19,7 @@ namespace {
 using test::day_of;
 using test::game;
 
-Fixture fixture(int day, int month, std::string home, std::string guest) {
-    return Fixture{static_cast<std::int8_t>(day), static_cast<std::int8_t>(month), std::move(home), std::move(guest)};
-}
+using test::fixture;
 
 // Alpha meet Beta twice at home, as in a league whose pairs meet several times at a ground.
 const std::vector<Fixture> FIXTURES = {fixture(12, 3, "Alpha", "Beta"), fixture(20, 4, "Alpha", "Beta"),
@@ -36,9 +35,7 @@ struct FixtureSeason {
         if (with_fixtures) write_list(FIXTURES);
     }
     void write_list(const std::vector<Fixture>& fixtures, const std::string& more = {}) {
-        std::string text;
-        for (const Fixture& f : fixtures) text.append(format_fixture_line(f));
-        test::write_file(fixtures_path(), text + more);
+        test::write_file(fixtures_path(), test::list_bytes(fixtures) + more);
     }
     std::filesystem::path fixtures_path() const { return t.session.file(FIXTURE_FILE); }
     std::vector<Fixture> fixtures() const { return read_fixture_list(fixtures_path()); }
@@ -120,9 +117,7 @@ TEST(FixtureTakeOffSettling, CopiesOfOneGameAreCountedOneByOne) {
     test::ScreenTest t;
     SeasonFolder& season = t.session.season;
     test::write_results(season.results_path(), {sentinel_record(), day_of(12, 3, {game("Alpha", "Beta", 1, 0)})});
-    std::string list;
-    for (const Fixture& f : FIXTURES) list.append(format_fixture_line(f));
-    test::write_file(season.file(FIXTURE_FILE), list);
+    test::write_file(season.file(FIXTURE_FILE), test::list_bytes(FIXTURES));
     const GameIdentity twice{12, 3, "Alpha", "Beta"};
     {
         const WriteLock held(season.lock());

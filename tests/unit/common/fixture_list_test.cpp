@@ -11,16 +11,13 @@
 #include "common/season_folder.h"
 #include "common/season_lock.h"
 #include "support/scratch.h"
+#include "support/fixture_lines.h"
 #include "support/screen.h"
 
 namespace korvel {
 namespace {
 
-Fixture fixture(int day, int month, std::string home, std::string guest,
-                FixtureStatus status = FixtureStatus::scheduled) {
-    return Fixture{static_cast<std::int8_t>(day), static_cast<std::int8_t>(month), std::move(home), std::move(guest),
-                   status};
-}
+using test::fixture;
 
 // Every byte a line of teamlist.lst holds inside a name: all but the carriage return
 // (which ends the line) and byte 26 (which ends the text).

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "season/fixtures.h"
+#include "support/fixture_lines.h"
 #include "support/screen.h"
 
 namespace korvel {
 namespace {
 
-Fixture fixture(int day, int month, std::string home, std::string guest,
-                FixtureStatus status = FixtureStatus::scheduled) {
-    return Fixture{static_cast<std::int8_t>(day), static_cast<std::int8_t>(month), std::move(home), std::move(guest),
-                   status};
-}
+using test::fixture;
 
 GameIdentity game(int day, int month, std::string home, std::string guest) {
     return GameIdentity{static_cast<std::int8_t>(day), static_cast<std::int8_t>(month), std::move(home), std::move(guest)};
