@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <streambuf>
 
@@ -254,6 +255,12 @@ int run_to_the_end(const char* program_name, Console& console, std::ostream& out
         return 1;
     } catch (const OutputLost&) {
         tell_lost_output(out, program_name);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // Said in words: "std::bad_alloc" tells a user nothing.
+        console.flush();
+        leave_terminal(out);
+        std::fprintf(stderr, "%s: there is not enough memory to go on; nothing more was saved\n", program_name);
         return 1;
     } catch (const std::exception& error) {
         // Nothing else should come this far; if it does, the terminal still comes back,

@@ -1,6 +1,6 @@
 // What every plan of imported games must hold, whatever the file: no more problems kept
 // than shown and counted, no days once there is a problem, days of 1 to 16 games whose
-// records hold exactly those games, names of the plan's table.
+// records hold exactly those games, names of the plan's table that may be stored.
 #pragma once
 
 #include "common/results_file.h"
@@ -18,6 +18,9 @@ inline void check_import_plan(const ImportPlan& plan) {
         for (const ImportedGame& imported : day.games) {
             const SeasonGame& game = imported.game;
             if (game.home() >= plan.names.size() || game.guest() >= plan.names.size()) __builtin_trap();
+            // Every shape refuses a name that teamlist.lst would give back as other names.
+            if (!may_store_name(plan.names.name(game.home())) || !may_store_name(plan.names.name(game.guest())))
+                __builtin_trap();
             if (!may_store_home_score(game.home_score)) __builtin_trap();
             if (game.day != day.day || game.month != day.month) __builtin_trap();
         }

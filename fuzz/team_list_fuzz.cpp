@@ -17,6 +17,7 @@
 #include "common/file_error.h"
 #include "common/numbers.h"
 #include "fuzz/fuzz_support.h"
+#include "common/results_file.h"
 #include "common/team_list.h"
 #include "common/text.h"
 
@@ -74,7 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t expected = list.count && *list.count > 0 ? static_cast<std::size_t>(*list.count) : 0;
         check(list.names.size() == expected, "as many names as announced");
         for (const std::string& name : list.names) check(name.size() <= 255, "names within 255 bytes");
-        (void)format_team_list(list.count.value_or(0), list.names);
+        // The writer takes back every list whose names may be stored, and only those; a line
+        // feed alone inside a line reads as part of a name, which the writer refuses.
+        const bool storable = std::all_of(list.names.begin(), list.names.end(),
+                                          [](const std::string& name) { return may_store_name(name); });
+        bool written = true;
+        try {
+            (void)format_team_list(list.count.value_or(0), list.names);
+        } catch (const FileError&) {
+            written = false;
+        }
+        check(written == storable, "the writer refuses exactly the names that would not read back");
     } catch (const FileError&) {
         check(false, "a regular file of any bytes reads without a file error");
     }

@@ -200,5 +200,45 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
     EXPECT_EQ(records.size(), 1 + FILES * DAYS + 1);
 }
 
+// The --rename arguments korvelimport prints for names likely one team are ready for a
+// shell: pasted after the command, they join the names, a quote in a name included.
+TEST(KorvelimportEndToEnd, ThePrintedRenamesJoinTheNamesWhenPastedIntoAShell) {
+    test::Scratch folder;
+    test::write_file(folder / "E1.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n"
+                                        "03/08/2019,Leeds United,Nott'm Forest,1,1\n"
+                                        "10/08/2019,Nott'm Forest FC,Leeds United FC,0,2\n"
+                                        "17/08/2019,Leeds United,Nott'm Forest,1,0\n");
+    const test::ProgramRun refused = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {"E1.csv"});
+    EXPECT_EQ(refused.exit_code, 1);
+    const std::string all = "To join them all: ";
+    const std::size_t at = refused.out.find(all);
+    ASSERT_NE(at, std::string::npos) << refused.out;
+    const std::string arguments = refused.out.substr(at + all.size(), refused.out.find('\n', at) - at - all.size());
+    EXPECT_EQ(arguments, "--rename 'Leeds United FC=Leeds United' --rename 'Nott'\\''m Forest FC=Nott'\\''m Forest'");
+    const test::ProgramRun joined =
+        test::run_program("/bin/sh", folder.path(), "", {"-c", "exec \"$0\" E1.csv " + arguments, KORVELIMPORT_PATH});
+    EXPECT_EQ(joined.exit_code, 0) << joined.out << joined.err;
+    EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "2\r\nLeeds United\r\nNott'm Forest\r\n");
+}
+
+// Out of memory is said in words, and nothing is written.
+TEST(KorvelimportEndToEnd, NotEnoughMemoryIsToldInWords) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    test::Scratch folder;
+    std::string csv = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n";
+    for (int i = 0; i < 400000; ++i)
+        csv.append("09/08/2019,Team ").append(std::to_string(i % 300)).append(",Guests,1,0\n");
+    test::write_file(folder / "big.csv", csv);
+    // Some 14 MB of address space: the program itself fits, the 12 MB file and its games do not.
+    const test::ProgramRun run = test::run_program("/bin/sh", folder.path(), "",
+                                                   {"-c", "ulimit -v 14000 && exec \"$0\" big.csv", KORVELIMPORT_PATH});
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+    EXPECT_EQ(run.out, "Nothing added: there is not enough memory to hold the files and their games\n") << run.err;
+    EXPECT_EQ(run.err.find("bad_alloc"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "results.kln"));
+}
+
 }  // namespace
 }  // namespace korvel
