@@ -2,6 +2,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "common/console.h"
@@ -18,5 +20,7 @@ char ask_menu(Console& c, Colour colour, std::initializer_list<std::string_view>
               std::string_view prompt);
 // The same with the prompt in the colour of the items.
 char ask_menu(Console& c, Colour colour, std::initializer_list<std::string_view> items, std::string_view prompt);
+// The same over items made at run time.
+char ask_menu(Console& c, Colour colour, std::span<const std::string> items, std::string_view prompt);
 
 }  // namespace korvel

@@ -60,46 +60,34 @@ std::optional<std::vector<TeamStanding>> choose_places(Session& session) {
     }
 }
 
-// The kind menu; nothing for "4".
+// The kind menu, a line per kind and the way back; nothing for the way back.
 std::optional<TableKind> choose_kind(Session& session) {
     Console& c = session.console;
+    const std::vector<TableKindInfo>& kinds = table_kinds();
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        lines.push_back("    " + std::to_string(i + 1) + ". " + kinds[i].menu_title);
+    }
+    lines.push_back("    " + std::to_string(kinds.size() + 1) + ". Return to main menu");
+    const std::string prompt = "  Choose 1-" + std::to_string(kinds.size() + 1) + " ";
     for (;;) {
         show_welcome(session);
         write_line(c, Colour::green, "       Choose type of table   ");
-        switch (ask_menu(c, Colour::white,
-                         {"    1. NBA (percentage of wins)", "    2. NHL (win - 2 points, draw and OT lose - 1 point)",
-                          "    3. European football (win - 3 points,draw -1 point)", "    4. Return to main menu"},
-                         "  Choose 1-4 ")) {
-            case '1': return TableKind::nba;
-            case '2': return TableKind::nhl;
-            case '3': return TableKind::football;
-            case '4': return std::nullopt;
-            default: break;
-        }
+        const char key = ask_menu(c, Colour::white, lines, prompt);
+        const std::size_t chosen = static_cast<std::size_t>(key - '1');
+        if (chosen < kinds.size()) return kinds[chosen].kind;
+        if (chosen == kinds.size()) return std::nullopt;
     }
 }
 
 void show_table(Session& session, TableKind kind, const std::vector<TeamStanding>& places) {
     Console& c = session.console;
+    const TableKindInfo& info = table_kind(kind);
     show_welcome(session);
     c.set_colour(Colour::red);
-    switch (kind) {
-        case TableKind::nba:
-            c.write_text("               -----NBA-----        ");
-            c.end_line();
-            c.write_text("    TEAM      W   L        %         F      A");
-            break;
-        case TableKind::nhl:
-            c.write_text("              -----NHL-----        ");
-            c.end_line();
-            c.write_text("    TEAM      W   D   OL  L   F    A   Points");
-            break;
-        case TableKind::football:
-            c.write_text("          -European football-        ");
-            c.end_line();
-            c.write_text("    TEAM      W   D   L    F    A   Points");
-            break;
-    }
+    c.write_text(info.screen_title);
+    c.end_line();
+    c.write_text(info.screen_heads);
     c.end_line();
     c.set_colour(Colour::white);
 

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <string>
 
-#include "season/standings.h"
+#include "season/table_kind.h"
 
 namespace korvel {
 
-// Characters of a name shown in a row (the tally compares the whole name).
+// Bytes of a name shown in a row, never splitting a character (the tally compares the
+// whole name).
 constexpr std::size_t TABLE_NAME_SHOWN = 25;
 
 std::string format_standing_row(TableKind kind, const TeamStanding& place);

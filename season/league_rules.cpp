@@ -26,7 +26,7 @@ void say_source(LeagueRules& rules, std::string_view seasons, std::string_view s
 
 void add_football(std::vector<LeagueRules>& all) {
     constexpr TableKind football = TableKind::football;
-    add(all, "football", "korvel2's football order", football, {goal_difference, goals_scored}, TieEnd::name);
+    add(all, "football", "korvel2's football order", football, table_kind(football).own_order, TieEnd::name);
     say_source(add(all, "england", "Premier League", football,
                    {goal_difference, goals_scored, h2h_points, h2h_away_goals}, TieEnd::play_off),
                "2018-19 on", "Premier League Handbook 2018/19 and 2019/20, Section C, rule C.17",
@@ -84,9 +84,11 @@ std::vector<LeagueRules> make_rules() {
     nba.h2h_once_all_played = false;
     say_source(nba, "2018-19 on", "NBA tie-breaking procedures for playoff seeding, 2018-19 on",
                "division and conference steps are left out: korvel2 keeps no divisions or conferences");
-    // The table kinds' own orders, which the page has always shown.
-    add(all, "", "", TableKind::nhl, {wins, goal_difference}, TieEnd::name);
-    add(all, "", "", TableKind::nba, {wins}, TieEnd::name);
+    // The table kinds' own orders, which the page has always shown (football's is the
+    // league "football" above).
+    for (const TableKindInfo& info : table_kinds()) {
+        if (info.kind != TableKind::football) add(all, "", "", info.kind, info.own_order, TieEnd::name);
+    }
     return all;
 }
 
@@ -96,18 +98,13 @@ bool is_head_to_head(TieStep step) {
 
 std::string step_text(TableKind kind, TieStep step) {
     switch (step) {
-        case points: return kind == TableKind::nba ? "% (won / (won + lost + OT lost))" : "points";
-        case goal_difference:
-            return kind == TableKind::nba   ? "point difference (F - A)"
-                   : kind == TableKind::nhl ? "goal difference (Diff = F - A)"
-                                            : "goal difference (GD = F - A)";
+        case points: return table_kind(kind).tie_words.key;
+        case goal_difference: return table_kind(kind).tie_words.difference;
         case goals_scored: return "goals scored (F)";
         case away_goals: return "goals scored away";
         case wins: return "wins (W)";
         case regulation_wins: return "regulation wins (wins without OT)";
-        case h2h_points:
-            return kind == TableKind::nba ? "the share of wins in the games among the teams level (head-to-head)"
-                                          : "points in the games among the teams level (head-to-head)";
+        case h2h_points: return table_kind(kind).tie_words.head_to_head;
         case h2h_goal_difference: return "head-to-head goal difference";
         case h2h_goals_scored: return "head-to-head goals scored";
         case h2h_away_goals: return "head-to-head goals scored away";
@@ -161,7 +158,7 @@ const LeagueRules& kind_rules(TableKind kind) {
 std::string tie_line(const LeagueRules& rules) {
     std::string line = "Ordered by ";
     line.append(step_text(rules.kind, points));
-    line.append(rules.kind == TableKind::nba ? "; equal shares by " : "; equal points by ");
+    line.append(table_kind(rules.kind).tie_words.equal);
     bool has_h2h = false;
     for (std::size_t i = 0; i < rules.steps.size(); ++i) {
         if (i > 0) line.append(", then by ");

@@ -9,24 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "season/standings.h"
+#include "season/table_kind.h"
 
 namespace korvel {
 
-// One step of a league's order, best first. The head-to-head steps count only the games
-// among the teams still level at that step (a mini-league, of two teams or more).
-enum class TieStep {
-    points,               // the table's points, adjustments included; the NBA's share of wins
-    goal_difference,      // scored less conceded, over every game
-    goals_scored,
-    away_goals,           // scored as the guest
-    wins,
-    regulation_wins,      // wins without an overtime mark
-    h2h_points,           // the table's points (the NBA: the share of wins) in the mini-league
-    h2h_goal_difference,
-    h2h_goals_scored,
-    h2h_away_goals,
-};
+// The steps of a league's order (TieStep) are declared with the table kinds.
 
 // What settles a tie that every step leaves: the name (byte by byte, so the table always
 // decides), or something korvel2 does not keep, so the teams share their place.

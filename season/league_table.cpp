@@ -21,12 +21,14 @@ int compare(const Key& a, const Key& b) {
     return (left > right) - (left < right);
 }
 
-// won / (won + lost + OT lost), the share the NBA's % column shows; a place without
-// such games shows 0.
-Key win_share(const TeamStanding& place) {
-    const std::int64_t shown = shown_games(place);
+// Won over the games the kind's % column shows the share over; a place without such
+// games shows 0.
+Key win_share(TableKind kind, const TeamStanding& place) {
+    const std::int64_t shown = share_games(table_kind(kind).shown_share_over, place);
     return shown == 0 ? Key{0, 1} : Key{place.won, shown};
 }
+
+bool ranked_by_share(TableKind kind) { return table_kind(kind).order_key == OrderKey::win_share; }
 
 // The counters of the games among the teams of a mini-league, by place number.
 struct MiniLeague {
@@ -59,7 +61,7 @@ public:
 
 private:
     Key points_key(std::uint32_t place) const {
-        if (rules_.kind == TableKind::nba) return win_share(places_[place]);
+        if (ranked_by_share(rules_.kind)) return win_share(rules_.kind, places_[place]);
         const std::int64_t adjustment = adjustments_.empty() ? 0 : adjustments_[place];
         return {adjusted_points(rules_.kind, places_[place], adjustment), 1};
     }
@@ -111,8 +113,8 @@ private:
                 case TieStep::wins: keys[p] = {row.won, 1}; break;
                 case TieStep::regulation_wins: keys[p] = {regulation_wins_[p], 1}; break;
                 case TieStep::h2h_points:
-                    keys[p] = rules_.kind == TableKind::nba
-                                  ? win_share(mini.rows[p])
+                    keys[p] = ranked_by_share(rules_.kind)
+                                  ? win_share(rules_.kind, mini.rows[p])
                                   : Key{adjusted_points(rules_.kind, mini.rows[p], 0), 1};
                     break;
                 case TieStep::h2h_goal_difference: keys[p] = {goal_difference(mini.rows[p]), 1}; break;
@@ -182,12 +184,7 @@ private:
 }  // namespace
 
 std::int64_t adjusted_points(TableKind kind, const TeamStanding& place, std::int64_t adjustment) {
-    switch (kind) {
-        case TableKind::football: return football_points(place) + adjustment;
-        case TableKind::nhl: return nhl_points(place) + adjustment;
-        case TableKind::nba: return 0;
-    }
-    return 0;
+    return ranked_by_share(kind) ? 0 : table_points(kind, place) + adjustment;
 }
 
 LeagueTable rank_league(const LeagueRules& rules, const std::vector<TeamStanding>& places,

@@ -21,9 +21,7 @@ Outcome outcome_of(const ScoredGame& game) {
     return game.overtime ? GUEST_OVERTIME_WIN : GUEST_WIN;
 }
 
-std::int64_t most_points_per_game(TableKind kind) {
-    return kind == TableKind::football ? 3 : kind == TableKind::nhl ? 2 : 1;
-}
+std::int64_t most_points_per_game(TableKind kind) { return table_kind(kind).points.win; }
 
 struct BlockTally {
     std::vector<double> place;
@@ -152,14 +150,6 @@ RunInChances sum_blocks(const std::vector<BlockTally>& blocks, const RunInBase& 
 
 }  // namespace
 
-std::int64_t table_points(TableKind kind, const TeamStanding& standing) {
-    switch (kind) {
-        case TableKind::football: return football_points(standing);
-        case TableKind::nhl: return nhl_points(standing);
-        case TableKind::nba: return standing.won;
-    }
-    return 0;
-}
 
 RankEnding rank_by_league_order(TableKind kind) {
     return [kind](const std::vector<TeamStanding>& ending, std::span<const ScoredGame>, RankedEnding& ranked) {

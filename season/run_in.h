@@ -31,9 +31,8 @@ using RankEnding =
 // The league order of the table kind (points, then its figures, then the name): no ties.
 RankEnding rank_by_league_order(TableKind kind);
 
-// The points a table counts for a team: football 3-1-0, NHL 2-1 (a win, an overtime
-// loss), NBA the wins.
-std::int64_t table_points(TableKind kind, const TeamStanding& standing);
+// The points a table counts for a team are its kind's table_points (season/table_kind.h):
+// football 3-1-0, NHL 2-1 (a win, an overtime loss), NBA the wins.
 
 struct RunInSetup {
     std::vector<TeamStanding> today;       // each team's figures now, named

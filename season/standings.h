@@ -1,6 +1,7 @@
-// Standings tables: the places of a table, their counters tallied from results.kln by one
-// rule, the ordering by kind and the text of one row. Every program that shows a table runs them in
-// turn, so its figures, order and rows are the ones korvel2's tables show.
+// Standings tables: the places of a table (season/team_standing.h) and their counters
+// tallied from results.kln by one rule; what each kind makes of them is its description
+// (season/table_kind.h). Every program that shows a table tallies it here, so its figures,
+// order and rows are the ones korvel2's tables show.
 #pragma once
 
 #include <cstddef>
@@ -14,31 +15,10 @@
 #include "common/team_list.h"
 #include "season/classify.h"
 #include "season/name_table.h"
+#include "season/table_kind.h"
+#include "season/team_standing.h"
 
 namespace korvel {
-
-// Passes of the ordering; enough for 83 places, and more are made for longer tables.
-constexpr int TABLE_SORT_PASSES = 82;
-
-enum class TableKind { nba, nhl, football };
-
-// One place of a table. The counters are 64-bit so that a long season never wraps them.
-struct TeamStanding {
-    std::string name;  // whole, as listed
-    std::int64_t won = 0;
-    std::int64_t lost = 0;            // lost, not in overtime
-    std::int64_t drawn = 0;           // equal scores, not in overtime
-    std::int64_t own_points = 0;
-    std::int64_t opponent_points = 0;
-    std::int64_t overtime_lost = 0;   // overtime games not won, ties in overtime included
-};
-
-std::int64_t all_games(const TeamStanding& place);
-std::int64_t shown_games(const TeamStanding& place);  // draws left out
-std::int64_t nhl_points(const TeamStanding& place);
-std::int64_t football_points(const TeamStanding& place);
-// Scored less conceded.
-std::int64_t goal_difference(const TeamStanding& place);
 
 // Counts one result seen from the place's side: a win, else an overtime loss when the game
 // went to overtime, else a loss or a draw. Inline: the page tallies every game of a season.
@@ -131,27 +111,5 @@ private:
     TextLineReader list_;
     std::int16_t count_ = 0;
 };
-
-// The ordering key of a place: won / all games for nba, the points for nhl and football,
-// 0 for a place without games.
-double standing_key(TableKind kind, const TeamStanding& place);
-
-// Neighbours change places unless the first key is strictly greater, over and over:
-// TABLE_SORT_PASSES passes, or one fewer than the places when that is more. Equal keys
-// therefore rotate: with all keys equal the list turns left by the number of passes.
-void order_standings(TableKind kind, std::vector<TeamStanding>& places);
-// The same order as numbers of the places (counted from 0): entry i is the number of the
-// place that order_standings puts at i.
-std::vector<std::uint32_t> standings_order(TableKind kind, const std::vector<TeamStanding>& places);
-
-// n / d rounded to hundredths, halves away from zero, worked in whole numbers so that no
-// half is lost to binary fractions; "0.00" when d is 0.
-std::string format_hundredths(std::int64_t n, std::int64_t d);
-
-// The figures of a row after the name, in the row's order and as the row writes them:
-// W L % F A for nba (the percentage without its " %"), W D OL L F A Points for nhl,
-// W D L F A Points for football.
-std::vector<std::string> standing_figures(TableKind kind, const TeamStanding& place);
-
 
 }  // namespace korvel

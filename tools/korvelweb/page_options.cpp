@@ -10,8 +10,6 @@ namespace korvel {
 
 namespace {
 
-constexpr TableKind ALL_KINDS[] = {TableKind::nba, TableKind::nhl, TableKind::football};
-
 std::optional<std::string> title_fault(std::string_view title) {
     if (title.empty()) return "--title is empty";
     // The page shows every byte that is not UTF-8 as "?", the terminal every control
@@ -28,15 +26,16 @@ std::optional<std::string> read_tables(std::string_view list, std::vector<TableK
     for (std::size_t from = 0;;) {
         const std::size_t comma = std::min(list.find(',', from), list.size());
         const std::string_view word = list.substr(from, comma - from);
-        const auto kind = std::find_if(std::begin(ALL_KINDS), std::end(ALL_KINDS),
-                                       [word](TableKind k) { return word == table_word(k); });
-        if (kind == std::end(ALL_KINDS)) {
+        const std::vector<TableKindInfo>& kinds = table_kinds();
+        const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                       [word](const TableKindInfo& info) { return word == info.word; });
+        if (kind == kinds.end()) {
             return "--tables: '" + std::string(word) + "' is not a table (football, nhl or nba, comma-separated)";
         }
-        if (std::find(tables.begin(), tables.end(), *kind) != tables.end()) {
+        if (std::find(tables.begin(), tables.end(), kind->kind) != tables.end()) {
             return "--tables names " + std::string(word) + " twice";
         }
-        tables.push_back(*kind);
+        tables.push_back(kind->kind);
         if (comma == list.size()) return std::nullopt;
         from = comma + 1;
     }
@@ -44,14 +43,7 @@ std::optional<std::string> read_tables(std::string_view list, std::vector<TableK
 
 }  // namespace
 
-const char* table_word(TableKind kind) {
-    switch (kind) {
-        case TableKind::nba: return "nba";
-        case TableKind::nhl: return "nhl";
-        case TableKind::football: return "football";
-    }
-    return "";
-}
+const char* table_word(TableKind kind) { return table_kind(kind).word; }
 
 std::optional<std::string> read_page_options(const std::map<std::string, std::string>& values, PageOptions& options) {
     if (const auto title = values.find("--title"); title != values.end()) {

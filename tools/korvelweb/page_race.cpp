@@ -11,15 +11,6 @@ namespace korvel::page {
 
 namespace {
 
-const char* kind_name(TableKind kind) {
-    switch (kind) {
-        case TableKind::nba: return "NBA";
-        case TableKind::nhl: return "NHL";
-        case TableKind::football: return "European football";
-    }
-    return "";
-}
-
 void chart_switch(PageWriter& out, TableKind kind) {
     for (const bool places : {true, false}) {
         const char* chart = places ? "places" : "figure";
@@ -36,7 +27,7 @@ void chart_switch(PageWriter& out, TableKind kind) {
         out.add("-");
         out.add(chart);
         out.add("-tab\">");
-        out.add(places ? "Places" : kind == TableKind::nba ? "% won" : "Points");
+        out.add(places ? "Places" : table_kind(kind).race_head);
         out.add("</label>");
     }
     out.add("\n");
@@ -46,7 +37,7 @@ void kind_race_block(PageWriter& out, const SeasonData& season, TableKind kind, 
     out.add("<div class=\"race-kind\" id=\"race-");
     out.add(table_word(kind));
     out.add("-charts\">\n<h3>");
-    out.add(kind_name(kind));
+    out.add(table_kind(kind).name);
     out.add("</h3>\n");
     if (season.race.empty() || season.places.empty()) {
         out.add("<p>No game days yet.</p>\n</div>\n");

@@ -13,43 +13,17 @@ namespace korvel::page {
 
 namespace {
 
-const char* kind_title(TableKind kind) {
-    switch (kind) {
-        case TableKind::nba: return "NBA (percentage of wins)";
-        case TableKind::nhl: return "NHL (win - 2 points, draw and OT lose - 1 point)";
-        case TableKind::football: return "European football (win - 3 points, draw - 1 point)";
+// The head of a home or away record: the heads of its figures' columns, "W-D-OL-L".
+std::string record_head(const TableKindInfo& info) {
+    std::string head;
+    for (const Figure figure : info.record) {
+        for (const KindColumn& column : info.columns) {
+            if (column.figure != figure) continue;
+            if (!head.empty()) head.push_back('-');
+            head.append(column.head);
+        }
     }
-    return "";
-}
-
-// The head of each of the row's figures, as korvel2's row has them (standing_figures),
-// and the head of the difference after F and A, where the kind has one.
-std::vector<const char*> kind_columns(TableKind kind) {
-    switch (kind) {
-        case TableKind::nba: return {"W", "L", "%", "F", "A"};
-        case TableKind::nhl: return {"W", "D", "OL", "L", "F", "A", "Points"};
-        case TableKind::football: return {"W", "D", "L", "F", "A", "Points"};
-    }
-    return {};
-}
-const char* difference_head(TableKind kind) {
-    return kind == TableKind::football ? "GD" : kind == TableKind::nhl ? "Diff" : nullptr;
-}
-
-// A home or away record in the kind's own columns: W-D-L, W-D-OL-L or W-L, as its row.
-const char* record_head(TableKind kind) {
-    return kind == TableKind::nba ? "W-L" : kind == TableKind::nhl ? "W-D-OL-L" : "W-D-L";
-}
-std::string record_text(TableKind kind, const TeamStanding& side) {
-    std::vector<std::int64_t> figures = {side.won, side.drawn, side.lost};
-    if (kind == TableKind::nhl) figures = {side.won, side.drawn, side.overtime_lost, side.lost};
-    if (kind == TableKind::nba) figures = {side.won, side.lost};
-    std::string text;
-    for (const std::int64_t figure : figures) {
-        if (!text.empty()) text.push_back('-');
-        text.append(std::to_string(figure));
-    }
-    return text;
+    return head;
 }
 
 // F - A with its sign: "+12", "0", "-3".
@@ -73,23 +47,23 @@ std::string run_short(const TeamStats& stats) {
 }
 
 void table_head(PageWriter& out, TableKind kind) {
+    const TableKindInfo& info = table_kind(kind);
     out.add("<h3 id=\"table-");
-    out.add(table_word(kind));
+    out.add(info.word);
     out.add("\">");
-    out.add(kind_title(kind));
+    out.add(info.title);
     out.add("</h3>\n<div class=\"scroll\"><table class=\"standings ");
-    out.add(table_word(kind));
+    out.add(info.word);
     out.add("\">\n<thead><tr><th class=\"place\" title=\"Place\">#</th><th class=\"team\">Team</th>");
-    const std::vector<const char*> columns = kind_columns(kind);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (std::size_t i = 0; i < info.columns.size(); ++i) {
         // The difference stands after F and A, before the points.
-        if (difference_head(kind) != nullptr && i + 1 == columns.size()) {
+        if (info.difference_head != nullptr && i + 1 == info.columns.size()) {
             out.add("<th class=\"gd\">");
-            out.add(difference_head(kind));
+            out.add(info.difference_head);
             out.add("</th>");
         }
         out.add("<th>");
-        out.add(columns[i]);
+        out.add(info.columns[i].head);
         out.add("</th>");
     }
     out.add("<th>GP</th>");
@@ -97,7 +71,7 @@ void table_head(PageWriter& out, TableKind kind) {
         out.add("<th>");
         out.add(side);
         out.add(" <span class=\"cols\">");
-        out.add(record_head(kind));
+        out.add(record_head(info));
         out.add("</span></th>");
     }
     out.add("<th>Last 5</th><th>Run</th></tr></thead>\n<tbody>\n");
@@ -117,7 +91,7 @@ void table_row(PageWriter& out, const SeasonData& season, TableKind kind, std::u
     out.add("</a></td>");
     const std::vector<std::string> figures = standing_figures(kind, place);
     for (std::size_t i = 0; i < figures.size(); ++i) {
-        if (difference_head(kind) != nullptr && i + 1 == figures.size()) {
+        if (table_kind(kind).difference_head != nullptr && i + 1 == figures.size()) {
             out.add("<td class=\"gd\">");
             out.add(difference_text(place));
             out.add("</td>");

@@ -18,19 +18,6 @@ bool in_calendar(int month) { return month >= 1 && month <= 12; }
 const std::array<const char*, 12> MONTH_SHORT = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// The figure a chart shows of a place: its points, or for NBA its % column unrounded.
-double race_figure(TableKind kind, const TeamStanding& place) {
-    switch (kind) {
-        case TableKind::nba: {
-            const std::int64_t shown = shown_games(place);
-            return shown == 0 ? 0.0 : 100.0 * static_cast<double>(place.won) / static_cast<double>(shown);
-        }
-        case TableKind::nhl: return static_cast<double>(nhl_points(place));
-        case TableKind::football: return static_cast<double>(football_points(place));
-    }
-    return 0.0;
-}
-
 // The counters of `from`, keeping the name of `to`.
 void take_counters(TeamStanding& to, const TeamStanding& from) {
     to.won = from.won;

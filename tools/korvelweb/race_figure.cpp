@@ -32,7 +32,7 @@ struct FigureAxis {
 FigureAxis figure_axis(const KindRace& race, std::size_t teams) {
     FigureAxis axis;
     axis.bottom = FIGURE_TOP + std::max(FIGURE_PLOT_LEAST, static_cast<long>(teams) * FIGURE_ROW);
-    if (race.kind == TableKind::nba) {
+    if (table_kind(race.kind).order_key == OrderKey::win_share) {  // a share: 0 to 100 %
         axis.top = 100;
         axis.step = 20;
         return axis;
@@ -53,7 +53,7 @@ void write_steps(PageWriter& out, const FigureAxis& axis, TableKind kind) {
     out.add("\" y=\"");
     out.number(FIGURE_TOP - 14);
     out.add("\">");
-    out.add(kind == TableKind::nba ? "% won" : "Points");
+    out.add(table_kind(kind).race_head);
     out.add("</text>");
     for (std::int64_t value = 0; value <= axis.top; value += axis.step) {
         const long y = axis.y_of(static_cast<double>(value));
@@ -91,12 +91,6 @@ std::vector<long> label_places(const KindRace& race, const FigureAxis& axis) {
     return at;
 }
 
-// The final figure as the table shows it.
-std::string final_figure(TableKind kind, const TeamStanding& place) {
-    if (kind == TableKind::nba) return format_hundredths(100 * place.won, shown_games(place));
-    return std::to_string(kind == TableKind::nhl ? nhl_points(place) : football_points(place));
-}
-
 void figure_line(PageWriter& out, const SeasonData& season, const KindRace& race, const FigureAxis& axis,
                  std::size_t rank, long label_y) {
     const std::uint32_t place = race.final_order[rank];
@@ -128,7 +122,7 @@ void figure_line(PageWriter& out, const SeasonData& season, const KindRace& race
     out.add("\" y=\"");
     out.number(label_y + 4);
     out.add("\">");
-    out.add(final_figure(race.kind, season.places[place]));
+    out.add(race_figure_text(race.kind, season.places[place]));
     out.add("</text><text class=\"name end\" x=\"");
     out.number(PLOT_RIGHT + 56);
     out.add("\" y=\"");
@@ -150,8 +144,7 @@ void write_figure_chart(PageWriter& out, const SeasonData& season, const KindRac
     const std::vector<long> labels = label_places(race, axis);
     for (std::size_t rank = teams; rank-- > 0;) figure_line(out, season, race, axis, rank, labels[rank]);
     open_caption(out, id);
-    out.add(race.kind == TableKind::nba ? "% of games won (won / (won + lost + OT lost)) after each game day"
-                                        : "Points after each game day");
+    out.add(table_kind(race.kind).race_caption);
     out.add("; the line of the leader at the end is the thickest, and each team's final figure stands before "
             "its name. Point at a line or a name to bring it forward.</figcaption></figure>\n");
 }

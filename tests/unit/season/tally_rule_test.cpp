@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "season/standings.h"
+#include "support/places.h"
 #include "support/screen.h"
 
 namespace korvel {
 namespace {
 
-std::vector<TeamStanding> places_named(const std::vector<std::string>& names) {
-    std::vector<TeamStanding> places;
-    for (const std::string& name : names) places.push_back(TeamStanding{name});
-    return places;
-}
+using test::places_named;
 
 TEST(TallyRule, AGameCountsForItsHomeNameThenForItsGuestNameWhenThatIsAnother) {
     // "Ash" is listed twice: one group of two places.

@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "season/standings.h"
+#include "support/places.h"
 #include "support/screen.h"
 #include "tools/korvelweb/season_data.h"
 
 namespace korvel {
 namespace {
 
-std::vector<TeamStanding> places_named(const std::vector<std::string>& names) {
-    std::vector<TeamStanding> places;
-    for (const std::string& name : names) places.push_back(TeamStanding{name});
-    return places;
-}
+using test::places_named;
 
 // A season of listed names, names not listed, a team against itself, overtime marks and
 // empty slots, and days dated 30.2.

@@ -1,3 +1,4 @@
+// korvel2's row of a table (manager/standing_row.h) and its tally of a season folder.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,23 +10,13 @@
 #include "manager/operations.h"
 #include "manager/standing_row.h"
 #include "season/standings.h"
+#include "support/places.h"
 #include "support/screen.h"
 
 namespace korvel {
 namespace {
 
-TeamStanding place(std::string name, std::int64_t won = 0, std::int64_t drawn = 0, std::int64_t lost = 0,
-                   std::int64_t overtime_lost = 0, std::int64_t own = 0, std::int64_t opponent = 0) {
-    TeamStanding p;
-    p.name = std::move(name);
-    p.won = won;
-    p.drawn = drawn;
-    p.lost = lost;
-    p.overtime_lost = overtime_lost;
-    p.own_points = own;
-    p.opponent_points = opponent;
-    return p;
-}
+using test::place;
 
 // A row of `length` blanks with each text placed from its column (counted from 1).
 std::string row_of(std::size_t length, const std::vector<std::pair<std::size_t, std::string>>& texts) {
@@ -101,94 +92,6 @@ TEST(StandingFigures, AreTheWordsOfTheRow) {
     }
 }
 
-TEST(OrderStandings, TheOrderAsNumbersIsTheOrderOfThePlaces) {
-    std::vector<TeamStanding> places = {place("P", 2), place("Q", 1), place("R", 2), place("S"), place("T", 2)};
-    const std::vector<std::uint32_t> numbers = standings_order(TableKind::nhl, places);
-    std::vector<TeamStanding> ordered = places;
-    order_standings(TableKind::nhl, ordered);
-    ASSERT_EQ(numbers.size(), places.size());
-    for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[numbers[i]].name, ordered[i].name) << i;
-}
-
-TEST(FormatHundredths, HalvesGoUpWithoutBinaryFractions) {
-    struct Case { std::int64_t n; std::int64_t d; const char* text; };
-    for (const Case& c : {Case{100, 32, "3.13"}, Case{101, 8, "12.63"}, Case{200, 3, "66.67"}, Case{100, 3, "33.33"},
-                          Case{201, 200, "1.01"},  // 1.005: a binary double is just below the half
-                          Case{1, 200, "0.01"}, Case{1, 201, "0.00"}, Case{1999, 200, "10.00"},
-                          Case{0, 7, "0.00"}, Case{5, 0, "0.00"}, Case{-1, 8, "-0.13"}, Case{-1, 1000, "-0.00"},
-                          Case{9'000'000'000'000LL, 3, "3000000000000.00"}}) {
-        EXPECT_EQ(format_hundredths(c.n, c.d), c.text) << c.n << "/" << c.d;
-    }
-}
-
-TEST(StandingKey, ByKindAndZeroWithoutGames) {
-    const TeamStanding p = place("P", 1, 1, 1, 1);  // 4 games
-    EXPECT_DOUBLE_EQ(standing_key(TableKind::nba, p), 0.25);
-    EXPECT_DOUBLE_EQ(standing_key(TableKind::nhl, p), 4.0);
-    EXPECT_DOUBLE_EQ(standing_key(TableKind::football, p), 4.0);
-    EXPECT_DOUBLE_EQ(standing_key(TableKind::nba, place("Q", 1, 1)), 0.5);
-    for (TableKind kind : {TableKind::nba, TableKind::nhl, TableKind::football})
-        EXPECT_EQ(standing_key(kind, place("R", 0, 0, 0, 0, 50, 10)), 0.0);
-}
-
-std::vector<TeamStanding> numbered(int n) {
-    std::vector<TeamStanding> places;
-    for (int i = 1; i <= n; ++i) places.push_back(place(std::to_string(i)));
-    return places;
-}
-
-std::vector<std::string> names_of(const std::vector<TeamStanding>& places) {
-    std::vector<std::string> names;
-    for (const TeamStanding& p : places) names.push_back(p.name);
-    return names;
-}
-
-// The list 1..n turned left by `by` places.
-std::vector<std::string> turned(int n, int by) {
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(std::to_string((i + by) % n + 1));
-    return names;
-}
-
-TEST(OrderStandings, EqualKeysTurnTheListLeftByThePasses) {
-    struct Case { int n; int first; };
-    for (const Case& c : {Case{30, 23}, Case{32, 19}, Case{3, 2}, Case{83, 83}, Case{90, 90}, Case{1, 1}}) {
-        std::vector<TeamStanding> places = numbered(c.n);
-        order_standings(TableKind::nhl, places);
-        EXPECT_EQ(names_of(places), turned(c.n, c.first - 1)) << c.n << " places";
-    }
-    std::vector<TeamStanding> none;
-    order_standings(TableKind::nba, none);
-    EXPECT_TRUE(none.empty());
-}
-
-TEST(OrderStandings, TiesSwapUnlessTheFirstIsStrictlyGreater) {
-    std::vector<TeamStanding> places = {place("P", 2), place("Q", 1), place("R", 2)};  // keys 4, 2, 4
-    order_standings(TableKind::nhl, places);
-    EXPECT_EQ(names_of(places), (std::vector<std::string>{"R", "P", "Q"}));
-    // The whole place moves with its key.
-    EXPECT_EQ(places[2].won, 1);
-}
-
-TEST(OrderStandings, LongTablesEndInOrder) {
-    // Keys rising from the first place to the last: the worst case needs one pass fewer
-    // than the places.
-    for (int n : {32, 84, 200}) {
-        std::vector<TeamStanding> places;
-        for (int i = 0; i < n; ++i) {
-            std::string name = "T";
-            name.append(std::to_string(i));
-            places.push_back(place(name, i));
-        }
-        order_standings(TableKind::football, places);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(places[static_cast<std::size_t>(i)].won, n - 1 - i) << n;
-    }
-    // nba keys are won over all games, so draws and overtime losses count against.
-    std::vector<TeamStanding> places = {place("A", 1, 1), place("B", 1), place("C", 1, 0, 0, 1), place("D")};
-    order_standings(TableKind::nba, places);
-    EXPECT_EQ(names_of(places).front(), "B");
-    EXPECT_EQ(names_of(places).back(), "D");
-}
 
 // A fixture season: games before and after the sentinel day, an empty slot with a guest
 // score, overtime games won and tied, and a team listed twice.
