@@ -144,6 +144,16 @@ void ResultsFile::open(const std::filesystem::path& path) {
     last_ = nullptr;
 }
 
+std::uint64_t ResultsFile::lasting_stray_bytes() const {
+    if (stray_bytes_ == 0 || fd_ < 0) return stray_bytes_;
+    std::uint64_t lasting = 0;
+    while_nobody_writes(path_, [this, &lasting] {
+        struct stat info {};
+        if (::fstat(fd_, &info) == 0) lasting = static_cast<std::uint64_t>(info.st_size) % RECORD_SIZE;
+    });
+    return lasting;
+}
+
 void ResultsFile::close() {
     if (fd_ < 0) return;
     ::close(fd_);

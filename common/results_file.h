@@ -154,7 +154,9 @@ private:
 // sequential reads, or one record at a given place. Failures throw FileError naming the
 // file by its plain name. Readers take no lock: the file only grows by whole records
 // written in one call, or is replaced whole by a rename, so an open file holds whole
-// records of one version.
+// records of one version. A reader may see the length of a file while such a call is
+// under way, a cut last record that is not cut once it is done: lasting_stray_bytes()
+// tells the two apart.
 class ResultsFile {
 public:
     ResultsFile() = default;
@@ -168,6 +170,11 @@ public:
     bool is_open() const { return fd_ >= 0; }
     std::uint64_t record_count() const { return record_count_; }
     std::uint64_t stray_bytes() const { return stray_bytes_; }  // bytes past the last whole record
+    // The stray bytes as a reader that holds no lock tells of them: none while another
+    // window holds the season's write lock (its record is being written; the whole records
+    // before it are read as they are), else those of the file as it is then, a cut record
+    // that stays. A window under its own write lock takes stray_bytes().
+    std::uint64_t lasting_stray_bytes() const;
     std::uint64_t position() const { return next_record_; }     // number of the next record to read
     const std::filesystem::path& path() const { return path_; }
     // The file as it was when it was opened.

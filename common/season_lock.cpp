@@ -170,4 +170,33 @@ void SeasonLock::hold_writes(Console* waiting) {
 
 void SeasonLock::release_writes() { unlock(WRITE_BYTE); }
 
+bool while_nobody_writes(const std::filesystem::path& results_path, const std::function<void()>& look) {
+    std::filesystem::path lock_path;
+    try {
+        lock_path = SeasonLock(results_path).lock_path();
+    } catch (const FileError&) {
+        look();  // a link that leads nowhere: no lock of it to look at
+        return true;
+    }
+    // Read only and never made here: a reader may look at a folder it may not write.
+    const int fd = ::open(lock_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        look();
+        return true;
+    }
+    struct flock request = byte_request(F_RDLCK, WRITE_BYTE);
+    int result = 0;
+    while ((result = ::fcntl(fd, F_OFD_SETLK, &request)) != 0 && errno == EINTR) {
+    }
+    const bool writing = result != 0 && (errno == EAGAIN || errno == EACCES);
+    try {
+        if (!writing) look();
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);  // and with it the read lock
+    return !writing;
+}
+
 }  // namespace korvel

@@ -33,6 +33,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace korvel {
@@ -82,6 +83,14 @@ private:
     bool holds_edit_ = false;
     bool edit_lost_ = false;
 };
+
+// For a reader, which holds no lock of its own: runs `look` and gives true while no window
+// writes the season whose results.kln (or a link to it) is `results_path`, holding a read
+// lock on the write byte for the run so that no writer starts meanwhile; gives false,
+// without running it, while a window holds the write lock. A season whose lock file is
+// not there (or cannot be found) has no writer. Never for a window that holds the write
+// lock itself, which would take itself for another.
+bool while_nobody_writes(const std::filesystem::path& results_path, const std::function<void()>& look);
 
 // The write lock for a scope; a replace operation takes one as proof that it is held.
 class WriteLock {

@@ -92,7 +92,7 @@ AddedDays count_only(const std::filesystem::path& results, const ImportPlan& pla
     if (file_exists(results)) {
         ResultsFile file;
         file.open(results);
-        added.stray_bytes = file.stray_bytes();
+        added.stray_bytes = file.lasting_stray_bytes();
         while (!file.at_end()) stored.look_at(file.next_view());
     }
     for (const ImportedDay& day : plan.days) {

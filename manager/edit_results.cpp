@@ -247,13 +247,14 @@ void edit_results(Session& session) {
             return;
         }
         // results.kln first: when it is missing, nothing is created. Opened under the
-        // write lock, so no append is half-way.
+        // write lock, so no append is half-way: a cut record is one that stays.
         ResultsFile results;
-        bool warned = false;
         {
             const WriteLock held(session.season_lock, &c);
-            warned = open_results_for_listing(session, results);
+            results.open(session.results_path());
         }
+        const bool warned = results.stray_bytes() != 0;
+        if (warned) warn_stray_bytes(session, results.stray_bytes());
         session.season.refuse_writing_through(session.results_path(), RESULTS_FILE, SeasonFiles::kept, RESULTS_FILE);
         ReplacedFile edited(session.results_path());  // a file that may not be replaced is told now
         ResultsWriter edited_records(edited);

@@ -142,8 +142,7 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
 bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
     if (places.empty()) return false;
     ResultsFile file;
-    open_results_for_listing(session, file);
-    const bool stray = file.stray_bytes() != 0;
+    const bool stray = open_results_for_listing(session, file);
     tally_standings(file, places);
     file.close();
     return stray;

@@ -41,8 +41,9 @@ void edit_results(Session& session);         // key "6", edit_results.cpp
 void view_period_results(Session& session);  // key "7", view_period_results.cpp
 void make_tables(Session& session);          // key "8", make_tables.cpp
 
-// Opens results.kln for a listing pass; warns once, in red, when its size is not a whole
-// number of records, and tells whether it did (season_files.cpp).
+// Opens results.kln for a listing pass, which holds no lock; warns once, in red, when it
+// ends in a cut record that stays (not one another window is writing: lasting_stray_bytes),
+// and tells whether it did (season_files.cpp).
 bool open_results_for_listing(Session& session, ResultsFile& file);
 void warn_stray_bytes(Session& session, std::uint64_t stray_bytes);
 // The red line for a write that waits for another window's edit, then a wait for Enter.

@@ -12,8 +12,9 @@ void warn_stray_bytes(Session& session, std::uint64_t stray_bytes) {
 
 bool open_results_for_listing(Session& session, ResultsFile& file) {
     file.open(session.results_path());
-    if (file.stray_bytes() == 0) return false;
-    warn_stray_bytes(session, file.stray_bytes());
+    const std::uint64_t stray = file.lasting_stray_bytes();
+    if (stray == 0) return false;
+    warn_stray_bytes(session, stray);
     return true;
 }
 

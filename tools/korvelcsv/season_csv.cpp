@@ -48,7 +48,7 @@ ExportSummary export_season(const std::filesystem::path& folder, Console* consol
     ResultsFile file;
     SeasonFolder season(folder);
     file.open(season.results_path());
-    summary.stray_bytes = file.stray_bytes();
+    summary.stray_bytes = file.lasting_stray_bytes();
     // A results.csv that leads to a file of the season would replace it with text.
     season.refuse_writing_through(season.file(CSV_NAME), std::string(CSV_NAME));
     ReplacedFile csv(season.file(CSV_NAME));

@@ -13,7 +13,7 @@ namespace {
 void read_days(const std::filesystem::path& path, SeasonData& season) {
     ResultsFile file;
     file.open(path);
-    season.stray_bytes = file.stray_bytes();
+    season.stray_bytes = file.lasting_stray_bytes();
     if (file.record_count() > PAGE_DAYS_MAX) throw SeasonTooLarge(file.record_count());
     static_cast<SeasonGames&>(season) = read_season_games(file, GameFilter::every_game());
     file.close();

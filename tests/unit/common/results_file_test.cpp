@@ -97,6 +97,44 @@ TEST(ResultsFile, AppendGoesAfterTheLastWholeRecordAndStrayBytesAreCounted) {
     EXPECT_EQ(records[1].games[0].home.view(), "A");
 }
 
+// A reader holds no lock: a cut last record it sees while another window holds the write
+// lock is that window's record being written, and is not told of; one that stays once the
+// lock is free is. The whole records before it are read either way.
+TEST(ResultsFile, ACutRecordIsToldOnlyOnceNoWindowIsWriting) {
+    test::Scratch folder;
+    const auto path = folder / "results.kln";
+    test::write_results(path, {sentinel_record(), day_of(1, 10, {game("A", "B", 1, 0)})});
+    const std::string whole = test::read_file(path);
+    const std::string next = test::season_bytes({day_of(2, 10, {game("B", "A", 2, 2)})});
+    test::write_file(path, whole + next.substr(0, 1000));
+
+    SeasonLock writer(path);
+    ResultsFile file;
+    {
+        const WriteLock held(writer);
+        file.open(path);
+        EXPECT_EQ(file.stray_bytes(), 1000u);
+        EXPECT_EQ(file.lasting_stray_bytes(), 0u) << "being written";
+        EXPECT_EQ(file.record_count(), 2u);
+        // The writer's record is done before it lets go: there is nothing to tell.
+        test::write_file(path, whole + next);
+    }
+    EXPECT_EQ(file.lasting_stray_bytes(), 0u) << "written whole meanwhile";
+    EXPECT_EQ(file.record_count(), 2u) << "the records as the file was opened";
+
+    test::write_file(path, whole + next.substr(0, 1000));  // the writer was killed in its write
+    file.open(path);
+    EXPECT_EQ(file.lasting_stray_bytes(), 1000u) << "a cut record that stays";
+    {
+        const WriteLock held(writer);
+        EXPECT_EQ(file.lasting_stray_bytes(), 0u);
+    }
+    // A season whose lock file is not there has no writer; a reader never makes one.
+    std::filesystem::remove(folder / SEASON_LOCK_NAME);
+    EXPECT_EQ(file.lasting_stray_bytes(), 1000u);
+    EXPECT_FALSE(std::filesystem::exists(folder / SEASON_LOCK_NAME));
+}
+
 TEST(ResultsFile, ReadsEveryRecordInOrderAcrossBufferBoundaries) {
     test::Scratch folder;
     const auto path = folder / "results.kln";
