@@ -1,0 +1,107 @@
+// What every team can still reach, proved: the best and the worst final place of each team
+// and the points one team needs for a place, over every result of every game still to
+// play. A place outside a team's best-worst range is proved impossible; a place inside it
+// is only not ruled out. Pure: the caller gives the figures, the games and the points.
+//
+// Two teams level on points at the end are counted for the team asked about when finding
+// its best place and against it when finding its worst, while goals can still change
+// their order; a pair whose order when level is already settled (by default: neither has
+// a game left, and today's order decides) is ranked by that order.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+// The points a game still to play can give its two sides: a win and a regulation loss
+// always; a draw where the sport has draws; a win after overtime against an overtime loss
+// where it has overtime. A win is worth at least as much as anything else.
+struct PointsRule {
+    std::int64_t win = 3;
+    bool draws = true;
+    std::int64_t draw = 1;
+    bool overtime = false;
+    std::int64_t overtime_loss = 0;
+};
+
+// One result a game can end in: the points of its home side and of its guest.
+struct GameOutcome {
+    std::int64_t home = 0;
+    std::int64_t guest = 0;
+};
+std::vector<GameOutcome> game_outcomes(const PointsRule& rule);
+
+// A game still to play, by the numbers of its teams in SeasonRest::points.
+struct RemainingGame {
+    std::uint32_t home = 0;
+    std::uint32_t guest = 0;
+};
+
+// The season as it stands and what is left of it.
+struct SeasonRest {
+    std::vector<std::int64_t> points;   // each team's points today, adjustments included
+    std::vector<RemainingGame> games;   // every game still to play
+    PointsRule rule;
+    // How a pair level on points at the end stands: 1 when a is ahead of b, -1 when b is
+    // ahead, 0 when goals or later results could still decide it. Empty: every pair is
+    // open (see level_order_from_today).
+    std::function<int(std::uint32_t a, std::uint32_t b)> level_order;
+};
+
+// Level pairs of which neither team has a game left stand in today's order (`today`: the
+// teams' numbers, first place first); every other pair is open.
+std::function<int(std::uint32_t, std::uint32_t)> level_order_from_today(const SeasonRest& rest,
+                                                                       const std::vector<std::uint32_t>& today);
+
+// How long one question (a team's best place, its worst, one figure of its needs) may take
+// before its answer is left "not proved".
+constexpr std::chrono::milliseconds DEFAULT_PROOF_TIME{1000};
+struct ProofLimits {
+    std::chrono::milliseconds per_question = DEFAULT_PROOF_TIME;
+};
+
+// A place from 1; proved false when the search ran out of time, place then 0. `safe` is
+// proved either way: for a best place no better place is possible, for a worst place no
+// worse one; it is the place itself when proved.
+struct ProvedPlace {
+    std::uint32_t place = 0;
+    bool proved = false;
+    std::uint32_t safe = 0;
+};
+
+struct PlaceRange {
+    ProvedPlace best;
+    ProvedPlace worst;
+};
+
+// Each team's best and worst final place, in the order of SeasonRest::points.
+std::vector<PlaceRange> place_bounds(const SeasonRest& rest, const ProofLimits& limits = {});
+PlaceRange team_place_bounds(const SeasonRest& rest, std::uint32_t team, const ProofLimits& limits = {});
+
+// A total of points with whether it is proved; value empty when there is no such total.
+struct ProvedTotal {
+    std::optional<std::int64_t> value;
+    bool proved = false;
+};
+
+// What one team needs to finish at `place` or higher.
+struct PlaceNeeds {
+    std::uint32_t place = 1;
+    // The lowest final total at and above which no ending loses the place (empty: no
+    // total the team can reach makes it certain).
+    ProvedTotal certain;
+    // The fewest final points with which the place is still possible (empty: impossible).
+    ProvedTotal possible;
+};
+PlaceNeeds place_needs(const SeasonRest& rest, std::uint32_t team, std::uint32_t place,
+                       const ProofLimits& limits = {});
+
+// Every final total the team can still reach, lowest first.
+std::vector<std::int64_t> reachable_totals(const SeasonRest& rest, std::uint32_t team);
+
+}  // namespace korvel
