@@ -34,6 +34,6 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 listings, one team's statistics and NBA, NHL and football standings tables,
 from numbered menus on a colour terminal. mkresults starts a season,
 mkteams writes its team list, korvelcsv takes it to a spreadsheet and back,
-korvelweb writes it as one page and korvelimport reads a season as leagues
-publish it.")
+korvelweb writes it as one page, korvelimport reads a season as leagues
+publish it and korvelforecast proves what every team can still reach.")
 include(CPack)

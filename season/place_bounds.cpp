@@ -7,16 +7,6 @@
 
 namespace korvel {
 
-std::vector<GameOutcome> game_outcomes(const PointsRule& rule) {
-    std::vector<GameOutcome> outcomes{{rule.win, 0}, {0, rule.win}};
-    if (rule.draws) outcomes.push_back({rule.draw, rule.draw});
-    if (rule.overtime) {
-        outcomes.push_back({rule.win, rule.overtime_loss});
-        outcomes.push_back({rule.overtime_loss, rule.win});
-    }
-    return outcomes;
-}
-
 namespace {
 
 std::vector<std::uint32_t> games_left(const SeasonRest& rest) {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "season/place_bounds.h"
+#include "season/remaining_games.h"
 
 namespace korvel {
 

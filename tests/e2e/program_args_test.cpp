@@ -27,6 +27,8 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
         {KORVELCSV_PATH, "korvelcsv", "korvelcsv (korvel2) " + number, "      KORVEL2 SEASON TO AND FROM CSV !!!\n"},
         {KORVELWEB_PATH, "korvelweb", "korvelweb (korvel2) " + number, "Cannot open teamlist.lst: ",
          " [--output FILE] [--title TEXT] [--tables LIST]"},
+        {KORVELFORECAST_PATH, "korvelforecast", "korvelforecast (korvel2) " + number, "Cannot open teamlist.lst: ",
+         " [--table KIND] [--needs TEAM] [--zones LIST] [--fixtures] [--csv] [--schedule double]"},
     };
     enum class Expect { designed, help, version, bad };
     struct Case {

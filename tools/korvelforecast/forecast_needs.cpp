@@ -1,0 +1,108 @@
+#include "tools/korvelforecast/forecast_needs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/text.h"
+
+namespace korvel {
+
+std::vector<std::uint32_t> needs_places(const Zones& zones, std::uint32_t teams) {
+    std::vector<std::uint32_t> places{1};
+    for (const std::uint32_t place : zones.last_places) {
+        if (place >= 1 && place <= teams && std::find(places.begin(), places.end(), place) == places.end()) {
+            places.push_back(place);
+        }
+    }
+    return places;
+}
+
+namespace {
+
+std::string place_name(std::uint32_t place) { return place == 1 ? "first" : "top " + std::to_string(place); }
+
+std::string total_text(const ProvedTotal& total, const char* none) {
+    if (!total.proved) return "not proved";
+    return total.value ? std::to_string(*total.value) : none;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    const std::size_t shown = utf8_width(text);
+    if (shown < width) text.append(width - shown, ' ');
+    return text;
+}
+
+void write_magic_number(Console& c, const PlaceNeeds& first, std::int64_t points) {
+    if (!first.certain.proved) {
+        c.write_text("Magic number for first: not proved.");
+    } else if (!first.certain.value) {
+        c.write_text("Magic number for first: none; no total the team can reach makes first place certain.");
+    } else if (*first.certain.value <= points) {
+        c.write_text("Magic number for first: 0; first place is certain.");
+    } else {
+        c.write_text("Magic number for first: " + std::to_string(*first.certain.value - points) +
+                     " (the certain total less today's " + std::to_string(points) + " points).");
+    }
+    c.end_line();
+}
+
+}  // namespace
+
+void write_team_needs(Console& c, const ForecastSeason& season, std::uint32_t team, const Zones& zones,
+                      const ProofLimits& limits) {
+    const SeasonRest rest = season_rest(season);
+    const std::uint32_t left = games_left_of(season)[team];
+    const std::int64_t points = rest.points[team];
+    c.write_text(shown_text(season.teams[team].name) + ": " + std::to_string(points) + " points, " +
+                 count_of(left, "game", "games") + " left, at most " +
+                 std::to_string(points + rest.rule.win * left) + " points.");
+    c.end_line();
+    c.end_line();
+    c.write_text("Place     Certain at   Possible with");
+    c.end_line();
+    std::optional<PlaceNeeds> first;
+    for (const std::uint32_t place : needs_places(zones, static_cast<std::uint32_t>(season.teams.size()))) {
+        const PlaceNeeds needs = place_needs(rest, team, place, limits);
+        if (place == 1) first = needs;
+        c.write_text(padded(place_name(place), 10) + padded(total_text(needs.certain, "never"), 13) +
+                     total_text(needs.possible, "impossible"));
+        c.end_line();
+    }
+    c.end_line();
+    c.write_text("Certain at: the lowest final total at and above which no ending loses the place.");
+    c.end_line();
+    c.write_text("Possible with: the fewest final points with which the place is not ruled out.");
+    c.end_line();
+    write_magic_number(c, *first, points);
+    c.end_line();
+    std::vector<ForecastFixture> own;
+    for (const ForecastFixture& fixture : season.fixtures) {
+        if (fixture.home == team || fixture.guest == team) own.push_back(fixture);
+    }
+    write_remaining_games(c, season, own);
+}
+
+void write_remaining_games(Console& c, const ForecastSeason& season, const std::vector<ForecastFixture>& fixtures) {
+    if (fixtures.empty()) {
+        c.write_text("No games left to play.");
+        c.end_line();
+        return;
+    }
+    std::size_t home_width = 0;
+    for (const ForecastFixture& fixture : fixtures) {
+        home_width = std::max(home_width, utf8_width(fitted_name(season.teams[fixture.home].name, 28)));
+    }
+    for (const ForecastFixture& fixture : fixtures) {
+        const std::string date = fixture.month == 0 ? "unknown"
+                                                    : std::to_string(fixture.day) + "." + std::to_string(fixture.month);
+        const std::string status = fixture.overdue ? std::string(fixture_status_word(fixture.status)) + ", overdue"
+                                                   : fixture_status_word(fixture.status);
+        c.set_colour(fixture.overdue || fixture.status != FixtureStatus::scheduled ? Colour::red : Colour::white);
+        c.write_text(padded(date, 8) + padded(fitted_name(season.teams[fixture.home].name, 28), home_width) + " - " +
+                     padded(fitted_name(season.teams[fixture.guest].name, 28), 29) + status);
+        c.end_line();
+    }
+    c.set_colour(Colour::white);
+}
+
+}  // namespace korvel

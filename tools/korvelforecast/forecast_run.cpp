@@ -1,0 +1,149 @@
+#include "tools/korvelforecast/forecast_run.h"
+
+#include <algorithm>
+
+#include "common/file_error.h"
+#include "common/menu.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "tools/korvelforecast/forecast_needs.h"
+
+namespace korvel {
+
+namespace {
+
+std::optional<std::string> read_kind(const std::string& word, TableKind& kind) {
+    if (word == "football") kind = TableKind::football;
+    else if (word == "nhl") kind = TableKind::nhl;
+    else if (word == "nba") kind = TableKind::nba;
+    else return "--table: '" + word + "' is not a table (football, nhl or nba)";
+    return std::nullopt;
+}
+
+std::optional<std::string> read_zones(const std::string& list, Zones& zones) {
+    zones.last_places.clear();
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string word = list.substr(from, comma - from);
+        const bool digits = !word.empty() && word.size() <= 5 &&
+                            std::all_of(word.begin(), word.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        const std::uint32_t place = digits ? static_cast<std::uint32_t>(std::stoul(word)) : 0;
+        if (place == 0) return "--zones: '" + word + "' is not a place (last places of the zones, as 1,4,17)";
+        zones.last_places.push_back(place);
+        if (comma == list.size()) break;
+        from = comma + 1;
+    }
+    std::sort(zones.last_places.begin(), zones.last_places.end());
+    zones.last_places.erase(std::unique(zones.last_places.begin(), zones.last_places.end()), zones.last_places.end());
+    return std::nullopt;
+}
+
+// The team of --needs: its name as listed, else the one listed name that holds it,
+// letters of either case alike.
+std::optional<std::uint32_t> find_team(const ForecastSeason& season, const std::string& asked) {
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](char ch) {
+            return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        });
+        return text;
+    };
+    std::vector<std::uint32_t> holding;
+    for (std::uint32_t t = 0; t < season.teams.size(); ++t) {
+        if (season.teams[t].name == asked) return t;
+        if (!asked.empty() && lower(season.teams[t].name).find(lower(asked)) != std::string::npos) holding.push_back(t);
+    }
+    if (holding.size() == 1) return holding.front();
+    return std::nullopt;
+}
+
+void write_source_line(Console& c, const ForecastSeason& season, const ForecastOptions& options) {
+    switch (season.rest) {
+        case ForecastSeason::Rest::fixture_list:
+            c.write_text("Still to play: " + count_of(season.games.size(), "game", "games") + " of fixtures.lst" +
+                         (options.schedule == RestSource::double_round_robin ? " (so --schedule double is not used)."
+                                                                              : "."));
+            break;
+        case ForecastSeason::Rest::double_round_robin:
+            c.write_text("Still to play: what a double round robin still lacks, " +
+                         count_of(season.games.size(), "game", "games") + ", dates unknown.");
+            break;
+        case ForecastSeason::Rest::none:
+            c.write_text("No fixtures.lst: no games are left to play.");
+            c.end_line();
+            c.write_text("(--schedule double takes the rest of a double round robin.)");
+            break;
+    }
+    c.end_line();
+}
+
+// Warnings about what of the files is left out.
+void write_warnings(Console& c, const ForecastSeason& season) {
+    if (season.stray_bytes != 0) {
+        write_line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
+                                       " stray bytes that are not a whole record; they are left out");
+    }
+    if (season.unlisted_fixtures != 0) {
+        write_line(c, Colour::red, "Warning: " + count_of(season.unlisted_fixtures, "fixture", "fixtures") +
+                                       " of fixtures.lst name a team teamlist.lst does not list; left out");
+    }
+    c.set_colour(Colour::white);
+}
+
+}  // namespace
+
+std::optional<std::string> read_forecast_options(const std::map<std::string, std::string>& values,
+                                                 ForecastOptions& options) {
+    const auto given = [&values](const char* name) { return values.find(name); };
+    if (const auto kind = given("--table"); kind != values.end()) {
+        if (auto fault = read_kind(kind->second, options.kind)) return fault;
+    }
+    if (const auto zones = given("--zones"); zones != values.end()) {
+        if (auto fault = read_zones(zones->second, options.zones)) return fault;
+    }
+    if (const auto schedule = given("--schedule"); schedule != values.end()) {
+        if (schedule->second != "double") return "--schedule: '" + schedule->second + "' is not a schedule (double)";
+        options.schedule = RestSource::double_round_robin;
+    }
+    if (const auto needs = given("--needs"); needs != values.end()) options.needs = needs->second;
+    options.fixtures = values.count("--fixtures") != 0;
+    options.csv = values.count("--csv") != 0;
+    const int asked = (options.needs ? 1 : 0) + (options.fixtures ? 1 : 0) + (options.csv ? 1 : 0);
+    if (asked > 1) return "--needs, --fixtures and --csv are one each: give only one of them";
+    return std::nullopt;
+}
+
+int run_korvelforecast(Console& c, const std::filesystem::path& folder, const ForecastOptions& options) {
+    ForecastSeason season;
+    try {
+        season = read_forecast_season(folder, options.kind, options.schedule);
+    } catch (const FileError& error) {
+        report_file_error(c, error);
+        return 1;
+    }
+    if (options.csv) {
+        write_forecast_csv(c, season, forecast_rows(season, options.limits));
+        return 0;
+    }
+    write_warnings(c, season);
+    if (options.needs) {
+        const std::optional<std::uint32_t> team = find_team(season, *options.needs);
+        if (!team) {
+            write_line(c, Colour::red, "No one team of teamlist.lst is called " + shown_text(*options.needs));
+            c.set_colour(Colour::white);
+            return 2;
+        }
+        write_team_needs(c, season, *team, options.zones, options.limits);
+        return 0;
+    }
+    if (options.fixtures) {
+        write_source_line(c, season, options);
+        write_remaining_games(c, season, season.fixtures);
+        return 0;
+    }
+    write_source_line(c, season, options);
+    c.end_line();
+    write_forecast_table(c, season, forecast_rows(season, options.limits), options.zones, options.limits);
+    return 0;
+}
+
+}  // namespace korvel

@@ -1,0 +1,147 @@
+#include "tools/korvelforecast/forecast_season.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "common/results_file.h"
+#include "common/season_folder.h"
+#include "season/league_order.h"
+#include "season/name_table.h"
+#include "season/run_in.h"
+#include "season/season_games.h"
+
+namespace korvel {
+
+PointsRule points_rule_of(TableKind kind) {
+    switch (kind) {
+        case TableKind::football: return PointsRule{3, true, 1, false, 0};
+        case TableKind::nhl: return PointsRule{2, false, 0, true, 1};
+        case TableKind::nba: return PointsRule{1, false, 0, false, 0};
+    }
+    return {};
+}
+
+std::vector<RemainingGame> double_round_robin_rest(std::uint32_t teams, const std::vector<RemainingGame>& played) {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> met;
+    for (const RemainingGame& game : played) met.emplace(game.home, game.guest);
+    std::vector<RemainingGame> rest;
+    for (std::uint32_t home = 0; home < teams; ++home) {
+        for (std::uint32_t guest = 0; guest < teams; ++guest) {
+            if (home != guest && !met.count({home, guest})) rest.push_back({home, guest});
+        }
+    }
+    return rest;
+}
+
+namespace {
+
+// teamlist.lst's places, a name listed twice kept once (its first place).
+std::vector<TeamStanding> listed_teams(const std::filesystem::path& team_list) {
+    TeamListPlaces list(team_list);
+    std::vector<TeamStanding> teams;
+    NameTable seen;
+    for (TeamStanding& place : list.places()) {
+        const std::uint32_t before = seen.size();
+        seen.number_of(place.name);
+        if (seen.size() != before) teams.push_back(std::move(place));
+    }
+    return teams;
+}
+
+// The fixtures of listed teams, cancelled ones kept for the listing only, in season order.
+void read_fixtures(const std::filesystem::path& path, const PlaceGroups& groups, const SeasonGames& games,
+                   ForecastSeason& season) {
+    std::optional<std::pair<std::int8_t, std::int8_t>> last_day;
+    for (const SeasonDay& day : games.days) {
+        if (day.game_count == 0) continue;
+        if (!last_day || games.order.before(last_day->first, last_day->second, day.day, day.month)) {
+            last_day = std::pair{day.day, day.month};
+        }
+    }
+    for (const Fixture& fixture : read_fixture_list(path)) {
+        const std::uint32_t home = groups.group_of(fixture.home), guest = groups.group_of(fixture.guest);
+        if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) {
+            ++season.unlisted_fixtures;
+            continue;
+        }
+        const bool overdue = fixture.date_known() && fixture.status != FixtureStatus::cancelled && last_day &&
+                             games.order.before(fixture.day, fixture.month, last_day->first, last_day->second);
+        season.fixtures.push_back({fixture.day, fixture.month, home, guest, fixture.status, overdue});
+    }
+    std::stable_sort(season.fixtures.begin(), season.fixtures.end(),
+                     [&games](const ForecastFixture& a, const ForecastFixture& b) {
+                         if (a.month == 0 || b.month == 0) return a.month != 0 && b.month == 0;
+                         return games.order.before(a.day, a.month, b.day, b.month);
+                     });
+    for (const ForecastFixture& fixture : season.fixtures) {
+        if (fixture.status != FixtureStatus::cancelled) season.games.push_back({fixture.home, fixture.guest});
+    }
+}
+
+}  // namespace
+
+ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKind kind, RestSource source) {
+    const SeasonFolder season_folder(folder);
+    ForecastSeason season;
+    season.kind = kind;
+    season.teams = listed_teams(season_folder.team_list_path());
+    ResultsFile file;
+    file.open(season_folder.results_path());
+    season.stray_bytes = file.stray_bytes();
+    const SeasonGames games = read_season_games(file, GameFilter::every_game());
+    file.close();
+    StandingsTally tally(season.teams);
+    std::vector<RemainingGame> played;
+    games.for_each_game([&](const StoredGame& game) {
+        const std::uint32_t home = tally.groups().group_of(game.home), guest = tally.groups().group_of(game.guest);
+        tally.count(home, guest, game.home_score, game.guest_score, game.overtime == "OT");
+        if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) return;
+        played.push_back({home, guest});
+        ++season.games_played;
+    });
+    tally.put_into(season.teams);
+    if (fixture_list_exists(season_folder.file(FIXTURE_FILE))) {
+        season.rest = ForecastSeason::Rest::fixture_list;
+        read_fixtures(season_folder.file(FIXTURE_FILE), tally.groups(), games, season);
+    } else if (source == RestSource::double_round_robin) {
+        season.rest = ForecastSeason::Rest::double_round_robin;
+        season.games = double_round_robin_rest(static_cast<std::uint32_t>(season.teams.size()), played);
+        for (const RemainingGame& game : season.games) season.fixtures.push_back({0, 0, game.home, game.guest});
+    }
+    return season;
+}
+
+std::vector<std::uint32_t> forecast_order(const ForecastSeason& season) {
+    std::vector<std::uint32_t> order(season.teams.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const auto key = [&season](std::uint32_t t) {
+        const TeamStanding& team = season.teams[t];
+        return std::tuple{-table_points(season.kind, team), -goal_difference(team), -team.own_points};
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (key(a) != key(b)) return key(a) < key(b);
+        return season.teams[a].name < season.teams[b].name;
+    });
+    return order;
+}
+
+SeasonRest season_rest(const ForecastSeason& season) {
+    SeasonRest rest;
+    for (const TeamStanding& team : season.teams) rest.points.push_back(table_points(season.kind, team));
+    rest.games = season.games;
+    rest.rule = points_rule_of(season.kind);
+    rest.level_order = level_order_from_today(rest, forecast_order(season));
+    return rest;
+}
+
+std::vector<std::uint32_t> games_left_of(const ForecastSeason& season) {
+    std::vector<std::uint32_t> left(season.teams.size(), 0);
+    for (const RemainingGame& game : season.games) {
+        ++left[game.home];
+        ++left[game.guest];
+    }
+    return left;
+}
+
+}  // namespace korvel

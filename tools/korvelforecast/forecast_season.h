@@ -1,0 +1,65 @@
+// The season as korvelforecast reads it: one place per name of teamlist.lst with its
+// figures tallied from results.kln by the tables' rule, the games still to play, and the
+// points a game gives in the table kind asked for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/fixture_list.h"
+#include "season/place_bounds.h"
+#include "season/standings.h"
+
+namespace korvel {
+
+// Where the games still to play come from: none asked for (fixtures.lst when the season
+// has one), or what a double round robin still lacks where it has none.
+enum class RestSource { fixture_list, double_round_robin };
+
+// A game still to play as the season lists it.
+struct ForecastFixture {
+    std::int8_t day = 0;
+    std::int8_t month = 0;  // 0.0: date unknown
+    std::uint32_t home = 0;
+    std::uint32_t guest = 0;
+    FixtureStatus status = FixtureStatus::scheduled;
+    bool overdue = false;  // dated before the last day played, and not cancelled
+};
+
+struct ForecastSeason {
+    TableKind kind = TableKind::football;
+    std::vector<TeamStanding> teams;    // teamlist.lst's names, each once, in list order
+    std::vector<ForecastFixture> fixtures;  // by date, unknown dates last
+    std::vector<RemainingGame> games;   // still to play (cancelled ones are not), by the numbers of `teams`
+    // fixture_list when the season has one (--schedule double then is not used), else the
+    // source asked for; none: no games are left to play.
+    enum class Rest { none, fixture_list, double_round_robin } rest = Rest::none;
+    std::uint64_t unlisted_fixtures = 0;  // fixtures of a team teamlist.lst does not list, left out
+    std::uint64_t stray_bytes = 0;      // a cut record at the end of results.kln, left out
+    std::int64_t games_played = 0;      // games of two listed teams
+};
+
+// What a game still to play can give in each kind: football 3 a win, 1 a draw; the NHL 2
+// a win, 1 an overtime loss; the NBA 1 a win (its table's points are its wins).
+PointsRule points_rule_of(TableKind kind);
+
+// The games a double round robin still lacks: each ordered pair of different teams meets
+// once at each ground, and a pair's games already played at a ground are taken off.
+std::vector<RemainingGame> double_round_robin_rest(std::uint32_t teams,
+                                                   const std::vector<RemainingGame>& played);
+
+// Reads teamlist.lst and results.kln of `folder` (throws FileError).
+ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKind kind, RestSource source);
+
+// The teams' numbers in the table's order: points, goal difference, goals scored, name.
+std::vector<std::uint32_t> forecast_order(const ForecastSeason& season);
+
+// The season as the place bounds take it.
+SeasonRest season_rest(const ForecastSeason& season);
+
+// Each team's games still to play.
+std::vector<std::uint32_t> games_left_of(const ForecastSeason& season);
+
+}  // namespace korvel

@@ -1,0 +1,54 @@
+// korvelforecast: the rest of the season in the current folder, proved: the table with
+// every team's games left, most points and best and worst final place, one team's needs,
+// the games still to play.
+#include <iostream>
+
+#include "common/console.h"
+#include "common/program_args.h"
+#include "common/terminal.h"
+#include "tools/korvelforecast/forecast_run.h"
+
+namespace {
+
+const korvel::ProgramDescription PROGRAM{
+    "korvelforecast",
+    "Shows what every team of the season in the current folder can still reach: the table\n"
+    "in order of points, goal difference, goals scored and name, with games played, won,\n"
+    "drawn (overtime lost in the NHL and the NBA), lost, goals for and against, difference,\n"
+    "points, games left, the most points still possible and the best and worst final place.\n"
+    "The places are proved: every place outside a team's range is impossible, a place\n"
+    "inside it is not ruled out. \"champions\", \"clinched\" and \"relegated\" are shown only\n"
+    "when proved.\n",
+    {{"--table", "KIND", "football (the default: 3 points a win, 1 a draw), nhl or nba"},
+     {"--needs", "TEAM", "what TEAM needs for first place and each zone, and its games left"},
+     {"--zones", "LIST", "the last place of each zone, as 1,4,17 (the last one past the middle is the line of relegation)"},
+     {"--fixtures", "", "the games still to play"},
+     {"--csv", "", "the table as CSV"},
+     {"--schedule", "double", "take the rest of the season to be what a double round robin still lacks"}},
+    "Files, in the current folder:\n"
+    "  results.kln    read\n"
+    "  teamlist.lst   read\n"
+    "\n"
+    "A question (a team's best place, its worst, one figure of its needs) not settled\n"
+    "within 1 s leaves its place empty and says \"not proved\".\n"
+    "\n"
+    "A --needs team that teamlist.lst does not list is a bad argument.\n"
+    "\n"
+    "Exit codes: 0 done, 1 a file error or lost output, 2 a bad argument, 255 Ctrl-C.\n"
+    "See korvelforecast(1) and korvel-files(5).\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
+    if (arguments.exit_code) return *arguments.exit_code;
+    korvel::ForecastOptions options;
+    if (const std::optional<std::string> fault = korvel::read_forecast_options(arguments.values, options)) {
+        std::cerr << "korvelforecast: " << *fault << "; see 'korvelforecast --help'\n";
+        return 2;
+    }
+    return korvel::run_without_input("korvelforecast", [&options](korvel::Console& c) {
+        return korvel::run_korvelforecast(c, ".", options);
+    });
+}
