@@ -10,12 +10,7 @@ namespace korvel {
 namespace {
 
 std::vector<std::uint32_t> games_left(const SeasonRest& rest) {
-    std::vector<std::uint32_t> left(rest.points.size(), 0);
-    for (const RemainingGame& game : rest.games) {
-        ++left[game.home];
-        ++left[game.guest];
-    }
-    return left;
+    return games_left_of_teams(rest.points.size(), rest.games);
 }
 
 // Which other teams a final total `total` of `team` leaves above it, and which it can still

@@ -12,4 +12,13 @@ std::vector<GameOutcome> game_outcomes(const PointsRule& rule) {
     return outcomes;
 }
 
+std::vector<std::uint32_t> games_left_of_teams(std::size_t teams, const std::vector<RemainingGame>& games) {
+    std::vector<std::uint32_t> left(teams, 0);
+    for (const RemainingGame& game : games) {
+        ++left[game.home];
+        ++left[game.guest];
+    }
+    return left;
+}
+
 }  // namespace korvel

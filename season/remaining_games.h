@@ -31,4 +31,7 @@ struct RemainingGame {
     std::uint32_t guest = 0;
 };
 
+// Each team's games in `games`, for `teams` teams.
+std::vector<std::uint32_t> games_left_of_teams(std::size_t teams, const std::vector<RemainingGame>& games);
+
 }  // namespace korvel

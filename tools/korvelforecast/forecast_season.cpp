@@ -136,12 +136,7 @@ SeasonRest season_rest(const ForecastSeason& season) {
 }
 
 std::vector<std::uint32_t> games_left_of(const ForecastSeason& season) {
-    std::vector<std::uint32_t> left(season.teams.size(), 0);
-    for (const RemainingGame& game : season.games) {
-        ++left[game.home];
-        ++left[game.guest];
-    }
-    return left;
+    return games_left_of_teams(season.teams.size(), season.games);
 }
 
 }  // namespace korvel
