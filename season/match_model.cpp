@@ -1,6 +1,7 @@
 #include "season/match_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvel {
@@ -33,7 +34,7 @@ double normal_below(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
 }  // namespace
 
-GoalPrior football_prior() { return {std::log(1.35), 1.0, 0.0, 1.0, 0.3}; }
+GoalPrior football_prior() { return {std::log(1.35), 1.0, 0.0, 1.0, 0.25}; }
 GoalPrior hockey_prior() { return {std::log(2.8), 1.0, 0.0, 1.0, 0.2}; }
 MarginPrior basketball_prior() { return {}; }
 
@@ -41,6 +42,39 @@ MatchModel::MatchModel(TableKind kind, std::size_t teams, std::span<const Scored
     : kind_(kind), teams_(teams), games_fitted_(played.size()) {
     if (kind == TableKind::nba) fit_margins(played);
     else fit_goals(played);
+}
+
+MatchModel MatchModel::league_rates(TableKind kind, std::size_t teams, std::span<const ScoredGame> played) {
+    MatchModel model(kind, teams);
+    model.fixed_rates_ = true;
+    model.games_fitted_ = played.size();
+    std::array<double, 5> counts{1, 0, 1, 0, 1};  // one game each way: no rate is 0
+    if (kind == TableKind::nhl) counts = {1, 0.5, 0, 0.5, 1};
+    if (kind == TableKind::nba) counts = {1, 0, 0, 0, 1};
+    for (const ScoredGame& game : played) {
+        const bool home = game.home_score > game.guest_score;
+        if (game.home_score == game.guest_score && kind == TableKind::football) counts[2] += 1;
+        else if (game.overtime && kind == TableKind::nhl) counts[home ? 1 : 3] += 1;
+        else counts[home ? 0 : 4] += 1;
+    }
+    const double total = counts[0] + counts[1] + counts[2] + counts[3] + counts[4];
+    model.rates_ = {counts[0] / total, counts[1] / total, counts[2] / total, counts[3] / total, counts[4] / total};
+    return model;
+}
+
+ScoredGame MatchModel::play_rates(Pairing game, RandomStream& random) const {
+    // The results in the order of GameChances, each as its smallest score.
+    const double shares[] = {rates_.home_win, rates_.home_overtime_win, rates_.draw, rates_.guest_overtime_win,
+                             rates_.guest_win};
+    const ScoredGame scores[] = {{0, 0, 1, 0, false}, {0, 0, 1, 0, true}, {0, 0, 0, 0, false}, {0, 0, 0, 1, true},
+                                 {0, 0, 0, 1, false}};
+    const double u = random.uniform();
+    std::size_t outcome = 0;
+    for (double below = shares[0]; outcome < 4 && u >= below;) below += shares[++outcome];
+    ScoredGame result = scores[outcome];
+    result.home = game.home;
+    result.guest = game.guest;
+    return result;
 }
 
 void MatchModel::fit_goals(std::span<const ScoredGame> played) {
@@ -72,6 +106,7 @@ void MatchModel::fit_margins(std::span<const ScoredGame> played) {
 double MatchModel::scaled_tie(double tie) const { return std::min(tie * tie_scale_, std::max(tie, MOST_TIES)); }
 
 GameChances MatchModel::chances(const std::vector<double>& strengths, Pairing game) const {
+    if (fixed_rates_) return rates_;
     GameChances result;
     if (kind_ == TableKind::nba) {
         const double mean = strengths[MarginParameters::HOME] + strengths[MarginParameters::rating(game.home)] -
@@ -114,6 +149,7 @@ void MatchModel::prepare(PlayingStrengths& strengths) const {
 }
 
 ScoredGame MatchModel::play(const PlayingStrengths& strengths, Pairing game, RandomStream& random) const {
+    if (fixed_rates_) return play_rates(game, random);
     return kind_ == TableKind::nba ? play_margin(strengths.values, game, random) : play_goals(strengths, game, random);
 }
 

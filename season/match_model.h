@@ -18,18 +18,14 @@
 #include <vector>
 
 #include "season/goal_model.h"
+#include "season/league_table.h"
 #include "season/margin_model.h"
 #include "season/standings.h"
 
 namespace korvel {
 
-struct ScoredGame {
-    std::uint32_t home = 0;
-    std::uint32_t guest = 0;
-    std::int16_t home_score = 0;
-    std::int16_t guest_score = 0;
-    bool overtime = false;
-};
+// A game with its result, by the teams' numbers: the table's own form.
+using ScoredGame = LeagueGame;
 
 struct Pairing {
     std::uint32_t home = 0;
@@ -57,6 +53,10 @@ public:
     // The model of `kind` fitted to the played games among `teams` teams.
     MatchModel(TableKind kind, std::size_t teams, std::span<const ScoredGame> played);
 
+    // The baseline of even chances: every game at the league's own rates of results in the
+    // played games (home win, overtime wins, draw, guest win), whoever plays, won by one goal.
+    static MatchModel league_rates(TableKind kind, std::size_t teams, std::span<const ScoredGame> played);
+
     TableKind kind() const { return kind_; }
     std::size_t teams() const { return teams_; }
     std::size_t games_fitted() const { return games_fitted_; }
@@ -73,6 +73,8 @@ public:
     ScoredGame play(const PlayingStrengths& strengths, Pairing game, RandomStream& random) const;
 
 private:
+    MatchModel(TableKind kind, std::size_t teams) : kind_(kind), teams_(teams) {}
+    ScoredGame play_rates(Pairing game, RandomStream& random) const;
     void fit_goals(std::span<const ScoredGame> played);
     void fit_margins(std::span<const ScoredGame> played);
     double scaled_tie(double tie) const;
@@ -87,6 +89,8 @@ private:
     double tie_scale_ = 1;
     double sigma_ = 0;
     double mean_total_ = 0;  // NBA points of both sides per game
+    bool fixed_rates_ = false;
+    GameChances rates_;  // of every game, for league_rates
 };
 
 // The priors each sport is fitted with.

@@ -158,6 +158,19 @@ RankEnding rank_by_league_order(TableKind kind) {
     };
 }
 
+RankEnding rank_by_rules(const LeagueRules& rules, std::vector<std::int64_t> adjustments,
+                         std::vector<ScoredGame> played) {
+    return [&rules, adjustments = std::move(adjustments), played = std::move(played)](
+               const std::vector<TeamStanding>& ending, std::span<const ScoredGame> run_in, RankedEnding& ranked) {
+        std::vector<LeagueGame> games = played;
+        games.insert(games.end(), run_in.begin(), run_in.end());
+        const LeagueTable table = rank_league(rules, ending, adjustments, games);
+        ranked.order = table.order;
+        ranked.level_with_next.assign(ending.size(), 0);
+        for (std::size_t p = 0; p + 1 < ending.size(); ++p) ranked.level_with_next[p] = table.place[p] == table.place[p + 1];
+    };
+}
+
 RunInChances simulate_run_ins(const MatchModel& model, const RunInSetup& setup, const RunInOptions& options) {
     const RunInBase base = base_of(model.kind(), setup);
     const std::size_t block_count = (options.runs + BLOCK_RUNS - 1) / BLOCK_RUNS;

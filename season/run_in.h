@@ -31,6 +31,12 @@ using RankEnding =
 // The league order of the table kind (points, then its figures, then the name): no ties.
 RankEnding rank_by_league_order(TableKind kind);
 
+// A league's rules (head-to-head over the played games and the run-in, adjustments
+// included); the ties they leave to a play-off or to what korvel2 does not keep are level.
+// The rules are kept by reference: the descriptions of season/league_rules live on.
+RankEnding rank_by_rules(const LeagueRules& rules, std::vector<std::int64_t> adjustments,
+                         std::vector<ScoredGame> played);
+
 // The points a table counts for a team are its kind's table_points (season/table_kind.h):
 // football 3-1-0, NHL 2-1 (a win, an overtime loss), NBA the wins.
 

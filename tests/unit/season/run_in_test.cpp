@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "season/league_rules.h"
 #include "season/run_in.h"
 
 namespace korvel {
@@ -95,7 +96,10 @@ TEST_P(RunInEnumeration, ChancesMatchEveryEndingCountedExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RunInEnumeration, ::testing::Values(TableKind::football, TableKind::nhl));
+INSTANTIATE_TEST_SUITE_P(Kinds, RunInEnumeration, ::testing::Values(TableKind::football, TableKind::nhl),
+                         [](const ::testing::TestParamInfo<TableKind>& param) {
+                             return param.param == TableKind::football ? "football" : "nhl";
+                         });
 
 TEST(RunIn, SameSeedGivesTheSameChancesWhateverTheThreads) {
     for (const TableKind kind : {TableKind::football, TableKind::nhl, TableKind::nba}) {
@@ -135,6 +139,36 @@ TEST(RunIn, PointsRangeAndExpectedPointsFollowTheRuns) {
         for (std::size_t p = 0; p < 4; ++p) row += chances.chance(t, p);
         EXPECT_NEAR(row, 1.0, 1e-9);
     }
+}
+
+TEST(RunIn, TheGenericRulesRankAsTheLeagueOrderDoes) {
+    const MatchModel model(TableKind::football, 4, PLAYED);
+    RunInSetup by_order{standings_after(PLAYED), {}, REMAINING, rank_by_league_order(TableKind::football)};
+    RunInSetup by_rules = by_order;
+    by_rules.rank = rank_by_rules(kind_rules(TableKind::football), {}, PLAYED);
+    RunInOptions options;
+    options.runs = 500;
+    EXPECT_EQ(simulate_run_ins(model, by_order, options).place, simulate_run_ins(model, by_rules, options).place);
+}
+
+TEST(RunIn, ThePlayOffsOfTheRulesShareTheirPlacesEvenly) {
+    // Two teams, one game left, level after it on every step: a play-off decides first.
+    const std::vector<ScoredGame> played = {{0, 1, 1, 0, false}};
+    std::vector<TeamStanding> today(2);
+    today[0].name = "A";
+    today[1].name = "B";
+    count_result(1, 0, false, today[0]);
+    count_result(0, 1, false, today[1]);
+    const LeagueRules* italy = find_league_rules("italy");
+    ASSERT_NE(italy, nullptr);
+    const MatchModel model = MatchModel::league_rates(TableKind::football, 2, {});
+    const RunInSetup setup{today, {}, {{1, 0}}, rank_by_rules(*italy, {}, played)};
+    RunInOptions options;
+    options.runs = 3000;
+    const RunInChances chances = simulate_run_ins(model, setup, options);
+    // B's 1-0 win makes them level on everything: half a first place each in those runs.
+    EXPECT_GT(chances.chance(1, 0), 0.1);
+    EXPECT_NEAR(chances.chance(0, 0) + chances.chance(1, 0), 1.0, 1e-12);
 }
 
 }  // namespace
