@@ -69,17 +69,17 @@ DayRecord imported_record(const ImportedDay& day, const NameTable& names) {
 }
 
 std::optional<std::string> name_problem(std::string_view name, bool plain) {
-    if (plain && name.empty()) return "is empty: a game needs both teams";
+    if (plain ? is_plain_name(name) : may_store_name(name)) return std::nullopt;
+    // The rules decided; what follows only words the reason.
+    if (name.empty()) return std::string("is empty: a game needs both teams");
     if (name.size() > NAME_ROOM) {
         return "is " + number_text(static_cast<long long>(name.size())) + " bytes long, at most " +
                number_text(NAME_ROOM) + " fit";
     }
+    if (may_store_name(name)) return std::string("holds a control character");
     if (name.find_first_of("\r\n") != std::string_view::npos)
         return std::string("holds a line break, which would split it in two in teamlist.lst");
-    if (name.find('\x1a') != std::string_view::npos)
-        return std::string("holds byte 26, which would end teamlist.lst there");
-    if (plain && has_control_byte(name)) return std::string("holds a control character");
-    return std::nullopt;
+    return std::string("holds byte 26, which would end teamlist.lst there");
 }
 
 std::string shown_value(std::string_view value) {
