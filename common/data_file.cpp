@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "common/file_error.h"
+#include "common/file_paths.h"
 
 namespace korvel {
 
@@ -54,9 +55,12 @@ PlainFile::PlainFile(std::filesystem::path path, std::string file_name)
     : path_(std::move(path)), file_name_(std::move(file_name)) {
     // Always a new file: an old one's name goes first, so a file that has other names
     // (a hard link elsewhere) keeps its bytes.
-    // Anything else in the way (a folder, a pipe, a link) is refused by the open below.
+    // Anything else in the way (a folder, a pipe, a link) is refused by the open below;
+    // another user's link in a shared folder is told as such.
     struct stat info {};
-    const bool regular = ::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool there = ::lstat(path_.c_str(), &info) == 0;
+    if (there && S_ISLNK(info.st_mode)) refuse_planted_link(path_, info, file_name_);
+    const bool regular = there && S_ISREG(info.st_mode);
     if (regular && ::unlink(path_.c_str()) != 0 && errno != ENOENT) throw FileError(file_name_, "create", errno);
     fd_ = open_data_file(path_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, file_name_, "create");
     if (::fstat(fd_, &info) == 0) {

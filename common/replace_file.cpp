@@ -221,7 +221,7 @@ void ReplacedFile::copy_old_file_to(const std::filesystem::path& copy, const str
         backup_temporary_.clear();  // not ours to remove
         throw FileError(name, "create", error);
     }
-    const Descriptor from(open_data_file(real_, O_RDONLY, name_, "read"));
+    const Descriptor from(open_data_file(real_, O_RDONLY | O_NOFOLLOW, name_, "read"));
     std::string chunk(FLUSH_AT, '\0');
     for (;;) {
         const ssize_t n = ::read(from.fd, chunk.data(), chunk.size());

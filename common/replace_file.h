@@ -5,7 +5,8 @@
 // full disk or an interruption leaves either the old file or the new one, whole.
 //
 // A symlink in the file's place is written through: the new file replaces the link's
-// target, in the target's folder, and the link stays. A file with other hard links is
+// target, in the target's folder, and the link stays; in a folder others may write, only
+// a link of this user's or of the folder's owner (resolve_links, common/file_paths.h). A file with other hard links is
 // replaced by a new inode under this name only; its other names keep the old bytes.
 #pragma once
 

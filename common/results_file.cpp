@@ -11,6 +11,7 @@
 
 #include "common/data_file.h"
 #include "common/file_error.h"
+#include "common/file_paths.h"
 #include "common/replace_file.h"
 
 namespace korvel {
@@ -279,7 +280,8 @@ void check_may_append(const std::filesystem::path& path) {
 
 std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held) {
     const std::string name = path.filename().string();
-    const int fd = open_data_file(path, O_WRONLY, name, "open");
+    // Through links only by their rule, and to the file they stood for when looked at.
+    const int fd = open_data_file(resolve_links(path, name), O_WRONLY | O_NOFOLLOW, name, "open");
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;

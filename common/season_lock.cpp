@@ -98,6 +98,9 @@ int SeasonLock::fd() {
             try {
                 fd_ = open_data_file(path, O_RDWR | O_NOFOLLOW, name, "open");
             } catch (const FileError& gone) {
+                struct stat link {};
+                if (gone.error_number == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+                    refuse_planted_link(path, link, name);  // another user's link is told as such
                 if (gone.error_number != ENOENT || attempt >= 100) throw;
             }
         }

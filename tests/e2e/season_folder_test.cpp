@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -650,6 +651,127 @@ TEST(SeasonFolderShared, EveryMemberOfTheFoldersGroupWritesTheSeason) {
         EXPECT_EQ(contents(season / "results.kln"), bytes_of(days));
         expect_no_temporaries(season, "shared");
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// No write through another member's link. In a shared season folder the second member
+// plants links at the files the programs write, each to a file of the first member's own
+// outside the season (schedule.tbl -> ~first/.bashrc); whatever the first member runs
+// refuses with one line naming the link and its owner, and the file the link points at
+// keeps its bytes. A member's own links, and the folder owner's (the season kept in a
+// store), are followed for every member.
+
+// What the refusal names the link's owner by: the system's name for the number, if any.
+std::string user_text(uid_t uid) {
+    const struct passwd* entry = ::getpwuid(uid);
+    return entry != nullptr ? std::string("user ") + entry->pw_name : "user " + std::to_string(uid);
+}
+
+// A shared season folder of the first member's, and a folder of the first member's own.
+struct SharedSeason {
+    explicit SharedSeason(const test::Scratch& scratch) : season(scratch / "season"), home(scratch / "home") {
+        for (const fs::path& folder : {season, home}) fs::create_directories(folder);
+        make_season(season);
+        EXPECT_EQ(::chown(season.c_str(), FIRST_MEMBER.uid, SHARED_GROUP), 0);
+        EXPECT_EQ(::chmod(season.c_str(), 02775), 0);
+        EXPECT_EQ(::chown(home.c_str(), FIRST_MEMBER.uid, FIRST_MEMBER.gid), 0);
+        for (const char* name : {"results.kln", "teamlist.lst"}) {
+            EXPECT_EQ(::chown((season / name).c_str(), FIRST_MEMBER.uid, SHARED_GROUP), 0);
+            EXPECT_EQ(::chmod((season / name).c_str(), 0664), 0);
+        }
+    }
+    // A link at `name` in the season, made by `who`, to `target`.
+    void link(const char* name, const fs::path& target, const Account& who) const {
+        std::error_code gone;
+        fs::remove(season / name, gone);
+        fs::create_symlink(target, season / name);
+        EXPECT_EQ(::lchown((season / name).c_str(), who.uid, who.gid), 0);
+    }
+    // A file of the first member's own, outside the season.
+    fs::path own_file(const std::string& name, const std::string& bytes) const {
+        test::write_file(home / name, bytes);
+        EXPECT_EQ(::chown((home / name).c_str(), FIRST_MEMBER.uid, FIRST_MEMBER.gid), 0);
+        return home / name;
+    }
+    fs::path season;
+    fs::path home;
+};
+
+TEST(SeasonFolderShared, NoProgramWritesThroughAnotherMembersLink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the programs as two members of one group";
+    struct Case {
+        const char* program;
+        const char* file;
+        std::string typed;
+        int exit_code;
+    };
+    for (const Case& c : {
+             Case{KORVEL2_PATH, "schedule.tbl", then_quit("8\n1\n2\n\n\n"), 0},
+             Case{KORVELWEB_PATH, "season.html", "", 1},
+             Case{KORVELCSV_PATH, "results.csv", "1\ny\n\n3\n", 0},
+             Case{KORVEL2_PATH, "kalen1.kln", then_quit("6\n12\n3\n"), 0},
+             Case{KORVEL2_PATH, "results.kln", then_quit("2\n"), 0},  // refused before the date
+             Case{MKRESULTS_PATH, "results.kln", "\n", 1},
+             Case{MKTEAMS_PATH, "teamlist.lst", "1\nNew\n", 1},
+         }) {
+        const std::string what = std::string(fs::path(c.program).filename()) + " " + c.file;
+        SCOPED_TRACE(what);
+        test::Scratch scratch;
+        ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+        if (!reachable_by(FIRST_MEMBER, {scratch.path()})) GTEST_SKIP() << scratch.path() << " is out of reach";
+        const SharedSeason shared(scratch);
+        // The season file's own bytes, so that only the link stands in the way.
+        const std::string season_file = fs::exists(shared.season / c.file) ? contents(shared.season / c.file) : "mine\n";
+        const fs::path target = shared.own_file(".bashrc", season_file);
+        shared.link(c.file, target, SECOND_MEMBER);
+
+        const ProgramRun run = launch(c.program, shared.season, c.typed, as_member(FIRST_MEMBER));
+        expect_ended(run, c.exit_code, what);
+        EXPECT_TRUE(contains(run.out, std::string("Cannot write ") + c.file + ": the link " + c.file + " belongs to " +
+                                          user_text(SECOND_MEMBER.uid) +
+                                          ", not to you or the folder's owner, in a folder others may write.\n"))
+            << run.out;
+        EXPECT_EQ(contents(target), season_file) << "the file the link points at keeps its bytes";
+        EXPECT_TRUE(fs::is_symlink(shared.season / c.file));
+        for (const std::string& name : names_in(shared.home)) EXPECT_EQ(name, ".bashrc") << "nothing made beside it";
+    }
+}
+
+TEST(SeasonFolderShared, TheOwnersLinksAndEachMembersOwnAreFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the programs as two members of one group";
+    test::Scratch scratch;
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+    for (const Account& member : {FIRST_MEMBER, SECOND_MEMBER})
+        if (!reachable_by(member, {scratch.path()})) GTEST_SKIP() << scratch.path() << " is out of reach";
+    const SharedSeason shared(scratch);
+    // The folder's owner keeps the season in a store of the group's, behind two links.
+    const fs::path store = scratch / "store";
+    fs::create_directories(store);
+    ASSERT_EQ(::chown(store.c_str(), FIRST_MEMBER.uid, SHARED_GROUP), 0);
+    ASSERT_EQ(::chmod(store.c_str(), 02775), 0);
+    for (const char* name : {"results.kln", "teamlist.lst"}) {
+        fs::rename(shared.season / name, store / name);
+        shared.link(name, fs::path("..") / "store" / name, FIRST_MEMBER);
+    }
+    // The second member's own table goes to a file of his, through his link.
+    const fs::path his = scratch / "his";
+    fs::create_directories(his);
+    ASSERT_EQ(::chown(his.c_str(), SECOND_MEMBER.uid, SECOND_MEMBER.gid), 0);
+    shared.link("schedule.tbl", his / "table.txt", SECOND_MEMBER);
+
+    const ProgramRun second = launch(KORVEL2_PATH, shared.season, then_quit(typed_day(5, 11, 1) + "8\n1\n2\n\n\n"),
+                                     as_member(SECOND_MEMBER));
+    expect_ended(second, 0, "second member adds and makes a table");
+    EXPECT_FALSE(contains(second.out, "Cannot")) << second.out;
+    std::vector<DayRecord> days = first_days();
+    days.push_back(added_day(5, 11, 1));
+    EXPECT_EQ(contents(store / "results.kln"), bytes_of(days));
+    EXPECT_TRUE(contents(his / "table.txt").starts_with("Alpha")) << contents(his / "table.txt");
+    EXPECT_TRUE(fs::is_symlink(shared.season / "results.kln"));
+    EXPECT_TRUE(fs::exists(store / SEASON_LOCK_NAME)) << "the lock lies beside the real results.kln";
+    // The first member's table does not go through the second member's link.
+    const ProgramRun first = launch(KORVEL2_PATH, shared.season, then_quit("8\n1\n2\n\n\n"), as_member(FIRST_MEMBER));
+    EXPECT_TRUE(contains(first.out, "Cannot write schedule.tbl: the link schedule.tbl belongs to")) << first.out;
 }
 
 // ---------------------------------------------------------------------------------------
