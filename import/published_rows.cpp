@@ -70,6 +70,19 @@ std::optional<CalendarDate> dotted(std::string_view text) {
     return checked(digits((*parts)[0], 1, 2), digits((*parts)[1], 1, 2), digits((*parts)[2], 4, 4));
 }
 
+// A name without the blanks around it: blanks, tabs and the no-break spaces (U+00A0) that
+// pages copied into a spreadsheet leave.
+std::string_view trimmed_name(std::string_view name) {
+    constexpr std::string_view NO_BREAK_SPACE = "\xC2\xA0";
+    for (;;) {
+        const std::size_t before = name.size();
+        name = trim_blanks(name);
+        if (name.starts_with(NO_BREAK_SPACE)) name.remove_prefix(NO_BREAK_SPACE.size());
+        if (name.ends_with(NO_BREAK_SPACE)) name.remove_suffix(NO_BREAK_SPACE.size());
+        if (name.size() == before) return name;
+    }
+}
+
 }  // namespace
 
 std::optional<CalendarDate> parse_calendar_date(std::string_view text, DateForms forms, bool month_first) {
@@ -101,8 +114,8 @@ void PublishedDays::take(const PublishedRow& row) {
     }
     const std::optional<CalendarDate> date = check_date(row.line, row.date);
     // Published files pad names with blanks now and then: "AFC Bournemouth " is AFC Bournemouth.
-    const std::string_view home = trim_blanks(row.home);
-    const std::string_view guest = trim_blanks(row.guest);
+    const std::string_view home = trimmed_name(row.home);
+    const std::string_view guest = trimmed_name(row.guest);
     // Both teams are checked, so that a row with two bad names tells both.
     const bool home_ok = check_team(row.line, names_.home, home);
     const bool guest_ok = check_team(row.line, names_.guest, guest);

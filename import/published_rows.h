@@ -60,7 +60,7 @@ public:
                   PublishedColumnNames names = {});
     // Checks one row and adds its game to the plan, or counts its problems. A row whose
     // two scores are both empty was not played: it is counted and left out. The names are
-    // taken without the blanks around them.
+    // taken without the blanks around them (tabs and no-break spaces too).
     void take(const PublishedRow& row);
     // Ends the reading: a plan with problems keeps no days.
     void finish();

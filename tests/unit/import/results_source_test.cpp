@@ -115,12 +115,12 @@ TEST(ImportNames, EachShapeRefusesANameTeamlistCouldNotGiveBack) {
 
 TEST(ImportNames, PublishedShapesTrimTheBlanksAroundANameAndKorvelcsvKeepsThem) {
     for (const Shape shape : EVERY_SHAPE) {
-        const ImportPlan plan = plan_of(shape, " AFC Bournemouth \t", "  Ash");
+        const ImportPlan plan = plan_of(shape, " AFC Bournemouth \t", "\xC2\xA0 Ash\xC2\xA0");
         ASSERT_TRUE(plan.ok()) << shape_word(shape) << ": " << plan.problems.front();
         const SeasonGame& game = plan.days.at(0).games.at(0).game;
         if (shape == Shape::korvel) {
             EXPECT_EQ(plan.names.name(game.home()), " AFC Bournemouth \t");
-            EXPECT_EQ(plan.names.name(game.guest()), "  Ash");
+            EXPECT_EQ(plan.names.name(game.guest()), "\xC2\xA0 Ash\xC2\xA0");
         } else {
             EXPECT_EQ(plan.names.name(game.home()), "AFC Bournemouth") << shape_word(shape);
             EXPECT_EQ(plan.names.name(game.guest()), "Ash") << shape_word(shape);
