@@ -21,7 +21,14 @@ bool is_word_byte(unsigned char byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte >= 0x80;
 }
 
-std::vector<std::string> words_of(std::string_view name) {
+std::vector<std::string> words_of(std::string_view text) {
+    // A no-break space (U+00A0) parts words as a blank does.
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool no_break_space = text[i] == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0';
+        name.push_back(no_break_space ? ' ' : text[i]);
+        if (no_break_space) ++i;
+    }
     std::vector<std::string> words(1);
     for (const char c : name) {
         auto byte = static_cast<unsigned char>(c);
@@ -31,7 +38,10 @@ std::vector<std::string> words_of(std::string_view name) {
             continue;
         }
         if (!words.back().empty()) words.emplace_back();
-        if (byte == '&') words.back() = "and", words.emplace_back();
+        if (byte == '&') {
+            words.back().append("and");  // the word after the gap, which is empty
+            words.emplace_back();
+        }
     }
     if (words.back().empty()) words.pop_back();
     return words;

@@ -17,6 +17,7 @@ TEST(TeamLikeness, NamesApartOnlyInCaseBlanksPunctuationOrAClubAffixShareAKey) {
         {"Leeds United", "leeds  united", true},
         {"Leeds United", "Leeds-United.", true},
         {"Leeds United", "LeedsUnited", true},
+        {"Leeds United", "Leeds\xC2\xA0United", true},
         {"AFC Bournemouth", "Bournemouth", true},
         {"1. FC Union Berlin", "Union Berlin", true},
         {"FC Koln", "1. FC Koln", true},
