@@ -3,6 +3,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "common/text.h"
+
 // The version comes from the project version in CMakeLists.txt (the tests hold the programs
 // to it); a build outside CMake, such as a fuzz target's, has none.
 #ifndef KORVEL_VERSION
@@ -35,12 +37,21 @@ void option_line(std::string& text, std::string_view forms, std::string_view hel
 // One line on standard error, such as "mkresults: unknown option '--x'; see 'mkresults --help'".
 int bad_argument(const ProgramDescription& program, std::ostream& err, std::string_view what,
                  std::string_view word, std::string_view after = {}) {
-    err << program.name << ": " << what << " '" << word << "'" << after << "; see '" << program.name
-        << " --help'\n";
-    return 2;
+    std::string fault(what);
+    fault.append(" '").append(word).append("'").append(after);
+    return refuse_arguments(err, program.name, fault);
 }
 
 }  // namespace
+
+int refuse_arguments(std::ostream& err, std::string_view program_name, std::string_view fault) {
+    std::string line(program_name);
+    line.append(": ");
+    append_shown(line, fault);
+    line.append("; see '").append(program_name).append(" --help'\n");
+    err << line;
+    return 2;
+}
 
 std::string version_line(const std::string& program_name) {
     std::string line(program_name);

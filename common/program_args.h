@@ -49,6 +49,11 @@ ProgramArguments read_program_arguments(const ProgramDescription& program, int a
 // once (help, version or a bad argument, on standard output and standard error).
 ProgramArguments read_program_arguments(const ProgramDescription& program, int argc, char** argv);
 
+// The one line a refused argument gives on `err` ("korvelweb: --tables: 'x' is not a
+// table; see 'korvelweb --help'"), its words shown as the terminal shows text (a control
+// character as "?"); gives 2, the exit code of a bad argument.
+int refuse_arguments(std::ostream& err, std::string_view program_name, std::string_view fault);
+
 // The web-site line every program shows in its banner (korvel2 and korvelcsv put two blanks
 // before it).
 inline constexpr std::string_view WEB_SITE_TEXT = "Web site: none yet, read README.md that came with the program";

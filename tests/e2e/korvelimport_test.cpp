@@ -129,7 +129,7 @@ TEST(KorvelimportEndToEnd, CommandLineAndExitCodes) {
          "korvelimport: --rename 'Ash' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport --help'\n"},
         {{"--bogus", "a.csv"}, "korvelimport: unknown option '--bogus'; see 'korvelimport --help'\n"},
         {{"--rename", "Ash=\x1b[1mAsh", "a.csv"},
-         "korvelimport: --rename 'Ash=\x1b[1mAsh' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport --help'\n"},
+         "korvelimport: --rename 'Ash=?[1mAsh' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport --help'\n"},
         {{"--rename", "Ash=Elm", "--rename", "Ash=Oak", "a.csv"},
          "korvelimport: --rename gives 'Ash' a new name twice; see 'korvelimport --help'\n"},
         {{"--rename", "Ash=Elm", "--rename", "Ash=Elm", "a.csv"},

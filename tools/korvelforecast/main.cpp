@@ -44,10 +44,8 @@ int main(int argc, char** argv) {
     const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
     if (arguments.exit_code) return *arguments.exit_code;
     korvel::ForecastOptions options;
-    if (const std::optional<std::string> fault = korvel::read_forecast_options(arguments.values, options)) {
-        std::cerr << "korvelforecast: " << *fault << "; see 'korvelforecast --help'\n";
-        return 2;
-    }
+    if (const std::optional<std::string> fault = korvel::read_forecast_options(arguments.values, options))
+        return korvel::refuse_arguments(std::cerr, PROGRAM.name, *fault);
     return korvel::run_without_input("korvelforecast", [&options](korvel::Console& c) {
         return korvel::run_korvelforecast(c, ".", options);
     });

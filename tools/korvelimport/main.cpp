@@ -44,10 +44,7 @@ const korvel::ProgramDescription PROGRAM{
     "FILE...",
 };
 
-int bad_argument(const std::string& what) {
-    std::cerr << "korvelimport: " << what << "; see 'korvelimport --help'\n";
-    return 2;
-}
+int bad_argument(const std::string& what) { return korvel::refuse_arguments(std::cerr, PROGRAM.name, what); }
 
 // The request the arguments make, or the exit code of a bad one.
 std::optional<int> read_request(const korvel::ProgramArguments& arguments, korvel::ImportRequest& request) {

@@ -41,16 +41,12 @@ int main(int argc, char** argv) {
     const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
     if (arguments.exit_code) return *arguments.exit_code;
     korvel::PageOptions options;
-    if (const std::optional<std::string> fault = korvel::read_page_options(arguments.values, options)) {
-        std::cerr << "korvelweb: " << *fault << "; see 'korvelweb --help'\n";
-        return 2;
-    }
+    if (const std::optional<std::string> fault = korvel::read_page_options(arguments.values, options))
+        return korvel::refuse_arguments(std::cerr, PROGRAM.name, *fault);
     const auto output = arguments.values.find("--output");
     const std::string page = output == arguments.values.end() ? korvel::PAGE_FILE : output->second;
-    if (const std::optional<std::string> fault = korvel::output_fault(".", page)) {
-        std::cerr << "korvelweb: " << *fault << "; see 'korvelweb --help'\n";
-        return 2;
-    }
+    if (const std::optional<std::string> fault = korvel::output_fault(".", page))
+        return korvel::refuse_arguments(std::cerr, PROGRAM.name, *fault);
     // Ctrl-C gives the page up between two of its pieces; its temporary file goes with it.
     return korvel::run_without_input("korvelweb", [&page, &options](korvel::Console& c) {
         return korvel::write_season_page(c, ".", page, options);

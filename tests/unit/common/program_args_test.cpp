@@ -34,6 +34,9 @@ TEST(ProgramArguments, OptionsOfTheProgramsOwnAndBadOnes) {
         {{"--quiet", "stray"}, 2, {}, "tool: unexpected argument 'stray'; see 'tool --help'\n"},
         {{"--output", "a", "--output=b"}, 2, {}, "tool: option '--output' is given twice; see 'tool --help'\n"},
         {{"--quiet", "--quiet"}, 2, {}, "tool: option '--quiet' is given twice; see 'tool --help'\n"},
+        // A word is shown as the terminal shows text: no escape or reordering reaches it.
+        {{"--\x1b[2J\xe2\x80\xae"}, 2, {}, "tool: unknown option '--?[2J?'; see 'tool --help'\n"},
+        {{"--quiet", "x\x9b" "2J"}, 2, {}, "tool: unexpected argument 'x?2J'; see 'tool --help'\n"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"tool"};
