@@ -110,11 +110,8 @@ std::optional<std::string> take_quoted(std::string_view& rest) {
     return name;
 }
 
-// What a line of teamlist.lst can hold and read back as the same name.
-bool is_storable_name(std::string_view name) {
-    return !name.empty() && name.size() <= NAME_ROOM && name.find('\r') == std::string_view::npos &&
-           name.find('\x1a') == std::string_view::npos;
-}
+// A fixture's team is a name of the team list: one that may be stored, and not empty.
+bool is_storable_name(std::string_view name) { return !name.empty() && may_store_name(name); }
 
 void append_quoted(std::string& line, std::string_view name) {
     line.push_back('"');

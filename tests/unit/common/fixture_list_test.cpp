@@ -8,6 +8,7 @@
 
 #include "common/file_error.h"
 #include "common/fixture_list.h"
+#include "common/results_file.h"
 #include "common/season_folder.h"
 #include "common/season_lock.h"
 #include "support/scratch.h"
@@ -19,12 +20,13 @@ namespace {
 
 using test::fixture;
 
-// Every byte a line of teamlist.lst holds inside a name: all but the carriage return
-// (which ends the line) and byte 26 (which ends the text).
+// Every byte a name may hold (may_store_name): all but the carriage return and line feed
+// (a line of teamlist.lst ends at the one, and skips the other after it) and byte 26
+// (which ends the text).
 std::string every_storable_byte() {
     std::string name;
     for (int b = 1; b < 256; ++b) {
-        if (b != '\r' && b != 26) name.push_back(static_cast<char>(b));
+        if (may_store_name(std::string(1, static_cast<char>(b)))) name.push_back(static_cast<char>(b));
     }
     return name;
 }
@@ -33,7 +35,7 @@ std::vector<Fixture> sample_fixtures() {
     return {
         fixture(14, 3, "Arsenal FC", "Chelsea FC"),
         fixture(0, 0, "Wolverhampton Wanderers FC", "Leeds United FC", FixtureStatus::postponed),
-        fixture(29, 2, " \"Quoted\" \\ back ", "\nLF first\tand tab\x1b[31m", FixtureStatus::cancelled),
+        fixture(29, 2, " \"Quoted\" \\ back ", "\tTab first and escape\x1b[31m", FixtureStatus::cancelled),
         fixture(31, 12, every_storable_byte().substr(0, 255), every_storable_byte().substr(200), FixtureStatus::scheduled),
         fixture(1, 1, "Bayern München", "1. FC Köln"),
     };
@@ -42,10 +44,12 @@ std::vector<Fixture> sample_fixtures() {
 TEST(FixtureListFile, ALineIsTheDateTheStatusAndTheTwoNamesQuoted) {
     EXPECT_EQ(format_fixture_line(fixture(14, 3, "Arsenal FC", "Chelsea FC")),
               "14.3 scheduled \"Arsenal FC\" \"Chelsea FC\"\r\n");
-    EXPECT_EQ(format_fixture_line(fixture(0, 0, "Say \"Hi\"", "A\\B\n\x7f", FixtureStatus::postponed)),
-              "unknown postponed \"Say \\\"Hi\\\"\" \"A\\\\B\\x0A\\x7F\"\r\n");
-    EXPECT_EQ(parse_fixture_line("07.03 cancelled \"a\\x0a\" \"b\""),
-              fixture(7, 3, "a\n", "b", FixtureStatus::cancelled));
+    EXPECT_EQ(format_fixture_line(fixture(0, 0, "Say \"Hi\"", "A\\B\t\x7f", FixtureStatus::postponed)),
+              "unknown postponed \"Say \\\"Hi\\\"\" \"A\\\\B\\x09\\x7F\"\r\n");
+    EXPECT_EQ(parse_fixture_line("07.03 cancelled \"a\\x09\" \"b\""),
+              fixture(7, 3, "a\t", "b", FixtureStatus::cancelled));
+    // A name that teamlist.lst could not give back is no fixture's (may_store_name).
+    EXPECT_EQ(parse_fixture_line("07.03 cancelled \"a\\x0a\" \"b\""), std::nullopt);
 }
 
 TEST(FixtureListFile, WhatIsWrittenReadsBackAsTheSameFixtures) {
