@@ -64,15 +64,11 @@ bool read_fact(std::string_view line, std::size_t number, SeasonFacts& facts) {
         return true;
     }
     if (starts_with(line, ADJUST_KEY)) {
-        const std::string_view fact = line.substr(ADJUST_KEY.size());
-        const std::size_t equals = fact.rfind('=');  // a team name may hold "="
-        const std::optional<int> points =
-            equals == std::string_view::npos ? std::nullopt : parse_points(fact.substr(equals + 1));
-        if (equals == 0 || !points) throw unreadable(number, line, "is not adjust TEAM=POINTS");
-        const std::string_view team = fact.substr(0, equals);
+        std::optional<PointAdjustment> read = parse_point_adjustment(line.substr(ADJUST_KEY.size()));
+        if (!read) throw unreadable(number, line, "is not adjust TEAM=POINTS");
         for (const PointAdjustment& adjustment : facts.adjustments)
-            if (adjustment.team == team) throw unreadable(number, line, "adjusts a team a second time");
-        facts.adjustments.push_back(PointAdjustment{std::string(team), *points});
+            if (adjustment.team == read->team) throw unreadable(number, line, "adjusts a team a second time");
+        facts.adjustments.push_back(std::move(*read));
         return true;
     }
     return false;
@@ -84,6 +80,14 @@ void check_storable(std::string_view text, const char* what) {
 }
 
 }  // namespace
+
+std::optional<PointAdjustment> parse_point_adjustment(std::string_view text) {
+    const std::size_t equals = text.rfind('=');  // a team name may hold "="
+    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    const std::optional<int> points = parse_points(text.substr(equals + 1));
+    if (!points) return std::nullopt;
+    return PointAdjustment{std::string(text.substr(0, equals)), *points};
+}
 
 std::string iso_date_text(const std::chrono::year_month_day& date) {
     char text[16];

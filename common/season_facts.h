@@ -47,6 +47,10 @@ SeasonFacts read_season_facts(const SeasonFolder& season);
 // Replaces season.cfg through the file layer, under the season's write lock.
 void write_season_facts(SeasonFolder& season, const SeasonFacts& facts, const WriteLock& held);
 
+// "TEAM=N" (N a whole number from -1,000,000 to 1,000,000, with or without its sign; the
+// last "=" ends the name, which may hold one), as an adjust line and --adjust write it.
+std::optional<PointAdjustment> parse_point_adjustment(std::string_view text);
+
 // "2019-08-09".
 std::string iso_date_text(const std::chrono::year_month_day& date);
 // A date YYYY-MM-DD that the calendar has; nothing for anything else.

@@ -1,5 +1,7 @@
 #include "season/league_rules.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -153,6 +155,12 @@ const LeagueRules& kind_rules(TableKind kind) {
         if (rules.name.empty() && rules.kind == kind) return rules;
     }
     return all_league_rules().front();
+}
+
+bool reads_games(const LeagueRules& rules) {
+    return std::any_of(rules.steps.begin(), rules.steps.end(), [](TieStep step) {
+        return is_head_to_head(step) || step == regulation_wins || step == away_goals;
+    });
 }
 
 std::string tie_line(const LeagueRules& rules) {

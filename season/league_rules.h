@@ -54,6 +54,10 @@ const LeagueRules* find_league_rules(std::string_view name, int season_year = 0)
 // then the name (football's is the league `football`).
 const LeagueRules& kind_rules(TableKind kind);
 
+// Whether the rules read the games themselves (a head-to-head step, regulation wins, away
+// goals), not only each place's counters.
+bool reads_games(const LeagueRules& rules);
+
 // The sentence under a table that says how it is ordered, naming the rules where they are
 // a league's: "Ordered by points; equal points by ...".
 std::string tie_line(const LeagueRules& rules);

@@ -39,7 +39,7 @@ struct MiniLeague {
 class Ranking {
 public:
     Ranking(const LeagueRules& rules, const std::vector<TeamStanding>& places,
-            const std::vector<std::int64_t>& adjustments, const std::vector<LeagueGame>& games)
+            const std::vector<std::int64_t>& adjustments, std::span<const LeagueGame> games)
         : rules_(rules), places_(places), adjustments_(adjustments), games_(games),
           regulation_wins_(places.size()), away_goals_(places.size()) {
         for (const LeagueGame& game : games) {
@@ -175,7 +175,7 @@ private:
     const LeagueRules& rules_;
     const std::vector<TeamStanding>& places_;
     const std::vector<std::int64_t>& adjustments_;
-    const std::vector<LeagueGame>& games_;
+    std::span<const LeagueGame> games_;
     std::vector<std::int64_t> regulation_wins_;
     std::vector<std::int64_t> away_goals_;
     LeagueTable table_;
@@ -188,7 +188,7 @@ std::int64_t adjusted_points(TableKind kind, const TeamStanding& place, std::int
 }
 
 LeagueTable rank_league(const LeagueRules& rules, const std::vector<TeamStanding>& places,
-                        const std::vector<std::int64_t>& adjustments, const std::vector<LeagueGame>& games) {
+                        const std::vector<std::int64_t>& adjustments, std::span<const LeagueGame> games) {
     return Ranking(rules, places, adjustments, games).rank();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "season/league_rules.h"
@@ -34,8 +35,9 @@ struct LeagueTable {
 std::int64_t adjusted_points(TableKind kind, const TeamStanding& place, std::int64_t adjustment);
 
 // Orders `places` (the counters of every game of `games`) by `rules`. `adjustments` holds a
-// figure per place, or is empty for none.
+// figure per place, or is empty for none. `games` are read only where the rules read them
+// (reads_games): a kind's own order needs none.
 LeagueTable rank_league(const LeagueRules& rules, const std::vector<TeamStanding>& places,
-                        const std::vector<std::int64_t>& adjustments, const std::vector<LeagueGame>& games);
+                        const std::vector<std::int64_t>& adjustments, std::span<const LeagueGame> games);
 
 }  // namespace korvel

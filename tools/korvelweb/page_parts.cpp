@@ -1,5 +1,7 @@
 #include "tools/korvelweb/page_parts.h"
 
+#include <algorithm>
+
 #include "season/classify.h"
 
 namespace korvel::page {
@@ -18,6 +20,18 @@ void add_date(PageWriter& out, std::int8_t day, std::int8_t month) {
 }
 
 void add_name(PageWriter& out, std::string_view name) { out.add(html_name(name)); }
+
+const LeagueRules& page_rules(const SeasonData& season, TableKind kind) { return table_rules(season.league, kind); }
+
+std::vector<std::int64_t> page_adjustments(const SeasonData& season, TableKind kind) {
+    return place_adjustments(season.facts, season.league, kind, season.places);
+}
+
+LeagueTable ranked_table(const SeasonData& season, TableKind kind, const std::vector<TeamStanding>& places,
+                         std::size_t games) {
+    const std::span<const LeagueGame> played(season.league_games.data(), std::min(games, season.league_games.size()));
+    return rank_league(page_rules(season, kind), places, page_adjustments(season, kind), played);
+}
 
 void add_place_number(PageWriter& out, std::size_t place) { out.add(std::to_string(place + 1)); }
 

@@ -33,6 +33,16 @@ void add_last_results(PageWriter& out, const SeasonData& season, const TeamSeaso
 // What the badges' colours and letters say.
 void add_result_legend(PageWriter& out);
 
+// The rules that rank the page's table of `kind`: season.cfg's league for its own kind,
+// the kind's own order for the others.
+const LeagueRules& page_rules(const SeasonData& season, TableKind kind);
+// Each place's points adjustment in the table of `kind`; empty where there is none.
+std::vector<std::int64_t> page_adjustments(const SeasonData& season, TableKind kind);
+// The table of `kind` ranked by page_rules: `places` (the season's, or the race's at one
+// of its points) after the first `games` of the season's league games.
+LeagueTable ranked_table(const SeasonData& season, TableKind kind, const std::vector<TeamStanding>& places,
+                         std::size_t games);
+
 // The tables and the races of `kinds`, in that order.
 void write_standings(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds);
 void write_race(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds);

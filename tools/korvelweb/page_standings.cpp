@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "season/league_order.h"
-#include "season/league_rules.h"
+#include "season/league_table.h"
+#include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_parts.h"
 
 namespace korvel::page {
@@ -24,6 +25,11 @@ std::string record_head(const TableKindInfo& info) {
         }
     }
     return head;
+}
+
+// The column of the figure the table ranks by: the points, or the NBA's %.
+bool is_key_column(const KindColumn& column) {
+    return column.figure == Figure::points || column.figure == Figure::win_percent;
 }
 
 // F - A with its sign: "+12", "0", "-3".
@@ -62,11 +68,11 @@ void table_head(PageWriter& out, TableKind kind) {
             out.add(info.difference_head);
             out.add("</th>");
         }
-        out.add("<th>");
+        out.add(is_key_column(info.columns[i]) ? "<th class=\"pts\">" : "<th>");
         out.add(info.columns[i].head);
         out.add("</th>");
     }
-    out.add("<th>GP</th>");
+    out.add("<th class=\"gp\">GP</th>");
     for (const char* side : {"Home", "Away"}) {
         out.add("<th>");
         out.add(side);
@@ -77,30 +83,59 @@ void table_head(PageWriter& out, TableKind kind) {
     out.add("<th>Last 5</th><th>Run</th></tr></thead>\n<tbody>\n");
 }
 
-// The row of place `listed` (its number in the list, which links the name to its section)
-// at `rank` (from 0) in the league's order.
-void table_row(PageWriter& out, const SeasonData& season, TableKind kind, std::uint32_t listed, std::size_t rank) {
+// The place column of entry `rank` of the table: its place, with "=" where the rules
+// leave it shared.
+void add_place_cell(PageWriter& out, const LeagueTable& table, std::size_t rank) {
+    const Shared shared = table.shared[rank];
+    out.add(shared == Shared::no            ? "<tr><td class=\"place\">"
+            : shared == Shared::play_off    ? "<tr class=\"level\"><td class=\"place\" title=\"Level: a play-off decides\">"
+                                            : "<tr class=\"level\"><td class=\"place\" title=\"Level on every step of the rules\">");
+    out.number(static_cast<std::int64_t>(table.place[rank] + 1));
+    if (shared != Shared::no) out.add("=");
+    out.add("</td>");
+}
+
+// The points with their adjustment: "40<sup class="adj" title="8 points deducted">-8</sup>".
+void add_adjusted_points(PageWriter& out, TableKind kind, const TeamStanding& place, std::int64_t adjustment) {
+    out.number(adjusted_points(kind, place, adjustment));
+    if (adjustment == 0) return;
+    out.add("<sup class=\"adj\" title=\"");
+    out.number(adjustment < 0 ? -adjustment : adjustment);
+    out.add(adjustment < 0 ? " points deducted\">" : " points added\">");
+    if (adjustment > 0) out.add("+");
+    out.number(adjustment);
+    out.add("</sup>");
+}
+
+// The row of entry `rank` of the table: the place `listed` (its number in the list, which
+// links the name to its section).
+void table_row(PageWriter& out, const SeasonData& season, TableKind kind, const LeagueTable& table, std::size_t rank,
+               const std::vector<std::int64_t>& adjustments) {
+    const std::uint32_t listed = table.order[rank];
     const TeamStanding& place = season.places[listed];
     const TeamSeason& view = season.teams[listed];
-    out.add("<tr><td class=\"place\">");
-    out.number(static_cast<std::int64_t>(rank + 1));
-    out.add("</td><td class=\"k team\"><a href=\"#team-");
+    add_place_cell(out, table, rank);
+    out.add("<td class=\"k team\"><a href=\"#team-");
     add_place_number(out, listed);
     out.add("\">");
     add_name(out, place.name);
     out.add("</a></td>");
     const std::vector<std::string> figures = standing_figures(kind, place);
+    const bool adjusted = !adjustments.empty() && kind != TableKind::nba;
     for (std::size_t i = 0; i < figures.size(); ++i) {
+        const bool key = is_key_column(table_kind(kind).columns[i]);
+        const bool points = key && kind != TableKind::nba;
         if (table_kind(kind).difference_head != nullptr && i + 1 == figures.size()) {
             out.add("<td class=\"gd\">");
             out.add(difference_text(place));
             out.add("</td>");
         }
-        out.add("<td class=\"k\">");
-        out.add(figures[i]);
+        out.add(key ? "<td class=\"k pts\">" : "<td class=\"k\">");
+        if (points && adjusted) add_adjusted_points(out, kind, place, adjustments[listed]);
+        else out.add(figures[i]);
         out.add("</td>");
     }
-    out.add("<td>");
+    out.add("<td class=\"gp\">");
     out.number(all_games(place));
     out.add("</td><td class=\"home\">");
     out.add(record_text(kind, view.home));
@@ -113,17 +148,51 @@ void table_row(PageWriter& out, const SeasonData& season, TableKind kind, std::u
     out.add("</td></tr>\n");
 }
 
+// Under a table whose points are adjusted: every adjustment, in the table's order.
+void adjustments_line(PageWriter& out, const SeasonData& season, const LeagueTable& table,
+                      const std::vector<std::int64_t>& adjustments) {
+    bool any = false;
+    for (const std::uint32_t listed : table.order) {
+        if (adjustments[listed] == 0) continue;
+        out.add(any ? "; " : "<p class=\"adjusted\">Points adjusted by the league: ");
+        any = true;
+        add_name(out, season.places[listed].name);
+        out.add(" ");
+        if (adjustments[listed] > 0) out.add("+");
+        out.number(adjustments[listed]);
+    }
+    if (any) out.add(".</p>\n");
+}
+
+// What season.cfg says that the page cannot use.
+void facts_warnings(PageWriter& out, const SeasonData& season) {
+    if (!season.league.unknown_name.empty()) {
+        out.add("<p class=\"warning\">season.cfg names the league ");
+        out.add(html_text(season.league.unknown_name));
+        out.add(", which korvelweb has no rules for: the tables keep their own order.</p>\n");
+    }
+    for (const PointAdjustment& adjustment : adjustments_of_no_place(season.facts, season.places)) {
+        out.add("<p class=\"warning\">season.cfg adjusts the points of ");
+        add_name(out, adjustment.team);
+        out.add(", which teamlist.lst does not list.</p>\n");
+    }
+}
+
 }  // namespace
 
 void write_standings(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds) {
     out.add("<section id=\"standings\">\n<h2>Standings</h2>\n");
+    facts_warnings(out, season);
     for (const TableKind kind : kinds) {
         table_head(out, kind);
-        const std::vector<std::uint32_t> order = league_order(kind, season.places);
-        for (std::size_t rank = 0; rank < order.size(); ++rank) table_row(out, season, kind, order[rank], rank);
+        const LeagueTable table = ranked_table(season, kind, season.places, season.league_games.size());
+        const std::vector<std::int64_t> adjustments = page_adjustments(season, kind);
+        for (std::size_t rank = 0; rank < table.order.size(); ++rank)
+            table_row(out, season, kind, table, rank, adjustments);
         out.add("</tbody></table></div>\n<p class=\"ties\">");
-        out.add(tie_line(kind_rules(kind)));
+        out.add(tie_line(page_rules(season, kind)));
         out.add("</p>\n");
+        if (!adjustments.empty()) adjustments_line(out, season, table, adjustments);
     }
     out.add("<p class=\"note\">");
     add_result_legend(out);

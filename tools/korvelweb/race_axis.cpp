@@ -7,6 +7,7 @@
 #include "season/classify.h"
 #include "season/league_order.h"
 #include "tools/korvelweb/html_text.h"
+#include "tools/korvelweb/page_parts.h"
 #include "tools/korvelweb/race_chart.h"
 
 namespace korvel::page {
@@ -162,7 +163,8 @@ KindRace kind_race(const SeasonData& season, TableKind kind, const RaceCalendar&
             take_counters(standing[i], season.race[p][i]);
             race.figure[i][p] = race_figure(kind, standing[i]);
         }
-        const std::vector<std::uint32_t> order = league_order(kind, standing);
+        const std::size_t games = p < season.race_games.size() ? season.race_games[p] : 0;
+        const std::vector<std::uint32_t> order = ranked_table(season, kind, standing, games).order;
         for (std::size_t r = 0; r < order.size(); ++r) race.rank[order[r]][p] = static_cast<std::uint32_t>(r);
         if (p + 1 == points) race.final_order = order;
     }

@@ -9,6 +9,7 @@
 
 #include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_options.h"
+#include "tools/korvelweb/page_parts.h"
 #include "tools/korvelweb/race_chart.h"
 
 namespace korvel::page {
@@ -146,7 +147,10 @@ void write_figure_chart(PageWriter& out, const SeasonData& season, const KindRac
     open_caption(out, id);
     out.add(table_kind(race.kind).race_caption);
     out.add("; the line of the leader at the end is the thickest, and each team's final figure stands before "
-            "its name. Point at a line or a name to bring it forward.</figcaption></figure>\n");
+            "its name. Point at a line or a name to bring it forward.");
+    // The page knows no date an adjustment was made: the lines count the games alone.
+    if (!page_adjustments(season, race.kind).empty()) out.add(" Points won in the games, without the league's adjustments.");
+    out.add("</figcaption></figure>\n");
 }
 
 }  // namespace korvel::page

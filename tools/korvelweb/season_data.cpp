@@ -63,6 +63,13 @@ std::vector<std::uint32_t> groups_of_names(const SeasonData& season, const Place
     return group_of_name;
 }
 
+// The number of the first place of each group.
+std::vector<std::uint32_t> first_places(const PlaceGroups& groups, std::size_t places) {
+    std::vector<std::uint32_t> first(groups.size(), 0);
+    for (std::size_t i = places; i-- > 0;) first[groups.group_of_place(i)] = static_cast<std::uint32_t>(i);
+    return first;
+}
+
 // Places that carry one name share their team: the last of them takes it over, the others
 // have it copied.
 void hand_over_teams(SeasonData& season, const PlaceGroups& groups, std::vector<TeamSeason>& teams) {
@@ -89,17 +96,24 @@ void tally_places(SeasonData& season) {
     season.game_days = ends.size();
     for (const std::size_t sample : race_samples(ends.size(), race_points_max(season.places.size())))
         season.race_days.push_back(ends[sample]);
+    const std::vector<std::uint32_t> first_place = first_places(groups, season.places.size());
+    const bool keep_games = reads_games(*season.league.rules);
     std::size_t next_point = 0;
     for (std::size_t d = 0; d < season.days.size(); ++d) {
         const SeasonDay& day = season.days[d];
         for (std::uint32_t g = day.first_game; g < day.first_game + day.game_count; ++g) {
             const SeasonGame& game = season.games[g];
-            tally.count(group_of_name[game.home()], group_of_name[game.guest()], game.home_score, game.guest_score,
-                        game.is_overtime(), [&](std::uint32_t group, bool home, std::int16_t own, std::int16_t other) {
-                            count_team_side(teams[group], g, home, own, other, game.is_overtime());
+            const std::uint32_t home = group_of_name[game.home()], guest = group_of_name[game.guest()];
+            tally.count(home, guest, game.home_score, game.guest_score, game.is_overtime(),
+                        [&](std::uint32_t group, bool home_side, std::int16_t own, std::int16_t other) {
+                            count_team_side(teams[group], g, home_side, own, other, game.is_overtime());
                         });
+            if (keep_games && home != PlaceGroups::NONE && guest != PlaceGroups::NONE && home != guest)
+                season.league_games.push_back(
+                    {first_place[home], first_place[guest], game.home_score, game.guest_score, game.is_overtime()});
         }
         if (next_point == season.race_days.size() || season.race_days[next_point] != d) continue;
+        season.race_games.push_back(season.league_games.size());
         std::vector<TeamStanding>& point = season.race.emplace_back(season.places.size());
         for (std::size_t i = 0; i < point.size(); ++i) point[i] = tally.counters(groups.group_of_place(i));
         ++next_point;
@@ -128,6 +142,8 @@ std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points) 
 SeasonData read_season(const std::filesystem::path& folder) {
     SeasonData season;
     season.places = TeamListPlaces(folder / TEAM_LIST_FILE).places();
+    season.facts = read_season_facts(SeasonFolder(folder));
+    season.league = season_league(season.facts);
     read_days(folder / RESULTS_FILE, season);
     tally_places(season);
     return season;

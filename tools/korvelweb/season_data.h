@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "common/results_file.h"
+#include "common/season_facts.h"
+#include "season/league_table.h"
 #include "season/season_games.h"
+#include "season/season_league.h"
 #include "season/standings.h"
 #include "season/team_results.h"
 
@@ -47,6 +50,14 @@ struct SeasonData : SeasonGames {
     std::size_t game_days = 0;
     std::vector<std::size_t> race_days;           // index in days of each point
     std::vector<std::vector<TeamStanding>> race;  // for each point, each place's counters (no names)
+    // season.cfg's facts and the league they name. Where its rules read the games (a
+    // head-to-head, say) the page keeps every game between two listed names, in season
+    // order, by the number of the first place of each name, and for each point of the
+    // race how many of them were played by then.
+    SeasonFacts facts;
+    SeasonLeague league;
+    std::vector<LeagueGame> league_games;
+    std::vector<std::size_t> race_games;
 };
 
 // The most points a line of the race has: every date of a season of real dates (no year
@@ -81,7 +92,7 @@ struct SeasonTooLarge : std::runtime_error {
 };
 
 // Reads teamlist.lst as the table of all teams reads it (its count, then as many lines,
-// missing ones empty) and results.kln from its first record. Throws FileError, and
+// missing ones empty), results.kln from its first record and season.cfg. Throws FileError, and
 // SeasonTooLarge for a results.kln of more than PAGE_DAYS_MAX records.
 SeasonData read_season(const std::filesystem::path& folder);
 

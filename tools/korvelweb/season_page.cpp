@@ -81,13 +81,17 @@ dl.stats{display:grid;grid-template-columns:max-content max-content;gap:2px 14px
 dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-nums;font-weight:600}
 .run-line{font-weight:600}
 .strip{margin:6px 0 14px}
-@media (max-width:600px){body{font-size:14px}.standings th,.standings td{padding:3px 4px}.standings .team{min-width:8.5em;max-width:10em}}
+.standings .adj{color:var(--loss);font-weight:600;margin-left:1px}
+.standings tr.level .place{font-weight:700}
+@media (max-width:600px){body{font-size:14px}.standings th,.standings td{padding:3px 4px}.standings .team{min-width:8.5em;max-width:10em}
+ .standings .gp{position:sticky;right:0;z-index:1;width:2.6em;min-width:2.6em;box-shadow:inset 1px 0 var(--rule)}
+ .standings .pts{position:sticky;right:2.6em;z-index:1;box-shadow:inset 1px 0 var(--rule)}}
 @media print{
  body{font-size:10pt}
  nav{display:none}
  a{color:inherit;text-decoration:none}
  .scroll,.chart-scroll{overflow:visible}
- .standings .place,.standings .team{position:static}
+ .standings .place,.standings .team,.standings .gp,.standings .pts{position:static}
  .race-kind>input,.race-kind>label{display:none}
  .race-kind>figure.figure,.race-kind>figure.places{display:block}
  .chart svg{width:100%;height:auto}
