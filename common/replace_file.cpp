@@ -101,6 +101,7 @@ void ReplacedFile::flush_buffer() {
 }
 
 void ReplacedFile::write(std::string_view bytes) {
+    if (flushed_) throw FileError(name_, "write", EBADF);
     // A piece as large as the buffer goes out as it is: copying it first gains nothing.
     if (buffer_.empty() && bytes.size() >= FLUSH_AT) {
         if (fd_ < 0) throw FileError(name_, "write", EBADF);
@@ -265,10 +266,16 @@ void tell_backup_place(Console& c, const std::filesystem::path& typed, const Rep
     c.end_line();
 }
 
-void ReplacedFile::commit(const WriteLock&, const std::function<void()>& last_check) {
+void ReplacedFile::flush_to_disk() {
+    if (flushed_) return;
     flush_buffer();
     take_old_attributes();
     if (::fsync(fd_) != 0) throw FileError(name_, "write", errno);
+    flushed_ = true;
+}
+
+void ReplacedFile::commit(const WriteLock&, const std::function<void()>& last_check) {
+    flush_to_disk();
     remove_leftovers();
     give_name();
     {

@@ -51,7 +51,11 @@ public:
     // one that another window wrote or replaced meanwhile, which can only be when the
     // season's lock was taken from under this one, is not replaced (commit throws).
     void replace_only(const FileIdentity& seen) { seen_ = seen; }
-    // Flushes the new bytes to disk and puts them in place. `last_check` runs just before
+    // Flushes the new bytes to disk, with the old file's mode, ahead of commit(): a run that
+    // replaces several files meets a full disk before any of them is in place. Nothing may
+    // be written after it.
+    void flush_to_disk();
+    // Flushes the new bytes to disk (unless flush_to_disk did) and puts them in place. `last_check` runs just before
     // the rename with SIGINT held back, so that a Ctrl-C either comes before it (and
     // `last_check` may throw to cancel) or after the file is in place. A failure before
     // the rename leaves the old file; a failed folder flush after it throws a
@@ -82,6 +86,7 @@ private:
     std::filesystem::path backup_temporary_;  // the backup before it takes its name
     std::filesystem::path backup_;
     std::optional<FileIdentity> seen_;
+    bool flushed_ = false;
 };
 
 // After a commit that kept a backup elsewhere than beside `typed` (the name was a link):

@@ -1,5 +1,6 @@
 #include "import/import_plan.h"
 
+#include "common/season_folder.h"
 #include "common/text.h"
 
 namespace korvel {
@@ -11,6 +12,17 @@ void ImportPlan::problem(std::uint32_t file, std::uint64_t line, std::string_vie
     if (file < files.size() && !files[file].empty()) text.append(files[file]).push_back(' ');
     text.append("line ").append(std::to_string(line)).append(": ").append(message);
     problems.push_back(std::move(text));
+}
+
+void ImportPlan::row_conflict(std::string text) {
+    ++problem_count;
+    ++disagreements;
+    if (problems.size() < SHOWN_PROBLEMS) problems.push_back(std::move(text));
+}
+
+std::string ImportPlan::file_name(std::uint32_t file) const {
+    if (file < files.size() && !files[file].empty()) return files[file];
+    return CSV_FILE;
 }
 
 std::optional<ImportedGame> ImportPlan::imported_game(std::uint32_t file, std::uint64_t line, std::int8_t day,

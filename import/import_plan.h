@@ -25,6 +25,7 @@ struct ImportedGame {
     std::uint64_t line = 0;   // where its row starts in its file, from 1
     std::uint32_t file = 0;   // number in ImportPlan::files
     int slot = 0;             // 1 to 16; 0 takes the first slot of its day left free
+    std::int16_t year = 0;    // the year its row gives; 0 for korvelcsv's shape, which gives none
 };
 
 // What a row says of its game, checked.
@@ -51,10 +52,15 @@ struct ImportPlan {
     ImportPlan& operator=(ImportPlan&&) = default;
 
     std::vector<std::string> files;      // the files read, as the messages name them
+    // By file: korvelcsv's shape, which numbers each game's record and slot, so that two of
+    // its rows of one date, home and guest are two games (what korvel2 lets a user type).
+    std::vector<bool> numbered;
     NameTable names;                     // every team name of a game, in the order first met
     std::vector<ImportedDay> days;       // in the order they go into results.kln
     std::uint64_t games = 0;
     std::uint64_t not_played = 0;        // rows and matches without a result, left out
+    std::uint64_t games_shared = 0;      // copies of games that other rows give already, taken once
+    std::uint64_t disagreements = 0;     // games the files give with two scores (counted in problems)
     std::vector<std::string> problems;   // the first SHOWN_PROBLEMS, each "[file ]line N: ..."
     std::uint64_t problem_count = 0;
 
@@ -66,6 +72,11 @@ struct ImportPlan {
     // Counts a problem of a row; `file` is the file's number in `files`. A plan of one file
     // with an empty name (korvelcsv's results.csv) says only "line N: ...".
     void problem(std::uint32_t file, std::uint64_t line, std::string_view message);
+    // Counts a problem that two rows make together (told whole, with both lines).
+    void row_conflict(std::string text);
+    // The file as messages name it: korvelcsv's nameless one is results.csv.
+    std::string file_name(std::uint32_t file) const;
+    bool is_numbered(std::uint32_t file) const { return file < numbered.size() && numbered[file]; }
     // Drops the days once any row had a problem: nothing of a bad plan is added.
     void drop_days_if_bad();
 

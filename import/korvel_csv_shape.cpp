@@ -323,6 +323,8 @@ bool has_korvel_csv_header(std::string_view text) {
 
 void read_korvel_csv(std::string_view text, std::uint32_t file, ImportPlan& plan,
                      const std::unordered_set<std::string>* teams) {
+    if (plan.numbered.size() <= file) plan.numbered.resize(file + 1);
+    plan.numbered[file] = true;
     KorvelCsvReader(file, plan, teams).run(text);
     plan.drop_days_if_bad();
 }

@@ -194,6 +194,7 @@ void PublishedDays::add_game(const CalendarDate& date, ImportedGame game) {
         added.day = day;
         added.month = month;
     }
+    game.year = static_cast<std::int16_t>(date.year);
     plan_.days.back().games.push_back(game);
     ++plan_.games;
     joinable_ = true;

@@ -170,6 +170,9 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
     const std::vector<std::string> teams = {"Ash", "Birch", "Cedar", "Dale"};
     test::write_team_list(folder / "teamlist.lst", teams);
     ASSERT_EQ(test::run_program(MKRESULTS_PATH, folder.path(), "\n").exit_code, 0);
+    // The season begins on 1.12.2019, so that the files of 2020 are in it in any order.
+    test::write_file(folder / "first.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n01/12/2019,Ash,Dale,1,0\n");
+    ASSERT_EQ(test::run_program(KORVELIMPORT_PATH, folder.path(), "", {"first.csv"}).exit_code, 0);
     constexpr std::size_t FILES = 4;
     constexpr std::size_t DAYS = 40;
     for (std::size_t f = 0; f < FILES; ++f) {
@@ -196,8 +199,8 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
     std::size_t games = 0;
     for (const DayRecord& record : records)
         for (const GameSlot& slot : record.games) games += slot.is_empty() ? 0u : 1u;
-    EXPECT_EQ(games, FILES * DAYS + 1);
-    EXPECT_EQ(records.size(), 1 + FILES * DAYS + 1);
+    EXPECT_EQ(games, FILES * DAYS + 2);
+    EXPECT_EQ(records.size(), 1 + FILES * DAYS + 2);
 }
 
 // The --rename arguments korvelimport prints for names likely one team are ready for a

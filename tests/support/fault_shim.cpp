@@ -6,6 +6,9 @@
 //   fsync  fsync/fdatasync of such a descriptor (EIO); name "." for the folder
 //   close  close of such a descriptor (the descriptor is closed, the call reports EIO)
 //   rename rename with the file as source or target (EIO)
+//   sigint-rename  such a rename is made, and then the process is sent SIGINT: a Ctrl-C
+//          that comes at the rename
+//   sigint-fsync   likewise for an fsync (a Ctrl-C while a new file is flushed)
 // The name may be a pattern with * and ? ("results.kln.bak.*.tmp" for a file named after
 // its process). When the fault fires, a line "fault: call name" goes to standard error.
 //
@@ -19,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -188,7 +192,9 @@ KORVEL_PWRITE(pwrite64)
             return -1;                                                               \
         }                                                                            \
         static auto real = next<int (*)(int)>(#symbol);                              \
-        return real(fd);                                                             \
+        const int result = real(fd);                                                 \
+        if (watched(fd) && fire("sigint-fsync")) ::kill(::getpid(), SIGINT);         \
+        return result;                                                               \
     }
 KORVEL_FSYNC(fsync)
 KORVEL_FSYNC(fdatasync)
@@ -212,7 +218,9 @@ int rename(const char* from, const char* to) noexcept {
         return -1;
     }
     static auto real = next<int (*)(const char*, const char*)>("rename");
-    return real(from, to);
+    const int result = real(from, to);
+    if ((names_target(from) || names_target(to)) && fire("sigint-rename")) ::kill(::getpid(), SIGINT);
+    return result;
 }
 
 int link(const char* from, const char* to) noexcept {

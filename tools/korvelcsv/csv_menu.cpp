@@ -1,8 +1,10 @@
 #include "tools/korvelcsv/csv_menu.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "common/file_error.h"
 #include "common/menu.h"
@@ -52,70 +54,103 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
             return;
         }
     }
+    std::optional<ExportSummary> written;
     try {
-        const ExportSummary summary = export_season(folder, &c);
-        if (summary.stray_bytes != 0)
-            write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(summary.stray_bytes, "byte", "bytes") +
-                                     "); it is left out");
-        if (summary.empty_days != 0)
-            write_line(c, Colour::white, count_of(summary.empty_days, "day", "days") + " without games left out");
-        if (summary.sentinel_days != 0)
-            write_line(c, Colour::white, count_of(summary.sentinel_days, "day", "days") +
-                                       " dated 30.2 left out, as in every season listing");
-        write_line(c, Colour::green, "Wrote " + count_of(summary.days, "day", "days") + ", " +
-                                   count_of(summary.games, "game", "games") + " to results.csv");
+        written = export_season(folder, &c);
     } catch (const FileError& error) {
         report_file_error(c, error);
         write_line(c, Colour::red, "results.csv was not written");
+        pause(c);
+        return;
     } catch (const Interrupted&) {
         c.say_after_interrupt(Colour::red, "results.csv was not written");
         throw;
     }
+    const ExportSummary& summary = *written;
+    const std::string wrote = "Wrote " + count_of(summary.days, "day", "days") + ", " +
+                              count_of(summary.games, "game", "games") + " to results.csv";
+    // A Ctrl-C at the rename comes after it: the file is in place.
+    if (c.interrupt_pending()) c.say_after_interrupt(Colour::white, wrote);
+    if (summary.stray_bytes != 0)
+        write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(summary.stray_bytes, "byte", "bytes") +
+                                 "); it is left out");
+    if (summary.empty_days != 0)
+        write_line(c, Colour::white, count_of(summary.empty_days, "day", "days") + " without games left out");
+    if (summary.sentinel_days != 0)
+        write_line(c, Colour::white, count_of(summary.sentinel_days, "day", "days") +
+                                   " dated 30.2 left out, as in every season listing");
+    write_line(c, Colour::green, wrote);
     pause(c);
 }
 
+namespace {
+
+void list_lines(Console& c, const std::vector<std::string>& lines, std::uint64_t count, const char* one_more,
+                const char* more) {
+    for (const std::string& line : lines) write_line(c, Colour::white, line);
+    if (count > lines.size()) write_line(c, Colour::white, "and " + count_of(count - lines.size(), one_more, more));
+}
+
+void show_import(Console& c, const ImportResult& result) {
+    switch (result.outcome) {
+        case ImportResult::Outcome::added: {
+            if (result.stray_bytes != 0)
+                write_line(c, Colour::red, "results.kln ends in a cut record (" +
+                                         count_of(result.stray_bytes, "byte", "bytes") + "); it is left out");
+            std::string summary = "Added " + count_of(result.days_added, "day", "days") + ", " +
+                                  count_of(result.games_added, "game", "games") + " from results.csv";
+            if (result.games_left_out != 0) {
+                summary.append("; ").append(count_of(result.games_left_out, "game", "games"));
+                summary.append(result.games_left_out == 1 ? " already in results.kln was left out"
+                                                          : " already in results.kln were left out");
+            }
+            write_line(c, Colour::green, summary);
+            break;
+        }
+        case ImportResult::Outcome::bad_rows:
+            list_lines(c, result.plan.problems, result.plan.problem_count, "more problem", "more problems");
+            write_line(c, Colour::red, "Nothing added: " + count_of(result.plan.problem_count, "problem", "problems") +
+                                     " in results.csv");
+            break;
+        case ImportResult::Outcome::conflicts:
+            list_lines(c, result.conflict_lines, result.conflicts, "more conflict", "more conflicts");
+            write_line(c, Colour::red, "Nothing added: " + count_of(result.conflicts, "game", "games") +
+                                           (result.conflicts == 1 ? " is" : " are") +
+                                           " in results.kln with other scores. Correct results.csv, or take its "
+                                           "scores with korvelimport --update results.csv");
+            break;
+        case ImportResult::Outcome::no_games:
+            write_line(c, Colour::red, "Nothing added: results.csv holds no games");
+            break;
+        case ImportResult::Outcome::bad_team_list:
+            write_line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");
+            break;
+    }
+}
+
+}  // namespace
+
 void add_csv_screen(Console& c, const std::filesystem::path& folder) {
     heading(c, "      Adding days from results.csv to results.kln");
+    std::optional<ImportResult> result;
     try {
-        const ImportResult result = import_season(folder, &c);
-        switch (result.outcome) {
-            case ImportResult::Outcome::added: {
-                if (result.stray_bytes != 0)
-                    write_line(c, Colour::red, "results.kln ends in a cut record (" +
-                                             count_of(result.stray_bytes, "byte", "bytes") + "); it is left out");
-                std::string summary = "Added " + count_of(result.days_added, "day", "days") + ", " +
-                                      count_of(result.games_added, "game", "games") + " from results.csv";
-                if (result.games_left_out != 0) {
-                    summary.append("; ").append(count_of(result.games_left_out, "game", "games"));
-                    summary.append(result.games_left_out == 1 ? " already in results.kln was left out"
-                                                              : " already in results.kln were left out");
-                }
-                write_line(c, Colour::green, summary);
-                break;
-            }
-            case ImportResult::Outcome::bad_rows: {
-                for (const std::string& problem : result.plan.problems) write_line(c, Colour::white, problem);
-                const std::uint64_t rest = result.plan.problem_count - result.plan.problems.size();
-                if (rest != 0) write_line(c, Colour::white, "and " + count_of(rest, "more problem", "more problems"));
-                write_line(c, Colour::red, "Nothing added: " + count_of(result.plan.problem_count, "problem", "problems") +
-                                         " in results.csv");
-                break;
-            }
-            case ImportResult::Outcome::no_games:
-                write_line(c, Colour::red, "Nothing added: results.csv holds no games");
-                break;
-            case ImportResult::Outcome::bad_team_list:
-                write_line(c, Colour::red, "Nothing added: line 1 of teamlist.lst is not the number of teams");
-                break;
-        }
+        result = import_season(folder, &c);
     } catch (const FileError& error) {
         report_file_error(c, error);
         write_line(c, Colour::red, "Nothing added from results.csv");
+        pause(c);
+        return;
     } catch (const Interrupted&) {
-        // Ctrl-C comes before the rename (the wait for another window included), or not at all.
+        // Ctrl-C comes before the rename (the wait for another window included), or after it.
         c.say_after_interrupt(Colour::red, "Nothing added from results.csv");
         throw;
     }
+    // A Ctrl-C at the rename comes after it: the days are in place.
+    if (c.interrupt_pending())
+        c.say_after_interrupt(Colour::white, result->games_added != 0 ? count_of(result->games_added, "game was", "games were") +
+                                                                            " added to results.kln"
+                                                                      : std::string("Nothing added from results.csv"));
+    show_import(c, *result);
     pause(c);
 }
 

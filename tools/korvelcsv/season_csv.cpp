@@ -8,6 +8,7 @@
 #include "common/team_list.h"
 #include "import/add_imported.h"
 #include "import/csv.h"
+#include "import/game_identity.h"
 #include "import/results_source.h"
 
 namespace korvel {
@@ -106,6 +107,7 @@ ImportResult import_season(const std::filesystem::path& folder, Console* console
         result.outcome = ImportResult::Outcome::bad_rows;
         return result;
     }
+    take_each_game_once(result.plan);
     if (result.plan.games == 0) {
         result.outcome = ImportResult::Outcome::no_games;
         return result;
@@ -115,7 +117,9 @@ ImportResult import_season(const std::filesystem::path& folder, Console* console
     result.days_added = added.days;
     result.games_added = added.games;
     result.games_left_out = added.games_left_out;
-    result.outcome = ImportResult::Outcome::added;
+    result.conflicts = added.conflicts;
+    result.conflict_lines = added.conflict_lines;
+    result.outcome = added.refused() ? ImportResult::Outcome::conflicts : ImportResult::Outcome::added;
     return result;
 }
 

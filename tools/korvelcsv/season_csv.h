@@ -44,6 +44,7 @@ struct ImportResult {
         bad_rows,       // plan.problems says why; nothing added
         no_games,       // results.csv has no game rows; nothing added
         bad_team_list,  // line 1 of teamlist.lst is not a whole number; nothing added
+        conflicts,      // games results.kln holds with other scores (conflict_lines); nothing added
     };
     Outcome outcome = Outcome::added;
     ImportPlan plan;
@@ -51,11 +52,14 @@ struct ImportResult {
     std::uint64_t days_added = 0;     // days of the plan put in results.kln
     std::uint64_t games_added = 0;
     std::uint64_t games_left_out = 0;  // games of the plan that results.kln holds already
+    std::uint64_t conflicts = 0;
+    std::vector<std::string> conflict_lines;
 };
 
-// Adds the days of folder/results.csv to folder/results.kln, leaving out each game that
-// results.kln holds already on its date (add_imported_days), so a second import of one
-// file adds nothing; when every game is there, results.kln is not written. The new file
+// Adds the days of folder/results.csv to folder/results.kln by the identity rule
+// (add_imported_days): each game that results.kln holds already is left out, one stored
+// copy for one row, so a second import of one file adds nothing, and a game it holds with
+// other scores is a conflict that adds nothing; when every game is there, results.kln is not written. The new file
 // (the old records byte for byte, then the new days) is written under a temporary name,
 // flushed and renamed into place. Throws FileError; results.kln is then as it was. So it is when Ctrl-C was
 // pressed on `console` before the rename: nothing is added and Interrupted passes on.

@@ -14,7 +14,10 @@
 #include "common/season_folder.h"
 #include "common/team_list.h"
 #include "common/text.h"
+#include "common/season_facts.h"
 #include "import/add_imported.h"
+#include "import/game_identity.h"
+#include "import/season_span.h"
 #include "season/season_games.h"
 #include "tools/korvelimport/team_list_change.h"
 
@@ -33,24 +36,9 @@ std::string files_text(const ImportPlan& plan) {
     return text;
 }
 
-// The first file given twice (under one name or two): its games would go in twice.
-std::optional<std::string> file_given_twice(const ImportRequest& request) {
-    std::set<std::pair<dev_t, ino_t>> seen;
-    for (const std::filesystem::path& path : request.files) {
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) continue;  // told when it is read
-        if (!seen.emplace(info.st_dev, info.st_ino).second) return path.filename().string();
-    }
-    return std::nullopt;
-}
-
-// Every file read into the plan; false (after saying why) when one is of no shape or
-// given twice.
+// Every file read into the plan; false (after saying why) when one is of no shape. A file
+// given twice, by one name or two, is harmless: its games are each taken once.
 bool read_files(Console& c, const ImportRequest& request, ImportPlan& plan) {
-    if (const std::optional<std::string> twice = file_given_twice(request)) {
-        write_line(c, Colour::red, "Nothing added: " + *twice + " is given twice, and its games would go in twice");
-        return false;
-    }
     for (const std::filesystem::path& path : request.files) plan.files.push_back(path.filename().string());
     for (std::uint32_t i = 0; i < request.files.size(); ++i) {
         const std::string text = read_results_source(request.files[i], plan.files[i]);
@@ -69,8 +57,13 @@ bool problems_refused(Console& c, const ImportPlan& plan) {
     for (const std::string& problem : plan.problems) write_line(c, Colour::white, problem);
     const std::uint64_t rest = plan.problem_count - plan.problems.size();
     if (rest != 0) write_line(c, Colour::white, "and " + count_of(rest, "more problem", "more problems"));
-    write_line(c, Colour::red, "Nothing added: " + count_of(plan.problem_count, "problem", "problems") + " in " +
-                                   files_text(plan));
+    std::string refusal = "Nothing added: " + count_of(plan.problem_count, "problem", "problems") + " in " + files_text(plan);
+    if (plan.disagreements != 0)
+        refusal.append(plan.disagreements == 1 ? ", of which 1 game the files give with other scores"
+                                               : ", of which " + number_text(static_cast<long long>(plan.disagreements)) +
+                                                     " games the files give with other scores")
+            .append("; fix the file that is wrong (--update does not choose between files)");
+    write_line(c, Colour::red, refusal);
     return true;
 }
 
@@ -87,6 +80,26 @@ std::string renamed_name(const ImportPlan& plan, std::uint32_t name, const Impor
     return to == request.renames.end() ? std::string(plan.names.name(name)) : to->second;
 }
 
+// A plan the season refused: the conflicts with results.kln or the games out of season order.
+void tell_refusal(Console& c, const AddedDays& added, bool check_only) {
+    const char* nothing = check_only ? "Nothing would be added: " : "Nothing added: ";
+    if (!added.out_of_season.ok()) {
+        for (const std::string& line : added.out_of_season.lines) write_line(c, Colour::white, line);
+        write_line(c, Colour::red, nothing + count_of(added.out_of_season.games, "game", "games") +
+                                       " would be out of the season's order, since results.kln keeps no years. To "
+                                       "import them, import all the season's files in one run into a new folder");
+        return;
+    }
+    for (const std::string& line : added.conflict_lines) write_line(c, Colour::white, line);
+    if (added.conflicts > added.conflict_lines.size())
+        write_line(c, Colour::white, "and " + count_of(added.conflicts - added.conflict_lines.size(), "more conflict",
+                                                       "more conflicts"));
+    write_line(c, Colour::red, nothing + count_of(added.conflicts, "game", "games") +
+                                   (added.conflicts == 1 ? " is" : " are") +
+                                   " in results.kln with other scores. To take the files' scores, run it again "
+                                   "with --update; or fix the file");
+}
+
 void tell_renames_unused(Console& c, const ImportPlan& plan, const ImportRequest& request) {
     for (const auto& [from, to] : request.renames) {
         bool used = false;
@@ -99,10 +112,17 @@ std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool ch
     std::string text = check_only ? "Would add " : "Added ";
     text.append(count_of(added.days, "day", "days")).append(", ").append(count_of(added.games, "game", "games"));
     text.append(" from ").append(files_text(plan));
+    if (added.games_corrected != 0)
+        text.append("; ").append(count_of(added.games_corrected, "game", "games")).append(check_only ? " would be corrected" : " corrected");
     if (added.games_left_out != 0) {
         text.append("; ").append(count_of(added.games_left_out, "game", "games"));
         text.append(added.games_left_out == 1 ? " already in results.kln was left out"
                                               : " already in results.kln were left out");
+    }
+    if (plan.games_shared != 0) {
+        text.append("; ").append(count_of(plan.games_shared, "game", "games"));
+        text.append(plan.games_shared == 1 ? " that more than one row gives was counted once"
+                                           : " that more than one row gives were counted once");
     }
     if (plan.not_played != 0) {
         text.append("; ").append(count_of(plan.not_played, "game", "games"));
@@ -112,15 +132,34 @@ std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool ch
     return text;
 }
 
-void tell_changes(Console& c, const TeamListChange& teams, bool season_made, bool check_only) {
+void tell_changes(Console& c, const TeamListChange& teams, const AddedDays& added, bool check_only) {
     const std::string would = check_only ? "Would make " : "Made ";
-    if (season_made) write_line(c, Colour::white, would + "results.kln for a new season");
+    if (added.made_season) write_line(c, Colour::white, would + "results.kln for a new season");
+    if (added.first_day_kept)
+        write_line(c, Colour::white, std::string(check_only ? "Would keep" : "Kept") + " the season's first day, " +
+                                         iso_date_text(*added.first_day_kept) + ", in season.cfg");
     if (teams.made)
         write_line(c, Colour::white, would + "teamlist.lst of " + count_of(teams.teams_added, "team", "teams"));
     else if (teams.bytes)
         write_line(c, Colour::white, (check_only ? "Would add " : "Added ") +
                                          count_of(teams.teams_added, "team", "teams") + " to teamlist.lst" +
                                          (check_only ? "" : " (the old list is kept as teamlist.lst.bak)"));
+}
+
+// What a Ctrl-C after the first rename leaves stored, told as korvel2's add tells it.
+std::string stored_text(const TeamListChange& teams, const AddedDays& added) {
+    std::string text;
+    if (added.games != 0) text = count_of(added.games, "game was", "games were") + " added to results.kln";
+    if (added.games_corrected != 0) {
+        if (!text.empty()) text.append("; ");
+        text.append(count_of(added.games_corrected, "game was", "games were")).append(" corrected in results.kln");
+    }
+    if (teams.bytes) {
+        if (!text.empty()) text.append("; ");
+        text.append(teams.made ? "teamlist.lst was made" : "teamlist.lst was replaced (the old list is kept as teamlist.lst.bak)");
+    }
+    if (text.empty()) text = "Nothing added";
+    return text;
 }
 
 int import_files(Console& c, const std::filesystem::path& folder, const ImportRequest& request) {
@@ -133,6 +172,9 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
         return 2;
     }
     rename_teams(plan, request.renames);
+    order_files_by_first_date(plan);
+    take_each_game_once(plan);
+    if (problems_refused(c, plan)) return 1;
     if (plan.games == 0) {
         write_line(c, Colour::red, "Nothing added: " + files_text(plan) + " holds no games" +
                                        (plan.not_played != 0 ? " that were played" : ""));
@@ -144,14 +186,23 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     std::error_code error;
     AddRequest add;
     add.check_only = request.check_only;
+    add.update = request.update;
     add.make_season = !std::filesystem::exists(season.results_path(), error);
     add.team_list = teams.bytes;
     add.team_list_seen = teams.seen;
     const AddedDays added = add_imported_days(season, plan, add, &c);
+    if (c.interrupt_pending()) {
+        c.say_after_interrupt(Colour::white, stored_text(teams, added));
+        return 0;
+    }
+    if (added.refused()) {
+        tell_refusal(c, added, request.check_only);
+        return 1;
+    }
     if (added.stray_bytes != 0)
         write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(added.stray_bytes, "byte", "bytes") +
                                        "); it is left out");
-    tell_changes(c, teams, add.make_season, request.check_only);
+    tell_changes(c, teams, added, request.check_only);
     write_line(c, Colour::green, summary_text(plan, added, request.check_only));
     return 0;
 }
@@ -159,8 +210,9 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
 }  // namespace
 
 int run_import(Console& c, const std::filesystem::path& folder, const ImportRequest& request) {
+    int code = 1;
     try {
-        return import_files(c, folder, request);
+        code = import_files(c, folder, request);
     } catch (const FileError& error) {
         report_file_error(c, error);
         write_line(c, Colour::red, "Nothing added");
@@ -174,6 +226,8 @@ int run_import(Console& c, const std::filesystem::path& folder, const ImportRequ
         write_line(c, Colour::red, "Nothing added: there is not enough memory to hold the files and their games");
         return 1;
     }
+    c.check_interrupt();  // a Ctrl-C that came after the files were in place, told above
+    return code;
 }
 
 }  // namespace korvel

@@ -19,6 +19,7 @@ struct ImportRequest {
     bool add_teams = false;                      // --add-teams
     bool distinct = false;                       // --distinct: names that look alike are different teams
     bool check_only = false;                     // --check
+    bool update = false;                         // --update: the files' scores correct the stored ones
 };
 
 // Adds the games of the files to the season in `folder`. Gives the exit code: 0 done, 1

@@ -19,16 +19,19 @@ const korvel::ProgramDescription PROGRAM{
     "korvelcsv's results.csv, football results CSV (Date, HomeTeam, AwayTeam, FTHG, FTAG),\n"
     "a season in JSON (\"matches\" with \"date\", \"team1\", \"team2\", \"score\": {\"ft\"}) and,\n"
     "with --columns, any CSV with a header. Every row of every file is checked first: on a\n"
-    "bad row nothing is added. Games that results.kln holds already on their date are left\n"
-    "out, so a file imported again adds nothing. A missing results.kln or teamlist.lst is\n"
-    "made from the files.\n",
+    "bad row nothing is added. A game is its date, home team and guest team, and goes in\n"
+    "once: games that results.kln or another file holds already are left out, so a file\n"
+    "imported again adds nothing; a game results.kln holds with other scores is a conflict\n"
+    "(nothing is added; --update corrects it). Files are taken in the order of their first\n"
+    "dates. A missing results.kln or teamlist.lst is made from the files.\n",
     {{"--check", "", "read and check everything, say what would be added, write nothing"},
      {"--format", "SHAPE", "korvel, football-csv, json or columns (found from line 1 if not given)"},
      {"--columns", "LIST", "date=C,home=C,guest=C,home_score=C,guest_score=C[,overtime=C]"},
      {"--dates", "ORDER", "dmy (default) or mdy: how CSV files write dd/mm or mm/dd"},
      {"--rename", "FROM=TO", "take the name FROM of the files as TO (may be repeated)", true},
      {"--add-teams", "", "add names missing from teamlist.lst to it"},
-     {"--distinct", "", "names that look alike are different teams: add them all the same"}},
+     {"--distinct", "", "names that look alike are different teams: add them all the same"},
+     {"--update", "", "take the files' scores for the games results.kln holds with others"}},
     "In --columns, each C is a header name or a column number from 1. A non-empty overtime\n"
     "cell marks the game OT. Files of more than 256 MiB are refused. Names that differ only\n"
     "in case, blanks, punctuation or a club affix (FC, AFC, 1. ...) are told as likely one\n"
@@ -38,6 +41,8 @@ const korvel::ProgramDescription PROGRAM{
     "  results.kln        the games are added to it; made when missing\n"
     "  teamlist.lst       names must be in it; made from the files when missing\n"
     "  teamlist.lst.bak   the list --add-teams replaced\n"
+    "  results.kln.bak    the season --update corrected\n"
+    "  season.cfg         the season's first day with its year, kept when a season is made\n"
     "\n"
     "Exit codes: 0 done, 1 refused or a file error, 2 a bad argument, 255 Ctrl-C.\n"
     "See korvelimport(1) and korvel-files(5).\n",
@@ -54,6 +59,7 @@ std::optional<int> read_request(const korvel::ProgramArguments& arguments, korve
     request.check_only = values.count("--check") != 0;
     request.add_teams = values.count("--add-teams") != 0;
     request.distinct = values.count("--distinct") != 0;
+    request.update = values.count("--update") != 0;
     if (const auto format = values.find("--format"); format != values.end()) {
         request.options.shape = korvel::shape_named(format->second);
         if (!request.options.shape) return bad_argument("unknown --format '" + format->second + "'");
