@@ -124,6 +124,18 @@ DayRecord day_of(int day, int month, std::vector<GameSlot> games, int complete) 
     return record;
 }
 
+std::string games_text(const DayRecord& record) {
+    std::string text = std::to_string(record.day);
+    text.append(".").append(std::to_string(record.month)).append(":");
+    for (const GameSlot& slot : record.games) {
+        if (slot.is_empty()) continue;
+        text.append(" ").append(slot.home.view()).append("-").append(slot.guest.view()).append(" ");
+        text.append(std::to_string(slot.home_score)).append(":").append(std::to_string(slot.guest_score));
+        if (slot.is_overtime()) text.append(" OT");
+    }
+    return text;
+}
+
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

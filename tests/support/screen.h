@@ -56,6 +56,8 @@ std::string banner();
 GameSlot game(std::string_view home, std::string_view guest, int home_score, int guest_score,
               std::string_view overtime = " ");
 DayRecord day_of(int day, int month, std::vector<GameSlot> games, int complete = 1);
+// A record's date and used slots: "26.12: E-F 3:1 A-B 1:0 OT".
+std::string games_text(const DayRecord& record);
 
 // The records as results.kln holds them, one after another.
 std::string season_bytes(const std::vector<DayRecord>& records);

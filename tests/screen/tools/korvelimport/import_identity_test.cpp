@@ -26,17 +26,6 @@ const std::string WHOLE_SEASON = FIRST_HALF + "14/03/2020,Ash,Cedar,3,1\n";
 const std::string SUNDERLAND = "Sunderland AFC";
 const std::string BRIGHTON = "Brighton & Hove Albion";
 
-std::string games_text(const DayRecord& record) {
-    std::string text = std::to_string(record.day) + "." + std::to_string(record.month) + ":";
-    for (const GameSlot& slot : record.games) {
-        if (slot.is_empty()) continue;
-        text.append(" ").append(slot.home.view()).append("-").append(slot.guest.view()).append(" ");
-        text.append(std::to_string(slot.home_score)).append(":").append(std::to_string(slot.guest_score));
-        if (slot.is_overtime()) text.append(" OT");
-    }
-    return text;
-}
-
 struct ImportRun {
     std::vector<std::pair<std::string, std::string>> files;
     bool update = false;
@@ -60,7 +49,7 @@ struct Season {
     std::vector<std::string> days() const {
         std::vector<std::string> texts;
         const std::vector<DayRecord> records = test::read_results(t.folder / "results.kln");
-        for (std::size_t i = 1; i < records.size(); ++i) texts.push_back(games_text(records[i]));
+        for (std::size_t i = 1; i < records.size(); ++i) texts.push_back(test::games_text(records[i]));
         return texts;
     }
     void store(const std::vector<DayRecord>& days, const std::vector<std::string>& teams) {

@@ -243,18 +243,6 @@ struct SeasonFixture {
     std::vector<DayRecord> records() const { return test::read_results(folder / "results.kln"); }
 };
 
-std::string games_text(const DayRecord& record) {
-    std::string text = std::to_string(record.day);
-    text.append(".").append(std::to_string(record.month)).append(":");
-    for (const GameSlot& slot : record.games) {
-        if (slot.is_empty()) continue;
-        text.append(" ").append(slot.home.view()).append("-").append(slot.guest.view()).append(" ");
-        text.append(std::to_string(slot.home_score)).append(":").append(std::to_string(slot.guest_score));
-        if (slot.is_overtime()) text.append(" OT");
-    }
-    return text;
-}
-
 // A team list that another window changed, or made, between its reading and the import's
 // lock stays as that window made it, and nothing is added.
 TEST(AddImported, ATeamListChangedMeanwhileIsNotReplaced) {
@@ -297,8 +285,8 @@ TEST(AddImported, GamesStoredAlreadyAreLeftOutOneByOne) {
     EXPECT_EQ(added.games_left_out, 2u);
     const std::vector<DayRecord> records = season.records();
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(games_text(records[2]), "26.12: E-F 3:1 A-B 1:0");
-    EXPECT_EQ(games_text(records[3]), "28.12: C-D 2:2");
+    EXPECT_EQ(test::games_text(records[2]), "26.12: E-F 3:1 A-B 1:0");
+    EXPECT_EQ(test::games_text(records[3]), "28.12: C-D 2:2");
 
     const std::string before = test::read_file(season.folder / "results.kln");
     const AddedDays again = season.add(csv);
@@ -375,7 +363,7 @@ TEST(KorvelimportScreen, AFreshFolderGetsItsSeasonAndTeamList) {
     const std::vector<DayRecord> records = test::read_results(s.t.folder / "results.kln");
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(test::season_bytes({records[0]}), test::season_bytes({sentinel_record()}));
-    EXPECT_EQ(games_text(records[2]), "10.8: Norwich City-Liverpool 0:1");
+    EXPECT_EQ(test::games_text(records[2]), "10.8: Norwich City-Liverpool 0:1");
 }
 
 TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
@@ -397,7 +385,7 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
                             "Added 2 days, 2 games from E0.csv; 1 game not played was left out\n"),
               std::string::npos)
         << s.text();
-    EXPECT_EQ(games_text(test::read_results(s.t.folder / "results.kln").at(1)), "9.8: Liverpool FC-Norwich City 4:1");
+    EXPECT_EQ(test::games_text(test::read_results(s.t.folder / "results.kln").at(1)), "9.8: Liverpool FC-Norwich City 4:1");
 
     // Liverpool and Liverpool FC are likely one team: --distinct says they are not.
     s.request.renames.clear();
