@@ -862,7 +862,8 @@ TEST(PageOfHostileNames, ShowsTheNamesAsTextAndMakesNoElementFromThem) {
 // Where a name ends in a right-to-left override, every line that shows it still reads in
 // order: each name (one piece) and each character beside it stand left to right as they
 // are written, so "Lions-Tigers 7:1" never shows as "1:7". The same page with the names'
-// isolation taken out does show them turned round, so the check sees what it is for.
+// isolation taken out does show them turned round, so the check sees what it is for; and
+// wherever else on the page the name stands, it stands isolated.
 TEST(PageOfBidiNames, ANameEndingInARightToLeftOverrideTurnsNothingBesideItRound) {
     NEED_CHROMIUM();
     const std::string tigers = "Tigers\xe2\x80\xae";
@@ -887,8 +888,14 @@ TEST(PageOfBidiNames, ANameEndingInARightToLeftOverrideTurnsNothingBesideItRound
         "for(var k=1;k<xs.length;k++)if(xs[k]<=xs[k-1]){bad.push(line.textContent+' at '+xs.join(','));break;}});"
         "var labels=0,plain=0;d.querySelectorAll('svg text.name').forEach(function(l){labels++;"
         "var s=l.querySelector('tspan');if(s&&w.getComputedStyle(s).unicodeBidi==='isolate')plain++;});"
+        // Wherever else the name stands, in any section: isolated, or a tooltip of its own.
+        "var all=d.createTreeWalker(d.body,NodeFilter.SHOW_TEXT);"
+        "for(var t=all.nextNode();t;t=all.nextNode()){if(t.data.indexOf('Tigers')<0)continue;"
+        "var p=t.parentNode;if(p.closest('bdi')||p.localName==='title')continue;"
+        "if(p.localName==='tspan'&&w.getComputedStyle(p).unicodeBidi==='isolate')continue;"
+        "bad.push('not isolated in '+p.localName+': '+t.data);}"
         "return n+' lines, '+labels+' labels, '+plain+' isolated; '+bad.join(' | ');";
-    // Nothing after "; ": no line turned round.
+    // Nothing after "; ": no line turned round, no name stands without isolation.
     const std::string out = measure(t.folder, page, 1280, script);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(out, m, std::regex("(\\d+) lines, (\\d+) labels, (\\d+) isolated; "))) << out;
