@@ -28,7 +28,8 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
         {KORVELWEB_PATH, "korvelweb", "korvelweb (korvel2) " + number, "Cannot open teamlist.lst: ",
          " [--output FILE] [--title TEXT] [--tables LIST]"},
         {KORVELFORECAST_PATH, "korvelforecast", "korvelforecast (korvel2) " + number, "Cannot open teamlist.lst: ",
-         " [--table KIND] [--needs TEAM] [--zones LIST] [--fixtures] [--csv] [--schedule double]"},
+         " [--table KIND] [--needs TEAM] [--zones LIST] [--fixtures] [--csv] [--schedule double] [--chances]"
+         " [--team TEAM] [--runs N] [--seed N] [--backtest] [--at LIST] [FILE...]"},
     };
     enum class Expect { designed, help, version, bad };
     struct Case {

@@ -1,11 +1,16 @@
 #include "tools/korvelforecast/forecast_run.h"
 
 #include <algorithm>
+#include <climits>
+#include <stdexcept>
+#include <thread>
 
 #include "common/file_error.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "import/completed_season.h"
+#include "tools/korvelforecast/backtest_run.h"
 #include "tools/korvelforecast/forecast_needs.h"
 
 namespace korvel {
@@ -89,6 +94,68 @@ void write_warnings(Console& c, const ForecastSeason& season) {
     c.set_colour(Colour::white);
 }
 
+// A whole number of at most 19 digits within low..high, else nothing.
+std::optional<std::uint64_t> whole_number(const std::string& word, std::uint64_t low, std::uint64_t high) {
+    if (word.empty() || word.size() > 19 || !std::all_of(word.begin(), word.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return std::nullopt;
+    const std::uint64_t value = std::stoull(word);
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> read_matchdays(const std::string& list, std::vector<int>& matchdays) {
+    matchdays.clear();
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string word = list.substr(from, comma - from);
+        const std::optional<std::uint64_t> day = whole_number(word, 1, 999);
+        if (!day) return "--at: '" + word + "' is not a matchday (matchdays from 1, as 19,29)";
+        matchdays.push_back(static_cast<int>(*day));
+        if (comma == list.size()) return std::nullopt;
+        from = comma + 1;
+    }
+}
+
+// The chances: on the screen, one team's, or as columns after the table's CSV.
+int run_chances(Console& c, const ForecastSeason& season, const ForecastOptions& options) {
+    std::optional<std::uint32_t> team;
+    if (options.team && !(team = find_team(season, *options.team))) {
+        write_line(c, Colour::red, "No one team of teamlist.lst is called " + shown_text(*options.team));
+        c.set_colour(Colour::white);
+        return 2;
+    }
+    const std::vector<ForecastRow> rows = forecast_rows(season, options.limits);
+    const ChancesReport report = season_chances(season, rows, options.zones, options.chance);
+    if (options.csv) {
+        const MoreCsvColumns more{chances_csv_header(static_cast<std::uint32_t>(season.teams.size())),
+                                  [&report](std::uint32_t t) { return chances_csv_fields(report, t); }};
+        write_forecast_csv(c, season, rows, more);
+        return 0;
+    }
+    write_warnings(c, season);
+    write_source_line(c, season, options);
+    if (team) write_team_chances(c, report, *team);
+    else write_chances(c, report);
+    return 0;
+}
+
+int run_backtest_files(Console& c, const ForecastOptions& options) {
+    std::vector<CompletedSeason> seasons;
+    try {
+        for (const std::filesystem::path& path : options.backtest_files) seasons.push_back(read_completed_season(path));
+    } catch (const FileError& error) {
+        report_file_error(c, error);
+        return 1;
+    } catch (const std::runtime_error& error) {
+        write_line(c, Colour::red, error.what());
+        c.set_colour(Colour::white);
+        return 1;
+    }
+    BacktestOptions backtest{options.matchdays, options.chance.runs, options.chance.seed, options.chance.threads, nullptr};
+    write_backtest(c, run_backtest(seasons, backtest), backtest);
+    return 0;
+}
+
 }  // namespace
 
 std::optional<std::string> read_forecast_options(const std::map<std::string, std::string>& values,
@@ -112,7 +179,40 @@ std::optional<std::string> read_forecast_options(const std::map<std::string, std
     return std::nullopt;
 }
 
+std::optional<std::string> read_chance_options(const std::map<std::string, std::string>& values,
+                                               const std::vector<std::string>& operands, ForecastOptions& options) {
+    const auto given = [&values](const char* name) { return values.find(name); };
+    if (const auto team = given("--team"); team != values.end()) options.team = team->second;
+    options.chances = values.count("--chances") != 0 || options.team;
+    options.backtest = values.count("--backtest") != 0;
+    if (const auto runs = given("--runs"); runs != values.end()) {
+        const std::optional<std::uint64_t> n = whole_number(runs->second, 1, 10'000'000);
+        if (!n) return "--runs: '" + runs->second + "' is not a number of runs (1 to 10000000)";
+        options.chance.runs = *n;
+    }
+    if (const auto seed = given("--seed"); seed != values.end()) {
+        const std::optional<std::uint64_t> n = whole_number(seed->second, 0, UINT64_MAX);
+        if (!n) return "--seed: '" + seed->second + "' is not a seed (a whole number from 0)";
+        options.chance.seed = *n;
+    }
+    if (const auto at = given("--at"); at != values.end()) {
+        if (auto fault = read_matchdays(at->second, options.matchdays)) return fault;
+        if (!options.backtest) return "--at is for --backtest";
+    }
+    for (const std::string& operand : operands) options.backtest_files.emplace_back(operand);
+    if (options.backtest && options.backtest_files.empty()) return "--backtest needs the files of completed seasons";
+    // Files are --backtest's alone: elsewhere a word is as unexpected as to every program.
+    if (!options.backtest && !operands.empty()) return "unexpected argument '" + operands.front() + "'";
+    if (options.backtest && (options.chances || options.csv || options.needs || options.fixtures))
+        return "--backtest reads its own files: give it without the season's options";
+    if (options.chances && (options.needs || options.fixtures)) return "--chances goes with --csv, not --needs or --fixtures";
+    if (options.team && options.csv) return "--team shows one team on the screen: give it without --csv";
+    options.chance.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return std::nullopt;
+}
+
 int run_korvelforecast(Console& c, const std::filesystem::path& folder, const ForecastOptions& options) {
+    if (options.backtest) return run_backtest_files(c, options);
     ForecastSeason season;
     try {
         season = read_forecast_season(folder, options.kind, options.schedule);
@@ -120,6 +220,7 @@ int run_korvelforecast(Console& c, const std::filesystem::path& folder, const Fo
         report_file_error(c, error);
         return 1;
     }
+    if (options.chances) return run_chances(c, season, options);
     if (options.csv) {
         write_forecast_csv(c, season, forecast_rows(season, options.limits));
         return 0;

@@ -98,6 +98,7 @@ ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKi
         tally.count(home, guest, game.home_score, game.guest_score, game.overtime == "OT");
         if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) return;
         played.push_back({home, guest});
+        season.played.push_back({home, guest, game.home_score, game.guest_score, game.overtime == "OT"});
         ++season.games_played;
     });
     tally.put_into(season.teams);

@@ -10,6 +10,7 @@
 
 #include "common/fixture_list.h"
 #include "season/place_bounds.h"
+#include "season/league_table.h"
 #include "season/standings.h"
 
 namespace korvel {
@@ -39,6 +40,7 @@ struct ForecastSeason {
     std::uint64_t unlisted_fixtures = 0;  // fixtures of a team teamlist.lst does not list, left out
     std::uint64_t stray_bytes = 0;      // a cut record at the end of results.kln, left out
     std::int64_t games_played = 0;      // games of two listed teams
+    std::vector<LeagueGame> played;     // those games, in the order of results.kln, for the chances' fit
 };
 
 // What a game still to play can give in each kind: football 3 a win, 1 a draw; the NHL 2

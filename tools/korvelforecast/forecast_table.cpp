@@ -92,8 +92,9 @@ std::string fitted_name(const std::string& name, std::size_t width) {
     return cut;
 }
 
-void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vector<ForecastRow>& rows) {
-    c.write_text(FORECAST_CSV_HEADER);
+void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vector<ForecastRow>& rows,
+                        const MoreCsvColumns& more) {
+    c.write_text(std::string(FORECAST_CSV_HEADER) + more.header);
     c.end_line();
     for (const ForecastRow& row : rows) {
         const TeamStanding& team = season.teams[row.team];
@@ -108,6 +109,7 @@ void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vec
             if (i != 0) line.push_back(',');
             line.append(fields[i]);
         }
+        if (more.fields) line.append(more.fields(row.team));
         c.write_text(line);
         c.end_line();
     }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,14 @@ std::string proved_mark(const ForecastRow& row, const Zones& zones, std::uint32_
 inline constexpr const char* FORECAST_CSV_HEADER =
     "place,team,played,won,drawn,overtime_lost,lost,for,against,difference,adjustment,points,left,most_points,"
     "best_place,worst_place";
-void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vector<ForecastRow>& rows);
+// Columns added after the table's, as --chances adds them: their header (from its leading
+// comma) and each team's fields (each after a comma).
+struct MoreCsvColumns {
+    std::string header;
+    std::function<std::string(std::uint32_t team)> fields;
+};
+void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vector<ForecastRow>& rows,
+                        const MoreCsvColumns& more = {});
 
 void write_forecast_table(Console& c, const ForecastSeason& season, const std::vector<ForecastRow>& rows,
                           const Zones& zones, const ProofLimits& limits);

@@ -24,7 +24,13 @@ const korvel::ProgramDescription PROGRAM{
      {"--zones", "LIST", "the last place of each zone, as 1,4,17 (the last one past the middle is the line of relegation)"},
      {"--fixtures", "", "the games still to play"},
      {"--csv", "", "the table as CSV"},
-     {"--schedule", "double", "take the rest of the season to be what a double round robin still lacks"}},
+     {"--schedule", "double", "take the rest of the season to be what a double round robin still lacks"},
+     {"--chances", "", "the chances of each place, first and each zone, from simulated run-ins (with --csv: as columns)"},
+     {"--team", "TEAM", "TEAM's chance of each place and of its next games"},
+     {"--runs", "N", "simulated run-ins (10000 unless given)"},
+     {"--seed", "N", "the seed of the simulation (1 unless given): the same seed, the same chances"},
+     {"--backtest", "", "score the chances on completed seasons, the FILEs (any shape korvelimport reads)"},
+     {"--at", "LIST", "the matchdays the back-test cuts the seasons after (19,29 unless given)"}},
     "Files, in the current folder:\n"
     "  results.kln    read\n"
     "  teamlist.lst   read\n"
@@ -34,8 +40,13 @@ const korvel::ProgramDescription PROGRAM{
     "\n"
     "A --needs team that teamlist.lst does not list is a bad argument.\n"
     "\n"
+    "The chances come from a model fitted to the season's own results (goals, or the NBA's\n"
+    "margins, by each side's attack, defence and the home side's advantage), with the rest\n"
+    "of the season played over and over; 0 % and 100 % are shown only where proved.\n"
+    "\n"
     "Exit codes: 0 done, 1 a file error or lost output, 2 a bad argument, 255 Ctrl-C.\n"
     "See korvelforecast(1) and korvel-files(5).\n",
+    "[FILE...]",
 };
 
 }  // namespace
@@ -44,8 +55,9 @@ int main(int argc, char** argv) {
     const korvel::ProgramArguments arguments = korvel::read_program_arguments(PROGRAM, argc, argv);
     if (arguments.exit_code) return *arguments.exit_code;
     korvel::ForecastOptions options;
-    if (const std::optional<std::string> fault = korvel::read_forecast_options(arguments.values, options))
-        return korvel::refuse_arguments(std::cerr, PROGRAM.name, *fault);
+    std::optional<std::string> fault = korvel::read_forecast_options(arguments.values, options);
+    if (!fault) fault = korvel::read_chance_options(arguments.values, arguments.operands, options);
+    if (fault) return korvel::refuse_arguments(std::cerr, PROGRAM.name, *fault);
     return korvel::run_without_input("korvelforecast", [&options](korvel::Console& c) {
         return korvel::run_korvelforecast(c, ".", options);
     });
