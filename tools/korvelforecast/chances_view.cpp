@@ -119,7 +119,7 @@ void write_grid(Console& c, const ChancesReport& report) {
     std::string heading;
     for (std::uint32_t p = 1; p <= teams; ++p) heading.append(padded_left(std::to_string(p), 3)).append(ends_zone(report, p) ? "|" : "");
     const std::size_t width = std::min<std::size_t>(20, SCREEN_COLUMNS - 1 - 3 - utf8_width(heading));
-    line(c, "Chance of each place in % (blank: proved impossible; ·: under 0.5 %; 100: proved)");
+    line(c, "Chance of each place in % (blank: proved impossible; ·: under 0.5 %)");
     line(c, " # " + padded_right("Team", width) + heading);
     for (std::size_t i = 0; i < report.order.size(); ++i) {
         const std::uint32_t team = report.order[i];

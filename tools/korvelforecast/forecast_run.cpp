@@ -94,11 +94,15 @@ void write_warnings(Console& c, const ForecastSeason& season) {
     c.set_colour(Colour::white);
 }
 
-// A whole number of at most 19 digits within low..high, else nothing.
+// A whole number in decimal within low..high, else nothing.
 std::optional<std::uint64_t> whole_number(const std::string& word, std::uint64_t low, std::uint64_t high) {
-    if (word.empty() || word.size() > 19 || !std::all_of(word.begin(), word.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return std::nullopt;
-    const std::uint64_t value = std::stoull(word);
+    if (word.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char ch : word) {
+        const auto digit = static_cast<std::uint64_t>(ch - '0');
+        if (ch < '0' || ch > '9' || value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
     if (value < low || value > high) return std::nullopt;
     return value;
 }
