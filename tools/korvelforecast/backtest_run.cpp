@@ -1,25 +1,11 @@
 #include "tools/korvelforecast/backtest_run.h"
 
-#include <cstdio>
-
+#include "common/numbers.h"
+#include "tools/korvelforecast/forecast_table.h"
 
 namespace korvel {
 
 namespace {
-
-std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string padded(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-std::string padded_left(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 
 void line(Console& c, const std::string& text) {
     c.write_text(text);
@@ -32,8 +18,8 @@ const char* zone_name(std::size_t zone) {
 }
 
 void score_line(Console& c, const std::string& what, double model, double table, double even) {
-    line(c, padded(what, 44) + padded_left(fixed(model, 4), 8) + padded_left(fixed(table, 4), 8) +
-                padded_left(fixed(even, 4), 8));
+    line(c, padded_right(what, 44) + padded_left(format_fixed(model, 0, 4), 8) + padded_left(format_fixed(table, 0, 4), 8) +
+                padded_left(format_fixed(even, 0, 4), 8));
 }
 
 void write_reliability(Console& c, const ReliabilityTable& reliability) {
@@ -42,9 +28,9 @@ void write_reliability(Console& c, const ReliabilityTable& reliability) {
     for (const ReliabilityBand& band : reliability.bands()) {
         if (band.forecasts == 0) continue;
         const double n = static_cast<double>(band.forecasts);
-        line(c, "  " + padded(fixed(100 * band.low, 0) + "–" + fixed(100 * band.high, 0) + " %", 10) +
-                    padded_left(std::to_string(band.forecasts), 10) + padded_left(fixed(100 * band.forecast_sum / n, 1) + " %", 15) +
-                    padded_left(fixed(100 * static_cast<double>(band.happened) / n, 1) + " %", 11));
+        line(c, "  " + padded_right(format_fixed(100 * band.low, 0, 0) + "–" + format_fixed(100 * band.high, 0, 0) + " %", 10) +
+                    padded_left(std::to_string(band.forecasts), 10) + padded_left(format_fixed(100 * band.forecast_sum / n, 0, 1) + " %", 15) +
+                    padded_left(format_fixed(100 * static_cast<double>(band.happened) / n, 0, 1) + " %", 11));
     }
 }
 
@@ -61,7 +47,7 @@ void write_backtest(Console& c, const std::vector<BacktestCut>& cuts, const Back
             line(c, "After matchday " + std::to_string(cut.matchday) + ": no season has games left there.");
             continue;
         }
-        line(c, padded("After matchday " + std::to_string(cut.matchday) + " (" + std::to_string(cut.seasons) +
+        line(c, padded_right("After matchday " + std::to_string(cut.matchday) + " (" + std::to_string(cut.seasons) +
                            (cut.seasons == 1 ? " season, " : " seasons, ") + std::to_string(cut.model.teams) + " teams)",
                        44) +
                     padded_left("model", 8) + padded_left("table", 8) + padded_left("even", 8));

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "common/numbers.h"
 
 namespace korvel {
 
@@ -14,12 +15,6 @@ constexpr double LEAST_SHOWN = 0.0001;
 std::uint32_t best_bound(const PlaceRange& range) { return std::max<std::uint32_t>(1, range.best.safe); }
 std::uint32_t worst_bound(const PlaceRange& range, std::uint32_t teams) {
     return range.worst.safe == 0 ? teams : std::min(range.worst.safe, teams);
-}
-
-std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
 }
 
 }  // namespace
@@ -47,16 +42,16 @@ std::string percent_text(double chance, Proof proof) {
     if (proof == Proof::certain) return "100 %";
     if (chance < 0.0005) return "<0.1 %";
     if (chance >= 0.9995) return ">99.9 %";
-    return fixed(100 * chance, 1) + " %";
+    return format_fixed(100 * chance, 0, 1) + " %";
 }
 
 std::string fraction_text(double chance, Proof proof) {
     const double shown = shown_chance(chance, proof);
     if (proof == Proof::open) {
         // Rounding must not carry an open chance to 0 or 1.
-        return fixed(std::clamp(std::round(shown * 10000) / 10000, LEAST_SHOWN, 1.0 - LEAST_SHOWN), 4);
+        return format_fixed(std::clamp(std::round(shown * 10000) / 10000, LEAST_SHOWN, 1.0 - LEAST_SHOWN), 0, 4);
     }
-    return fixed(shown, 4);
+    return format_fixed(shown, 0, 4);
 }
 
 std::string grid_cell(double chance, Proof proof) {

@@ -1,9 +1,10 @@
 #include "tools/korvelforecast/chances_view.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "common/numbers.h"
 #include "common/text.h"
+#include "tools/korvelforecast/forecast_table.h"
 #include "tools/korvelforecast/chance_text.h"
 
 namespace korvel {
@@ -17,40 +18,9 @@ constexpr std::size_t BAR_COLUMNS = 40;
 
 std::uint32_t team_count(const ChancesReport& report) { return static_cast<std::uint32_t>(report.names.size()); }
 
-std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string padded_left(const std::string& text, std::size_t width) {
-    const std::size_t shown = utf8_width(text);
-    return shown >= width ? text : std::string(width - shown, ' ') + text;
-}
-
-std::string padded_right(const std::string& text, std::size_t width) {
-    const std::size_t shown = utf8_width(text);
-    return shown >= width ? text : text + std::string(width - shown, ' ');
-}
-
-std::string cut_name(const std::string& name, std::size_t width) {
-    const std::string shown = shown_text(name);
-    if (utf8_width(shown) <= width) return shown;
-    std::string cut(utf8_prefix_chars(shown, width - 1));
-    cut.append("…");
-    return cut;
-}
-
 void line(Console& c, const std::string& text) {
     c.write_text(text);
     c.end_line();
-}
-
-std::string range_text(const PlaceRange& range) {
-    const std::string best = range.best.proved ? std::to_string(range.best.place) : "";
-    const std::string worst = range.worst.proved ? std::to_string(range.worst.place) : "";
-    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place) return best;
-    return best + "–" + worst;
 }
 
 // The chance of finishing within the first `places` places.
@@ -86,7 +56,7 @@ TextColumns summary_columns(const ChancesReport& report) {
     columns.headings.push_back("Places");
     const std::uint32_t teams = team_count(report);
     for (const std::uint32_t team : report.order) {
-        std::vector<std::string> row{std::to_string(report.points[team]), fixed(report.chances.expected_points[team], 1),
+        std::vector<std::string> row{std::to_string(report.points[team]), format_fixed(report.chances.expected_points[team], 0, 1),
                                      std::to_string(report.chances.points_p10[team]) + "–" +
                                          std::to_string(report.chances.points_p90[team])};
         for (const std::uint32_t l : lines)
@@ -104,7 +74,7 @@ void write_summary(Console& c, const ChancesReport& report) {
     const std::size_t width = name_room(3 + utf8_width(columns.line(columns.headings)));
     line(c, " # " + padded_right("Team", width) + columns.line(columns.headings));
     for (std::size_t i = 0; i < report.order.size(); ++i)
-        line(c, padded_left(std::to_string(i + 1), 2) + " " + padded_right(cut_name(report.names[report.order[i]], width), width) +
+        line(c, padded_left(std::to_string(i + 1), 2) + " " + padded_right(fitted_name(report.names[report.order[i]], width), width) +
                     columns.line(columns.rows[i]));
 }
 
@@ -127,7 +97,7 @@ void write_grid(Console& c, const ChancesReport& report) {
         for (std::uint32_t p = 1; p <= teams; ++p)
             cells.append(padded_left(grid_cell(report.chances.chance(team, p - 1), place_proof(report.ranges[team], p, teams)), 3))
                 .append(ends_zone(report, p) ? "|" : "");
-        std::string text = padded_left(std::to_string(i + 1), 2) + " " + padded_right(cut_name(report.names[team], width), width) + cells;
+        std::string text = padded_left(std::to_string(i + 1), 2) + " " + padded_right(fitted_name(report.names[team], width), width) + cells;
         while (!text.empty() && text.back() == ' ') text.pop_back();
         line(c, text);
     }
@@ -152,7 +122,7 @@ void write_place_summary(Console& c, const ChancesReport& report) {
         for (std::uint32_t p = 1; p < team_count(report); ++p)
             if (report.chances.chance(team, p) > report.chances.chance(team, likeliest)) likeliest = p;
         const Proof proof = place_proof(report.ranges[team], likeliest + 1, team_count(report));
-        line(c, padded_left(std::to_string(i + 1), 3) + " " + padded_right(cut_name(report.names[team], 30), 30) + "  " +
+        line(c, padded_left(std::to_string(i + 1), 3) + " " + padded_right(fitted_name(report.names[team], 30), 30) + "  " +
                     padded_left(std::to_string(likeliest + 1), 3) + " (" + percent_text(report.chances.chance(team, likeliest), proof) +
                     ")  " + std::to_string(place_at(report, team, 0.1)) + "–" + std::to_string(place_at(report, team, 0.9)));
     }
@@ -203,7 +173,7 @@ std::string chances_csv_header(std::uint32_t teams) {
 std::string chances_csv_fields(const ChancesReport& report, std::uint32_t team) {
     const std::uint32_t teams = team_count(report);
     std::string fields(",");
-    fields.append(fixed(report.chances.expected_points[team], 2)).push_back(',');
+    fields.append(format_fixed(report.chances.expected_points[team], 0, 2)).push_back(',');
     fields.append(std::to_string(report.chances.points_p10[team])).push_back(',');
     fields.append(std::to_string(report.chances.points_p90[team]));
     for (std::uint32_t p = 1; p <= teams; ++p)
@@ -249,7 +219,7 @@ void write_next_games(Console& c, const ChancesReport& report, std::uint32_t tea
         const Pairing game = report.remaining[games[k]];
         const bool home = game.home == team;
         const SideChances side = side_chances(report.chances.games[games[k]], home);
-        const std::string against = (home ? "home to " : "away at ") + cut_name(report.names[home ? game.guest : game.home], 30);
+        const std::string against = (home ? "home to " : "away at ") + fitted_name(report.names[home ? game.guest : game.home], 30);
         line(c, padded_right(against, 40) + padded_left(game_percent(side.win), 9) +
                     (middle.empty() ? "" : padded_left(game_percent(side.middle), 9)) + padded_left(game_percent(side.loss), 9));
     }
@@ -262,7 +232,7 @@ void write_team_chances(Console& c, const ChancesReport& report, std::uint32_t t
     write_model_lines(c, report);
     const std::uint32_t teams = team_count(report);
     write_wrapped(c, shown_text(report.names[team]) + ": " + std::to_string(report.points[team]) + " points now, " +
-                         fixed(report.chances.expected_points[team], 1) + " expected (" +
+                         format_fixed(report.chances.expected_points[team], 0, 1) + " expected (" +
                          std::to_string(report.chances.points_p10[team]) + "–" + std::to_string(report.chances.points_p90[team]) +
                          " in the middle 80 % of the runs); places " + range_text(report.ranges[team]) +
                          " not ruled out.");

@@ -55,6 +55,14 @@ std::string csv_field(const std::string& text) {
 
 std::string place_text(const ProvedPlace& place) { return place.proved ? std::to_string(place.place) : ""; }
 
+std::string signed_number(std::int64_t value) {
+    std::string text = value > 0 ? "+" : "";
+    text.append(std::to_string(value));
+    return text;
+}
+
+}  // namespace
+
 std::string padded_left(const std::string& text, std::size_t width) {
     const std::size_t shown = utf8_width(text);
     return shown >= width ? text : std::string(width - shown, ' ') + text;
@@ -65,13 +73,11 @@ std::string padded_right(const std::string& text, std::size_t width) {
     return shown >= width ? text : text + std::string(width - shown, ' ');
 }
 
-std::string signed_number(std::int64_t value) {
-    std::string text = value > 0 ? "+" : "";
-    text.append(std::to_string(value));
-    return text;
+std::string range_text(const PlaceRange& range) {
+    const std::string best = place_text(range.best), worst = place_text(range.worst);
+    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place) return best;
+    return best + "–" + worst;
 }
-
-}  // namespace
 
 std::string seconds_text(std::chrono::milliseconds time) {
     const auto ms = time.count();
@@ -124,12 +130,6 @@ constexpr std::size_t SCREEN_COLUMNS = 80;
 // draw, which only an old season holds, is worth what an overtime loss is).
 std::int64_t middle_count(TableKind kind, const TeamStanding& team) {
     return kind == TableKind::football ? team.drawn : team.overtime_lost + team.drawn;
-}
-
-std::string range_text(const PlaceRange& range) {
-    const std::string best = place_text(range.best), worst = place_text(range.worst);
-    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place) return best;
-    return best + "–" + worst;
 }
 
 // The table's cells after the name, each column as wide as its widest cell.
