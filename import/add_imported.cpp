@@ -8,6 +8,9 @@
 #include "common/results_file.h"
 #include "common/season_facts.h"
 #include "import/game_identity.h"
+#include "season/fixture_takeoff.h"
+#include "season/fixtures.h"
+#include "season/season_games.h"
 
 namespace korvel {
 
@@ -104,6 +107,40 @@ void copy_stored(const std::filesystem::path& results, const Assessment& assessm
     }
 }
 
+void add_identities(std::vector<GameIdentity>& games, const ImportedDay& day, const NameTable& names) {
+    for (const ImportedGame& imported : day.games) {
+        games.push_back(GameIdentity{day.day, day.month, std::string(names.name(imported.game.home())),
+                                     std::string(names.name(imported.game.guest()))});
+    }
+}
+
+std::vector<GameIdentity> identities_of(const std::vector<ImportedDay>& days, const NameTable& names) {
+    std::vector<GameIdentity> games;
+    for (const ImportedDay& day : days) add_identities(games, day, names);
+    return games;
+}
+
+// How many of the files' fixtures fixtures.lst would list: those of no game stored or
+// about to be.
+std::uint64_t fixtures_kept(const std::filesystem::path& results, const ImportPlan& plan,
+                            const std::vector<std::vector<Fixture>>& fixtures) {
+    if (fixtures.empty()) return 0;
+    std::vector<GameIdentity> stored = identities_of(plan.days, plan.names);
+    if (file_exists(results)) {
+        read_whole_season(results).for_each_game([&](const StoredGame& game) {
+            stored.push_back(GameIdentity{game.day, game.month, std::string(game.home), std::string(game.guest)});
+        });
+    }
+    return with_newer_fixtures({}, fixtures, stored).from_newer;
+}
+
+// The fixtures' last step, once results.kln is written (or left as it was).
+void finish_fixtures(FixtureTakeOff& fixtures, const WriteLock& held, const AddRequest& request, AddedDays& added) {
+    fixtures.finish(held, request.fixtures);
+    added.fixtures_kept = fixtures.kept_from_newer();
+    added.fixtures_problem = fixtures.problem();
+}
+
 }  // namespace
 
 AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const AddRequest& request,
@@ -113,6 +150,7 @@ AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const 
     if (request.check_only) {
         (void)assess(season, plan, request, added);
         added.made_season = request.make_season && !added.refused();
+        if (!added.refused()) added.fixtures_kept = fixtures_kept(results, plan, request.fixtures);
         return added;
     }
     season.refuse_writing_through(results, RESULTS_FILE, SeasonFiles::kept, RESULTS_FILE);
@@ -129,7 +167,13 @@ AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const 
     if (team_list && !request.team_list_seen && file_exists(season.team_list_path()))
         throw FileError(TEAM_LIST_FILE, "create", "another window made it meanwhile; it was left as that window made it");
     const Assessment assessment = assess(season, plan, request, added);
-    if (added.refused() || (!added.stored() && !team_list && !request.make_season)) return added;
+    if (added.refused()) return added;
+    // The games added take their fixtures off, in two steps around results.kln.
+    FixtureTakeOff fixtures(season, identities_of(assessment.decided.days, plan.names), held);
+    if (!added.stored() && !team_list && !request.make_season) {
+        finish_fixtures(fixtures, held, request, added);
+        return added;
+    }
     added.made_season = request.make_season && !file_exists(results);
     const bool write_results = added.stored() || added.made_season;
     ReplacedFile new_file(results, ReplaceOptions{.keep_backup = added.games_corrected != 0});
@@ -161,6 +205,7 @@ AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const 
     else added.first_day_kept.reset();
     if (team_list) put_in_place(*team_list);
     if (write_results) put_in_place(new_file);
+    finish_fixtures(fixtures, held, request, added);
     return added;
 }
 

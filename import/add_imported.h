@@ -14,6 +14,8 @@
 
 #include "common/console.h"
 #include "common/data_file.h"
+#include "common/file_error.h"
+#include "common/fixture_list.h"
 #include "common/season_folder.h"
 #include "import/import_plan.h"
 #include "import/season_span.h"
@@ -30,6 +32,9 @@ struct AddRequest {
     // list at all). A list another window made or changed meanwhile is not replaced.
     std::optional<std::string> team_list;
     std::optional<FileIdentity> team_list_seen;
+    // The files' games still to play, one list a file that has any (fixture_lists): they
+    // take the place of fixtures.lst's fixtures of their pairs.
+    std::vector<std::vector<Fixture>> fixtures;
 };
 
 struct AddedDays {
@@ -47,12 +52,16 @@ struct AddedDays {
     std::optional<std::chrono::year_month_day> first_day_kept;
     bool refused() const { return !out_of_season.ok() || (conflicts != 0 && games_corrected == 0); }
     bool stored() const { return days != 0 || games_corrected != 0; }
+    std::uint64_t fixtures_kept = 0;   // of the files' fixtures, those fixtures.lst now lists
+    std::optional<FileError> fixtures_problem;  // fixtures.lst could not be read or written
 };
 
 // Adds the plan (whose games the run gives once each: take_each_game_once) as above; when
 // nothing is left to add or correct, results.kln is not written. All the new files are
 // flushed to disk before the first is renamed into place (season.cfg, then teamlist.lst,
-// then results.kln), so a full disk leaves every file as it was. Throws FileError, and
+// then results.kln), so a full disk leaves every file as it was. The games added take their
+// fixtures off fixtures.lst and the files' fixtures go in (season/fixture_takeoff.h); a
+// fixtures.lst that cannot be read is left as it is, and told in `fixtures_problem`. Throws FileError, and
 // Interrupted for a Ctrl-C on `console` before the first rename (then nothing is changed);
 // a Ctrl-C after it lets the rest go in place and is left pending on the console.
 AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const AddRequest& request,

@@ -36,16 +36,20 @@ bool is_blank(const std::vector<std::string>& fields) {
     return true;
 }
 
-// The five (or six) columns of a game in a row, by number.
+// The five (or six) columns of a game in a row, by number; a file of fixtures has no
+// score columns, and may have a status column.
 struct GameColumns {
     std::array<std::size_t, 5> at{};  // date, home, guest, home score, guest score
+    bool scores = true;
     std::optional<std::size_t> overtime;
+    std::optional<std::size_t> status;
     PublishedColumnNames names;
 
     std::size_t needed() const {
         std::size_t most = 0;
-        for (std::size_t i : at) most = std::max(most, i + 1);
-        if (overtime) most = std::max(most, *overtime + 1);
+        for (std::size_t i = 0; i < (scores ? at.size() : 3); ++i) most = std::max(most, at[i] + 1);
+        for (const auto& other : {overtime, status})
+            if (other) most = std::max(most, *other + 1);
         return most;
     }
 };
@@ -70,10 +74,10 @@ void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, cons
             continue;
         }
         const auto& f = row.fields;
-        const std::string_view overtime = columns.overtime ? std::string_view(f[*columns.overtime]) : std::string_view();
-        PublishedRow game{row.line, f[columns.at[0]], f[columns.at[1]], f[columns.at[2]],
-                          f[columns.at[3]], f[columns.at[4]], overtime};
-        days.take(game);
+        auto cell = [&f](std::optional<std::size_t> at) { return at ? std::string_view(f[*at]) : std::string_view(); };
+        const auto score = [&](std::size_t i) { return columns.scores ? cell(columns.at[i]) : std::string_view(); };
+        days.take(PublishedRow{row.line, f[columns.at[0]], f[columns.at[1]], f[columns.at[2]], score(3), score(4),
+                               cell(columns.overtime), cell(columns.status)});
     }
     days.finish();
 }
@@ -104,6 +108,22 @@ std::optional<std::size_t> chosen_column(const std::vector<std::string>& header,
     return found;
 }
 
+// The columns of a file of fixtures: a date, a home and a guest column, and no scores.
+std::optional<GameColumns> fixture_columns(const std::vector<std::string>& fields) {
+    const auto date = find_field(fields, {"Date", "date"});
+    const auto home = find_field(fields, {"HomeTeam", "Home", "home"});
+    const auto guest = find_field(fields, {"AwayTeam", "Away", "Guest", "guest", "away"});
+    if (!date || !home || !guest || find_field(fields, {"FTHG", "HG", "FTAG", "AG"})) return std::nullopt;
+    GameColumns columns;
+    columns.at = {*date, *home, *guest, 0, 0};
+    columns.scores = false;
+    columns.status = find_field(fields, {"Status", "status"});
+    columns.names.date = fields[*date];
+    columns.names.home = fields[*home];
+    columns.names.guest = fields[*guest];
+    return columns;
+}
+
 }  // namespace
 
 char header_separator(std::string_view text) {
@@ -124,6 +144,21 @@ bool has_football_header(std::string_view text) {
     return fields && find_field(*fields, {"Date"}) && find_field(*fields, {"HomeTeam", "Home"}) &&
            find_field(*fields, {"AwayTeam", "Away"}) && find_field(*fields, {"FTHG", "HG"}) &&
            find_field(*fields, {"FTAG", "AG"});
+}
+
+bool has_fixtures_header(std::string_view text) {
+    const auto fields = header_fields(text);
+    return fields && fixture_columns(*fields);
+}
+
+void read_fixtures_csv(std::string_view text, std::uint32_t file, ImportPlan& plan, bool month_first) {
+    const auto fields = header_fields(text);
+    const std::optional<GameColumns> columns = fields ? fixture_columns(*fields) : std::nullopt;
+    if (!columns) {
+        plan.problem(file, 1, "expected a header with Date, HomeTeam and AwayTeam and no score columns");
+        return;
+    }
+    read_rows(text, file, plan, *columns, DateForms::any, month_first);
 }
 
 void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& plan, bool month_first) {

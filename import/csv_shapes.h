@@ -22,6 +22,14 @@ bool has_football_header(std::string_view text);
 // `month_first`, mm/dd/yy or mm/dd/yyyy).
 void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& plan, bool month_first = false);
 
+// Whether the first line names a date, a home and a guest column (Date, HomeTeam or Home,
+// AwayTeam or Away; date, home, guest) and no score columns: a file of fixtures, whose
+// every row is a game still to play (a Status column may say "postponed" or "cancelled").
+bool has_fixtures_header(std::string_view text);
+// Reads a file of fixtures into `plan` (dates as for --columns; an empty date is one not
+// known yet).
+void read_fixtures_csv(std::string_view text, std::uint32_t file, ImportPlan& plan, bool month_first = false);
+
 // Which column holds what: each a header name or a column number from 1.
 struct ColumnChoice {
     std::string date;

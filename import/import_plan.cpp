@@ -47,6 +47,19 @@ void ImportPlan::drop_days_if_bad() {
     if (ok()) return;
     days.clear();
     games = 0;
+    fixtures.clear();
+}
+
+std::vector<std::vector<Fixture>> fixture_lists(const ImportPlan& plan) {
+    std::vector<std::vector<Fixture>> lists(plan.files.size());
+    for (const PlannedFixture& planned : plan.fixtures) {
+        const SeasonGame& game = planned.game.game;
+        if (planned.game.file >= lists.size()) lists.resize(planned.game.file + 1);
+        lists[planned.game.file].push_back(Fixture{game.day, game.month, std::string(plan.names.name(game.home())),
+                                                   std::string(plan.names.name(game.guest())), planned.status});
+    }
+    std::erase_if(lists, [](const std::vector<Fixture>& list) { return list.empty(); });
+    return lists;
 }
 
 DayRecord imported_record(const ImportedDay& day, const NameTable& names) {

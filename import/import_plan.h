@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fixture_list.h"
 #include "common/results_file.h"
 #include "season/name_table.h"
 #include "season/season_games.h"
@@ -37,6 +38,13 @@ struct GameCells {
     bool overtime = false;
 };
 
+// A row or match without a result: a game still to play, for fixtures.lst. Its game holds
+// the names and the date (0.0 when the file gives none); its scores say nothing.
+struct PlannedFixture {
+    ImportedGame game;
+    FixtureStatus status = FixtureStatus::scheduled;
+};
+
 struct ImportedDay {
     std::int8_t day = 0;
     std::int8_t month = 0;
@@ -61,6 +69,7 @@ struct ImportPlan {
     std::uint64_t not_played = 0;        // rows and matches without a result, left out
     std::uint64_t games_shared = 0;      // copies of games that other rows give already, taken once
     std::uint64_t disagreements = 0;     // games the files give with two scores (counted in problems)
+    std::vector<PlannedFixture> fixtures;  // the rows and matches without a result, in file order
     std::vector<std::string> problems;   // the first SHOWN_PROBLEMS, each "[file ]line N: ..."
     std::uint64_t problem_count = 0;
 
@@ -83,6 +92,10 @@ struct ImportPlan {
 private:
     bool too_many_names_ = false;
 };
+
+// The plan's fixtures as fixtures.lst holds them, one list a file that has any, in the
+// order of the files.
+std::vector<std::vector<Fixture>> fixture_lists(const ImportPlan& plan);
 
 // The record of a day: its games in their slots, the games without a slot in the free
 // slots from slot 1 up, in their order; the other slots hold the placeholder of adding

@@ -103,6 +103,15 @@ std::string date_forms_text(DateForms forms, bool month_first) {
     return "yyyy-mm-dd, " + slashes + " or dd.mm.yyyy";
 }
 
+FixtureStatus published_status(std::string_view word) {
+    std::string lower;
+    for (const char c : trim_blanks(word)) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    for (const char* postponed : {"postponed", "suspended", "abandoned", "delayed"})
+        if (lower == postponed) return FixtureStatus::postponed;
+    if (lower == "cancelled" || lower == "canceled") return FixtureStatus::cancelled;
+    return FixtureStatus::scheduled;
+}
+
 PublishedDays::PublishedDays(std::uint32_t file, ImportPlan& plan, DateForms forms, bool month_first,
                              PublishedColumnNames names)
     : file_(file), plan_(plan), forms_(forms), month_first_(month_first), names_(std::move(names)) {}
@@ -110,6 +119,7 @@ PublishedDays::PublishedDays(std::uint32_t file, ImportPlan& plan, DateForms for
 void PublishedDays::take(const PublishedRow& row) {
     if (trim_blanks(row.home_score).empty() && trim_blanks(row.guest_score).empty()) {
         ++plan_.not_played;
+        take_fixture(row);
         return;
     }
     const std::optional<CalendarDate> date = check_date(row.line, row.date);
@@ -134,6 +144,20 @@ void PublishedDays::take(const PublishedRow& row) {
         return;
     }
     add_game(*date, *game);
+}
+
+void PublishedDays::take_fixture(const PublishedRow& row) {
+    std::optional<CalendarDate> date = CalendarDate{};
+    if (!trim_blanks(row.date).empty()) date = check_date(row.line, row.date);
+    const std::string_view home = trim_blanks(row.home);
+    const std::string_view guest = trim_blanks(row.guest);
+    const bool home_ok = check_team(row.line, names_.home, home);
+    const bool guest_ok = check_team(row.line, names_.guest, guest);
+    if (!date || !home_ok || !guest_ok || plays_itself(row.line, home, guest)) return;
+    const GameCells cells{home, guest, EMPTY_SCORE, EMPTY_SCORE, false};
+    const std::optional<ImportedGame> game = plan_.imported_game(
+        file_, row.line, static_cast<std::int8_t>(date->day), static_cast<std::int8_t>(date->month), cells);
+    if (game) plan_.fixtures.push_back(PlannedFixture{*game, published_status(row.status)});
 }
 
 void PublishedDays::finish() { plan_.drop_days_if_bad(); }

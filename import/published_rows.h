@@ -43,7 +43,13 @@ struct PublishedRow {
     std::string_view home_score;
     std::string_view guest_score;
     std::string_view overtime;  // any text but blanks marks overtime
+    std::string_view status;    // of a game without a result: "postponed", "cancelled", ...
 };
+
+// The status a file gives a game without a result: "postponed" (and "suspended",
+// "abandoned", "delayed"), "cancelled" (or "canceled"), in any case; any other word or
+// none is a game scheduled.
+FixtureStatus published_status(std::string_view word);
 
 // What the file calls each cell, for the messages ("FTHG '-1' is not ...").
 struct PublishedColumnNames {
@@ -59,8 +65,9 @@ public:
     PublishedDays(std::uint32_t file, ImportPlan& plan, DateForms forms, bool month_first,
                   PublishedColumnNames names = {});
     // Checks one row and adds its game to the plan, or counts its problems. A row whose
-    // two scores are both empty was not played: it is counted and left out. The names are
-    // taken without the blanks around them (tabs and no-break spaces too).
+    // two scores are both empty was not played: it is counted and kept as a fixture (its
+    // date may be empty: not known yet). The names are taken without the blanks around them
+    // (tabs and no-break spaces too).
     void take(const PublishedRow& row);
     // Ends the reading: a plan with problems keeps no days.
     void finish();
@@ -72,6 +79,7 @@ private:
                                             bool home);
     std::optional<CalendarDate> check_date(std::uint64_t line, std::string_view text);
     void add_game(const CalendarDate& date, ImportedGame game);
+    void take_fixture(const PublishedRow& row);
 
     std::uint32_t file_;
     ImportPlan& plan_;

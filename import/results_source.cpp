@@ -34,6 +34,7 @@ std::optional<ImportShape> shape_named(std::string_view name) {
     if (name == "football-csv") return ImportShape::football_csv;
     if (name == "json") return ImportShape::json;
     if (name == "columns") return ImportShape::columns;
+    if (name == "fixtures-csv") return ImportShape::fixtures_csv;
     return std::nullopt;
 }
 
@@ -68,13 +69,14 @@ std::optional<ImportShape> find_shape(std::string_view text, const ImportOptions
     if (looks_like_json(text)) return ImportShape::json;
     if (has_korvel_csv_header(text)) return ImportShape::korvel;
     if (has_football_header(text)) return ImportShape::football_csv;
+    if (has_fixtures_header(text)) return ImportShape::fixtures_csv;
     return std::nullopt;
 }
 
 std::string expected_shapes_text() {
     return "is not a file of results korvelimport reads: expected korvelcsv's header (" +
            season_csv_header().substr(0, season_csv_header().size() - 2) +
-           "), a football header (Date, HomeTeam, AwayTeam, FTHG, FTAG), a season in JSON (an object with "
+           "), a football header (Date, HomeTeam, AwayTeam, FTHG, FTAG), a header of fixtures (Date, HomeTeam, AwayTeam), a season in JSON (an object with "
            "\"matches\"), or --columns for another CSV";
 }
 
@@ -91,6 +93,7 @@ void read_results_text(std::string_view text, ImportShape shape, std::uint32_t f
     switch (shape) {
         case ImportShape::korvel: read_korvel_csv(text, file, plan, options.teams); return;
         case ImportShape::football_csv: read_football_csv(text, file, plan, options.month_first); return;
+        case ImportShape::fixtures_csv: read_fixtures_csv(text, file, plan, options.month_first); return;
         case ImportShape::json: read_season_json(text, file, plan); return;
         case ImportShape::columns:
             if (options.columns) read_columns_csv(text, file, plan, *options.columns, options.month_first);
@@ -119,12 +122,15 @@ std::optional<ImportedGame> game_renamed_into_itself(const ImportPlan& plan,
                                                      const std::map<std::string, std::string>& renames) {
     NameTable renamed;
     const std::vector<std::uint32_t> number = renamed_numbers(plan, renames, renamed);
+    auto plays_itself = [&number](const SeasonGame& game) {
+        return game.home() != game.guest() && number[game.home()] == number[game.guest()];
+    };
     for (const ImportedDay& day : plan.days) {
-        for (const ImportedGame& imported : day.games) {
-            const SeasonGame& game = imported.game;
-            if (game.home() != game.guest() && number[game.home()] == number[game.guest()]) return imported;
-        }
+        for (const ImportedGame& imported : day.games)
+            if (plays_itself(imported.game)) return imported;
     }
+    for (const PlannedFixture& fixture : plan.fixtures)
+        if (plays_itself(fixture.game.game)) return fixture.game;
     return std::nullopt;
 }
 
@@ -132,13 +138,15 @@ void rename_teams(ImportPlan& plan, const std::map<std::string, std::string>& re
     if (renames.empty()) return;
     NameTable renamed;
     const std::vector<std::uint32_t> number = renamed_numbers(plan, renames, renamed);
+    auto renumber = [&number](ImportedGame& imported) {
+        const SeasonGame& game = imported.game;
+        imported.game = SeasonGame(number[game.home()], number[game.guest()], game.mark(), game.home_score,
+                                   game.guest_score, game.day, game.month);
+    };
     for (ImportedDay& day : plan.days) {
-        for (ImportedGame& imported : day.games) {
-            const SeasonGame& game = imported.game;
-            imported.game = SeasonGame(number[game.home()], number[game.guest()], game.mark(), game.home_score,
-                                       game.guest_score, game.day, game.month);
-        }
+        for (ImportedGame& imported : day.games) renumber(imported);
     }
+    for (PlannedFixture& fixture : plan.fixtures) renumber(fixture.game);
     plan.names = std::move(renamed);
 }
 

@@ -15,9 +15,9 @@
 
 namespace korvel {
 
-enum class ImportShape { korvel, football_csv, json, columns };
+enum class ImportShape { korvel, football_csv, json, columns, fixtures_csv };
 
-// "korvel", "football-csv", "json", "columns".
+// "korvel", "football-csv", "json", "columns", "fixtures-csv".
 std::optional<ImportShape> shape_named(std::string_view name);
 
 // The largest file read. A plan keeps some 40 bytes a game, and a game takes 30 bytes or
@@ -36,8 +36,8 @@ struct ImportOptions {
 // FileError naming it `name` (a larger file: with its size and the bound).
 std::string read_results_source(const std::filesystem::path& path, const std::string& name);
 
-// The shape of a text: the one given, --columns, JSON, korvelcsv's header or the football
-// header; nothing when it has none of them.
+// The shape of a text: the one given, --columns, JSON, korvelcsv's header, the football
+// header or a header of fixtures; nothing when it has none of them.
 std::optional<ImportShape> find_shape(std::string_view text, const ImportOptions& options);
 // What a file of no shape should have been, after its name: "is not ...".
 std::string expected_shapes_text();

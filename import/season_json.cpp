@@ -28,6 +28,7 @@ struct Match {
     std::string team2;
     std::vector<std::string> ft;  // the numbers' texts
     bool has_ft = false;
+    std::string status;           // "postponed", ... (a match not played)
 };
 
 // A reader of just what a season file needs; everything else is stepped over.
@@ -229,6 +230,7 @@ Match read_match(JsonReader& in) {
         else if (key == "team1" && next == '"') match.team1 = in.string();
         else if (key == "team2" && next == '"') match.team2 = in.string();
         else if (key == "score" && next == '{') read_score(in, match);
+        else if (key == "status" && next == '"') match.status = in.string();
         else in.skip_value(2);
     } while (in.take(','));
     in.expect('}');
@@ -237,7 +239,8 @@ Match read_match(JsonReader& in) {
 
 void take_match(const Match& match, PublishedDays& days, std::uint32_t file, ImportPlan& plan) {
     if (!match.has_ft) {
-        ++plan.not_played;
+        // Not played yet: a fixture, with its status when the file gives one.
+        days.take(PublishedRow{match.line, match.date, match.team1, match.team2, "", "", "", match.status});
         return;
     }
     if (match.ft.size() != 2) {
@@ -245,7 +248,7 @@ void take_match(const Match& match, PublishedDays& days, std::uint32_t file, Imp
                                            " scores, not 2");
         return;
     }
-    days.take(PublishedRow{match.line, match.date, match.team1, match.team2, match.ft[0], match.ft[1], ""});
+    days.take(PublishedRow{match.line, match.date, match.team1, match.team2, match.ft[0], match.ft[1], "", ""});
 }
 
 }  // namespace

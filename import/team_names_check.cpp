@@ -70,12 +70,15 @@ std::vector<std::string> closest_names(std::string_view name, const std::vector<
 
 std::vector<std::uint64_t> rows_of_names(const ImportPlan& plan) {
     std::vector<std::uint64_t> rows(plan.names.size(), 0);
+    auto count = [&rows](const ImportedGame& imported) {
+        ++rows[imported.game.home()];
+        if (imported.game.guest() != imported.game.home()) ++rows[imported.game.guest()];
+    };
     for (const ImportedDay& day : plan.days) {
-        for (const ImportedGame& imported : day.games) {
-            ++rows[imported.game.home()];
-            if (imported.game.guest() != imported.game.home()) ++rows[imported.game.guest()];
-        }
+        for (const ImportedGame& imported : day.games) count(imported);
     }
+    // A team of the season that has not played yet is in its fixtures.
+    for (const PlannedFixture& fixture : plan.fixtures) count(fixture.game);
     return rows;
 }
 

@@ -82,8 +82,13 @@ FixtureTakeOff::FixtureTakeOff(SeasonFolder& season, std::vector<GameIdentity> g
 
 void FixtureTakeOff::start(const std::vector<GameIdentity>& games, const WriteLock& held) {
     const std::filesystem::path path = season_.file(FIXTURE_FILE);
-    if (!fixture_list_exists(path)) return;
+    if (!fixture_list_exists(path)) {
+        readable_ = true;
+        return;
+    }
     FixtureFileContents contents = read_fixture_file(path);
+    readable_ = true;
+    fixtures_ = contents.fixtures;
     bool any = !contents.pending.empty();
     for (const GameIdentity& game : games) any = any || has_fixture_of_pair(contents.fixtures, game);
     if (!any) return;
@@ -103,20 +108,42 @@ void FixtureTakeOff::start(const std::vector<GameIdentity>& games, const WriteLo
     started_ = !pending_.empty();
 }
 
-void FixtureTakeOff::finish(const WriteLock& held) {
-    if (!started_) return;
-    started_ = false;
+std::vector<Fixture> FixtureTakeOff::after_take_offs(std::size_t& taken) const {
     std::vector<Fixture> fixtures = fixtures_;
-    std::size_t taken = 0;
+    taken = 0;
+    if (!started_) return fixtures;
     for (const PendingTakeOff& p : pending_) {
         if (take_off_fixture(fixtures, game_of(p), order_)) ++taken;
     }
+    return fixtures;
+}
+
+MergedFixtures FixtureTakeOff::merged(const std::vector<std::vector<Fixture>>& newer) const {
+    std::size_t taken = 0;
+    MergedFixtures merged{after_take_offs(taken), 0};
+    if (newer.empty()) return merged;
+    std::vector<GameIdentity> stored;
+    std::error_code error;
+    if (std::filesystem::exists(season_.results_path(), error)) {
+        read_whole_season(season_.results_path()).for_each_game([&](const StoredGame& game) {
+            stored.push_back(GameIdentity{game.day, game.month, std::string(game.home), std::string(game.guest)});
+        });
+    }
+    return with_newer_fixtures(std::move(merged.fixtures), newer, stored);
+}
+
+void FixtureTakeOff::finish(const WriteLock& held, const std::vector<std::vector<Fixture>>& newer) {
+    if (!readable_ || (!started_ && newer.empty())) return;
     try {
-        write_fixture_list(season_, fixtures, held);
-        taken_off_ = taken;
+        const MergedFixtures list = merged(newer);
+        if (started_ || list.fixtures != fixtures_ || !fixture_list_exists(season_.file(FIXTURE_FILE)))
+            write_fixture_list(season_, list.fixtures, held);
+        (void)after_take_offs(taken_off_);
+        kept_from_newer_ = list.from_newer;
     } catch (const FileError& error) {
         problem_ = error;
     }
+    started_ = false;
 }
 
 std::vector<Fixture> settled_fixtures(const SeasonFolder& season) {

@@ -9,9 +9,10 @@
 // in more copies than it did takes its fixture off, the others are dropped. Readers that
 // want the list as the next run leaves it call settled_fixtures.
 //
-// Nothing is written when no game has a fixture of its pair and nothing is pending, nor
-// when fixtures.lst cannot be read (a line somebody typed wrong is not lost): the results
-// are stored all the same.
+// Nothing is written when no game has a fixture of its pair and nothing is pending (and no
+// import brings fixtures), nor when fixtures.lst cannot be read (a line somebody typed
+// wrong is not lost): the results are stored all the same. An import's own fixtures go in
+// at step 3: a crash before it leaves them out until the import is run again.
 #pragma once
 
 #include <cstddef>
@@ -32,21 +33,29 @@ public:
     // Step 1, under the write lock, before results.kln is written with `games` (the games
     // the write newly stores).
     FixtureTakeOff(SeasonFolder& season, std::vector<GameIdentity> games, const WriteLock& held);
-    // Step 3, once results.kln holds the games.
-    void finish(const WriteLock& held);
-    // How many fixtures finish() took off.
+    // Step 3, once results.kln holds the games. An import gives the fixtures of its files
+    // (`newer`, one list a file): they take the place of the old ones of their pairs
+    // (with_newer_fixtures), and the list is made if there was none.
+    void finish(const WriteLock& held, const std::vector<std::vector<Fixture>>& newer = {});
+    // How many fixtures finish() took off, and how many of the newer lists it kept.
     std::size_t taken_off() const { return taken_off_; }
+    std::size_t kept_from_newer() const { return kept_from_newer_; }
+    // The list finish() would write, without writing it (what an import's check tells).
+    MergedFixtures merged(const std::vector<std::vector<Fixture>>& newer) const;
     // What kept fixtures.lst from being read or written, if anything did.
     const std::optional<FileError>& problem() const { return problem_; }
 
 private:
     void start(const std::vector<GameIdentity>& games, const WriteLock& held);
+    std::vector<Fixture> after_take_offs(std::size_t& taken) const;
     SeasonFolder& season_;
     std::vector<Fixture> fixtures_;         // the list with what was pending settled
     std::vector<PendingTakeOff> pending_;   // the games' take-offs
     SeasonOrder order_;
+    bool readable_ = false;  // fixtures.lst was read, or there is none
     bool started_ = false;
     std::size_t taken_off_ = 0;
+    std::size_t kept_from_newer_ = 0;
     std::optional<FileError> problem_;
 };
 

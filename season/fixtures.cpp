@@ -77,6 +77,35 @@ std::vector<GameIdentity> newly_stored(const std::vector<GameIdentity>& before, 
     return stored;
 }
 
+MergedFixtures with_newer_fixtures(std::vector<Fixture> kept, const std::vector<std::vector<Fixture>>& newer,
+                                   std::span<const GameIdentity> stored) {
+    std::set<std::tuple<std::int8_t, std::int8_t, std::string, std::string>> played;
+    for (const GameIdentity& game : stored) played.emplace(game.day, game.month, game.home, game.guest);
+    // Each pair's fixtures come from the last list that names the pair.
+    std::map<Pair, std::size_t> last_list;
+    for (std::size_t i = 0; i < newer.size(); ++i) {
+        for (const Fixture& f : newer[i]) last_list[{f.home, f.guest}] = i;
+    }
+    auto is_played = [&played](const Fixture& f) {
+        return f.date_known() && played.count(std::make_tuple(f.day, f.month, f.home, f.guest)) != 0;
+    };
+    MergedFixtures merged;
+    for (Fixture& f : kept) {
+        if (last_list.count({f.home, f.guest}) == 0 && !is_played(f)) merged.fixtures.push_back(std::move(f));
+    }
+    const std::size_t old_count = merged.fixtures.size();
+    for (std::size_t i = 0; i < newer.size(); ++i) {
+        std::set<std::tuple<std::int8_t, std::int8_t, std::string, std::string>> listed;
+        for (const Fixture& f : newer[i]) {
+            if (last_list[{f.home, f.guest}] != i) continue;
+            if (is_played(f) || (f.date_known() && !listed.emplace(f.day, f.month, f.home, f.guest).second)) continue;
+            merged.fixtures.push_back(f);
+        }
+    }
+    merged.from_newer = merged.fixtures.size() - old_count;
+    return merged;
+}
+
 std::vector<Fixture> double_round_robin_rest(std::span<const std::string> teams, std::span<const GameIdentity> stored) {
     std::set<Pair> played;
     for (const GameIdentity& game : stored) played.emplace(game.home, game.guest);

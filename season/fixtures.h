@@ -3,6 +3,7 @@
 // stores, and the rest of a double round robin where no list is kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,6 +48,20 @@ bool is_overdue(const Fixture& fixture, RecordDate last_played, const SeasonOrde
 // on another within the change is that game re-dated, not a new one: it stores nothing,
 // so that a second meeting of the pair keeps its fixture.
 std::vector<GameIdentity> newly_stored(const std::vector<GameIdentity>& before, const std::vector<GameIdentity>& after);
+
+// The list an import leaves.
+struct MergedFixtures {
+    std::vector<Fixture> fixtures;
+    std::size_t from_newer = 0;  // how many of them the newer lists gave
+};
+// `kept` (the list as it was, the fixtures of the games the import newly stores taken
+// off) with each pair (home, guest) that a newer list names given that list's fixtures of
+// it in place of the old ones: a re-dated fixture moves, and none is kept twice. The newer
+// lists count in their order, a later one over an earlier one. A fixture of a game that
+// `stored` holds (same date, home and guest) has been played: it is left out, old or new,
+// and so is a second copy of a dated fixture within one list.
+MergedFixtures with_newer_fixtures(std::vector<Fixture> kept, const std::vector<std::vector<Fixture>>& newer,
+                                   std::span<const GameIdentity> stored);
 
 // The rest of a double round robin among `teams`: every pair meets once at each ground, so
 // each ordered pair of two teams that `stored` holds no game of is one fixture, date

@@ -109,6 +109,13 @@ void tell_renames_unused(Console& c, const ImportPlan& plan, const ImportRequest
 }
 
 std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool check_only) {
+    // A file of fixtures alone: only they go in.
+    if (added.days == 0 && added.games_left_out == 0 && added.games_corrected == 0 && added.fixtures_kept != 0) {
+        std::string text = check_only ? "Would keep " : "Kept ";
+        text.append(count_of(added.fixtures_kept, "fixture", "fixtures")).append(" in ").append(FIXTURE_FILE);
+        text.append(" from ").append(files_text(plan));
+        return check_only ? text.append("; nothing was written") : text;
+    }
     std::string text = check_only ? "Would add " : "Added ";
     text.append(count_of(added.days, "day", "days")).append(", ").append(count_of(added.games, "game", "games"));
     text.append(" from ").append(files_text(plan));
@@ -124,9 +131,9 @@ std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool ch
         text.append(plan.games_shared == 1 ? " that more than one row gives was counted once"
                                            : " that more than one row gives were counted once");
     }
-    if (plan.not_played != 0) {
-        text.append("; ").append(count_of(plan.not_played, "game", "games"));
-        text.append(plan.not_played == 1 ? " not played was left out" : " not played were left out");
+    if (added.fixtures_kept != 0) {
+        text.append("; ").append(count_of(added.fixtures_kept, "fixture", "fixtures"));
+        text.append(check_only ? " would be kept in " : " kept in ").append(FIXTURE_FILE);
     }
     if (check_only) text.append("; nothing was written");
     return text;
@@ -175,7 +182,7 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     order_files_by_first_date(plan);
     take_each_game_once(plan);
     if (problems_refused(c, plan)) return 1;
-    if (plan.games == 0) {
+    if (plan.games == 0 && plan.fixtures.empty()) {
         write_line(c, Colour::red, "Nothing added: " + files_text(plan) + " holds no games" +
                                        (plan.not_played != 0 ? " that were played" : ""));
         return 1;
@@ -190,6 +197,7 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     add.make_season = !std::filesystem::exists(season.results_path(), error);
     add.team_list = teams.bytes;
     add.team_list_seen = teams.seen;
+    add.fixtures = fixture_lists(plan);
     const AddedDays added = add_imported_days(season, plan, add, &c);
     if (c.interrupt_pending()) {
         c.say_after_interrupt(Colour::white, stored_text(teams, added));
@@ -202,6 +210,10 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     if (added.stray_bytes != 0)
         write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(added.stray_bytes, "byte", "bytes") +
                                        "); it is left out");
+    if (added.fixtures_problem) {
+        report_file_error(c, *added.fixtures_problem);
+        write_line(c, Colour::red, std::string(FIXTURE_FILE) + " was left as it was");
+    }
     tell_changes(c, teams, added, request.check_only);
     write_line(c, Colour::green, summary_text(plan, added, request.check_only));
     return 0;

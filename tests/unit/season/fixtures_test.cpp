@@ -86,6 +86,27 @@ TEST(Fixtures, AChangeNewlyStoresTheGamesItAddsAndNotTheOnesItRedates) {
     for (const Case& c : cases) EXPECT_EQ(newly_stored(c.before, c.after), c.stored) << c.what;
 }
 
+// A newer list takes the place of the old one for the pairs it names; the others stay.
+TEST(Fixtures, ANewerListReplacesThePairsItNames) {
+    const std::vector<Fixture> old = {fixture(14, 3, "A", "B"), fixture(21, 3, "A", "C"), fixture(0, 0, "C", "A"),
+                                      fixture(1, 4, "B", "C")};
+    const std::vector<Fixture> newer = {fixture(28, 3, "A", "B"), fixture(5, 4, "C", "A", FixtureStatus::postponed),
+                                        fixture(5, 4, "C", "A"), fixture(0, 0, "D", "A"), fixture(0, 0, "D", "A"),
+                                        fixture(2, 4, "B", "D")};
+    const std::vector<GameIdentity> stored = {game(1, 4, "B", "C"), game(2, 4, "B", "D")};
+    const MergedFixtures merged = with_newer_fixtures(old, {newer}, stored);
+    EXPECT_EQ(merged.fixtures,
+              (std::vector<Fixture>{fixture(21, 3, "A", "C"), fixture(28, 3, "A", "B"),
+                                    fixture(5, 4, "C", "A", FixtureStatus::postponed), fixture(0, 0, "D", "A"),
+                                    fixture(0, 0, "D", "A")}))
+        << "re-dated A-B moves, C-A is kept once, two meetings of D-A at dates unknown stay two, played games go";
+    EXPECT_EQ(merged.from_newer, 4u);
+    // Of two lists the later one counts for the pairs both name.
+    const MergedFixtures twice = with_newer_fixtures({}, {{fixture(1, 3, "A", "B")}, {fixture(8, 3, "A", "B")}}, {});
+    EXPECT_EQ(twice.fixtures, (std::vector<Fixture>{fixture(8, 3, "A", "B")}));
+    EXPECT_EQ(with_newer_fixtures(old, {}, {}).fixtures, (std::vector<Fixture>{old[0], old[1], old[2], old[3]}));
+}
+
 TEST(Fixtures, ADoubleRoundRobinLacksEveryPairAtEachGroundNotYetStored) {
     const std::vector<std::string> teams = {"A", "B", "C", "B"};
     const std::vector<GameIdentity> stored = {game(1, 3, "A", "B"), game(2, 3, "A", "B"), game(3, 3, "C", "A"),

@@ -341,7 +341,7 @@ struct ImportScreen {
 };
 
 const std::string EPL_ROWS = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Liverpool,Norwich City,4,1\n"
-                             "10/08/2019,Norwich City,Liverpool,0,1\n10/08/2019,Chelsea FC,Everton FC,,\n";
+                             "10/08/2019,Norwich City,Liverpool,0,1\n17/08/2019,Liverpool,Norwich City,,\n";
 
 TEST(KorvelimportScreen, AFreshFolderGetsItsSeasonAndTeamList) {
     ImportScreen s;
@@ -354,10 +354,10 @@ TEST(KorvelimportScreen, AFreshFolderGetsItsSeasonAndTeamList) {
     EXPECT_EQ(s.text(),
               "Would make results.kln for a new season\nWould keep the season's first day, 2019-08-09, in season.cfg\n"
               "Would make teamlist.lst of 2 teams\n"
-              "Would add 2 days, 2 games from E0.csv; 1 game not played was left out; nothing was written\n"
+              "Would add 2 days, 2 games from E0.csv; 1 fixture would be kept in fixtures.lst; nothing was written\n"
               "Made results.kln for a new season\nKept the season's first day, 2019-08-09, in season.cfg\n"
               "Made teamlist.lst of 2 teams\n"
-              "Added 2 days, 2 games from E0.csv; 1 game not played was left out\n");
+              "Added 2 days, 2 games from E0.csv; 1 fixture kept in fixtures.lst\n");
     EXPECT_EQ(s.t.screen().colour_at("Added 2 days"), Colour::green);
     EXPECT_EQ(test::read_file(s.t.folder / "teamlist.lst"), "2\r\nLiverpool\r\nNorwich City\r\n");
     const std::vector<DayRecord> records = test::read_results(s.t.folder / "results.kln");
@@ -372,7 +372,7 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
     test::write_results(s.t.folder / "results.kln", {sentinel_record()});
     const std::string before = test::read_file(s.t.folder / "results.kln");
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS), 1);
-    EXPECT_EQ(s.text(), "'Liverpool' (2 rows): not in teamlist.lst; closest: --rename 'Liverpool=Liverpool FC'\n"
+    EXPECT_EQ(s.text(), "'Liverpool' (3 rows): not in teamlist.lst; closest: --rename 'Liverpool=Liverpool FC'\n"
                         "Nothing added: 1 name is not in teamlist.lst. Map a name to a listed one with "
                         "--rename 'FROM=TO', or add the names to the list with --add-teams\n");
     EXPECT_EQ(s.t.screen().colour_at("Nothing added"), Colour::red);
@@ -382,7 +382,7 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS), 0);
     EXPECT_NE(s.text().find("No file has the name 'Arsenal' that --rename changes\n"
                             "Kept the season's first day, 2019-08-09, in season.cfg\n"
-                            "Added 2 days, 2 games from E0.csv; 1 game not played was left out\n"),
+                            "Added 2 days, 2 games from E0.csv; 1 fixture kept in fixtures.lst\n"),
               std::string::npos)
         << s.text();
     EXPECT_EQ(test::games_text(test::read_results(s.t.folder / "results.kln").at(1)), "9.8: Liverpool FC-Norwich City 4:1");
@@ -391,14 +391,14 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
     s.request.renames.clear();
     s.request.add_teams = true;
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS + "11/08/2019,Arsenal FC,Liverpool,1,1\n"), 1);
-    EXPECT_NE(s.text().find("'Liverpool FC' (in teamlist.lst) and 'Liverpool' (3 rows) look like one team: "
+    EXPECT_NE(s.text().find("'Liverpool FC' (in teamlist.lst) and 'Liverpool' (4 rows) look like one team: "
                             "--rename 'Liverpool=Liverpool FC'\n"),
               std::string::npos)
         << s.text();
     s.request.distinct = true;
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS + "11/08/2019,Arsenal FC,Liverpool,1,1\n"), 0);
     EXPECT_NE(s.text().find("Added 2 teams to teamlist.lst (the old list is kept as teamlist.lst.bak)\n"
-                            "Added 3 days, 3 games from E0.csv; 1 game not played was left out\n"),
+                            "Added 3 days, 3 games from E0.csv; 1 fixture kept in fixtures.lst\n"),
               std::string::npos)
         << s.text();
     EXPECT_EQ(test::read_file(s.t.folder / "teamlist.lst"), "4\r\nLiverpool FC\r\nNorwich City\r\nArsenal FC\r\nLiverpool\r\n");
@@ -418,8 +418,8 @@ TEST(KorvelimportScreen, BadRowsAndFilesOfNoShapeChangeNothing) {
     EXPECT_NE(s.text().find("odd.csv is not a file of results korvelimport reads: expected korvelcsv's header"),
               std::string::npos)
         << s.text();
-    EXPECT_EQ(s.run("none.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,A,B,,\n"), 1);
-    EXPECT_NE(s.text().find("Nothing added: none.csv holds no games that were played\n"), std::string::npos) << s.text();
+    EXPECT_EQ(s.run("none.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n\n"), 1);
+    EXPECT_NE(s.text().find("Nothing added: none.csv holds no games\n"), std::string::npos) << s.text();
     EXPECT_FALSE(std::filesystem::exists(s.t.folder / "results.kln"));
     EXPECT_FALSE(std::filesystem::exists(s.t.folder / "teamlist.lst"));
 }

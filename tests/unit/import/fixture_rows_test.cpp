@@ -1,0 +1,120 @@
+// Games still to play in published files: JSON matches without a score, football rows with
+// empty score cells and files of fixtures, kept in the plan with their dates and status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "import/published_rows.h"
+#include "import/results_source.h"
+
+namespace korvel {
+namespace {
+
+ImportPlan read_plan(std::string_view text, ImportOptions options = {}) {
+    ImportPlan plan;
+    plan.files.push_back("f.csv");
+    const std::optional<ImportShape> shape = find_shape(text, options);
+    EXPECT_TRUE(shape.has_value()) << text;
+    if (shape) read_results_text(text, *shape, 0, options, plan);
+    return plan;
+}
+
+// "14.3 Arsenal-Chelsea postponed (line 4)", one a line.
+std::string fixtures_of(const ImportPlan& plan) {
+    std::string text;
+    for (const PlannedFixture& f : plan.fixtures) {
+        const SeasonGame& game = f.game.game;
+        text.append(game.month == 0 ? "unknown" : std::to_string(game.day) + "." + std::to_string(game.month));
+        text.append(" ").append(plan.names.name(game.home())).append("-").append(plan.names.name(game.guest()));
+        text.append(" ").append(fixture_status_word(f.status));
+        text.append(" (line ").append(std::to_string(f.game.line)).append(")\n");
+    }
+    return text;
+}
+
+std::string problems_of(const ImportPlan& plan) {
+    std::string text;
+    for (const std::string& problem : plan.problems) text.append(problem).append("\n");
+    return text;
+}
+
+TEST(FixtureRows, JsonMatchesWithoutAScoreAreFixturesWithTheirStatus) {
+    const ImportPlan plan = read_plan(R"({"matches": [
+      {"date": "2026-03-05", "team1": "A", "team2": "B", "score": {"ft": [2, 1]}},
+      {"date": "2026-03-14", "team1": " C ", "team2": "A", "score": {}},
+      {"date": "2026-03-21", "team1": "B", "team2": "C", "score": {}, "status": "postponed"},
+      {"date": "2026-03-22", "team1": "B", "team2": "A", "score": {}, "status": "Cancelled"},
+      {"team1": "A", "team2": "C", "score": {"ht": [0, 0]}},
+      {"date": "2026-04-01", "team1": "C", "team2": "B", "status": "awarded"}
+    ]})");
+    ASSERT_TRUE(plan.ok()) << problems_of(plan);
+    EXPECT_EQ(plan.games, 1u);
+    EXPECT_EQ(fixtures_of(plan), "14.3 C-A scheduled (line 3)\n21.3 B-C postponed (line 4)\n"
+                                 "22.3 B-A cancelled (line 5)\nunknown A-C scheduled (line 6)\n"
+                                 "1.4 C-B scheduled (line 7)\n");
+}
+
+TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
+    const ImportPlan football = read_plan("Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\n"
+                                          "E0,09/08/2025,Liverpool,Bournemouth,4,2\r\n"
+                                          "E0,14/03/2026,Burnley,Bournemouth,,\r\n");
+    ASSERT_TRUE(football.ok()) << problems_of(football);
+    EXPECT_EQ(fixtures_of(football), "14.3 Burnley-Bournemouth scheduled (line 3)\n");
+
+    const std::string file = "Round;Date;HomeTeam;AwayTeam;Status\n"
+                             "30;2026-03-14;Arsenal;Everton;\n"
+                             "31;21/03/2026;Man City;Crystal Palace;postponed\n"
+                             "32;;Leeds;Wolves;\n";
+    EXPECT_EQ(find_shape(file, {}), ImportShape::fixtures_csv);
+    EXPECT_EQ(shape_named("fixtures-csv"), ImportShape::fixtures_csv);
+    const ImportPlan fixtures = read_plan(file);
+    ASSERT_TRUE(fixtures.ok()) << problems_of(fixtures);
+    EXPECT_EQ(fixtures.games, 0u);
+    EXPECT_EQ(fixtures_of(fixtures), "14.3 Arsenal-Everton scheduled (line 2)\n"
+                                     "21.3 Man City-Crystal Palace postponed (line 3)\n"
+                                     "unknown Leeds-Wolves scheduled (line 4)\n");
+    ImportOptions us;
+    us.month_first = true;
+    EXPECT_EQ(fixtures_of(read_plan("date,home,guest\n03/21/2026,A,B\n", us)), "21.3 A-B scheduled (line 2)\n");
+    EXPECT_FALSE(find_shape("Date,HomeTeam,AwayTeam,FTHG\n", {})) << "a score column: not a file of fixtures";
+}
+
+// The rows of fixtures are held to the rules of the rows of games: a bad date or name, or
+// a team against itself, is a problem with its line, and nothing of the plan is kept.
+TEST(FixtureRows, ABadRowOfAFixtureIsAProblem) {
+    struct Case { std::string row; std::string problem; };
+    const std::vector<Case> cases = {
+        {"31/04/2026,A,B", "f.csv line 2: Date '31/04/2026' is not a date of the calendar written yyyy-mm-dd, "
+                           "dd/mm/yyyy or dd/mm/yy or dd.mm.yyyy"},
+        {"01/04/2026,,B", "f.csv line 2: HomeTeam is empty: a game needs both teams"},
+        {"01/04/2026,A\x1b,B", "f.csv line 2: HomeTeam 'A?' holds a control character"},
+        {"01/04/2026,A, A ", "f.csv line 2: HomeTeam and AwayTeam are both 'A': a team does not play itself"},
+    };
+    for (const Case& c : cases) {
+        const ImportPlan plan = read_plan("Date,HomeTeam,AwayTeam\n" + c.row + "\n01/05/2026,C,D\n");
+        EXPECT_EQ(problems_of(plan), c.problem + "\n") << c.row;
+        EXPECT_TRUE(plan.fixtures.empty()) << c.row;
+    }
+}
+
+TEST(FixtureRows, RenamesAndTheNamesInUseTakeTheFixturesToo) {
+    ImportPlan plan = read_plan("Date,HomeTeam,AwayTeam,FTHG,FTAG\n01/03/2026,A,B,1,0\n08/03/2026,Newcomer,A,,\n");
+    ASSERT_TRUE(plan.ok()) << problems_of(plan);
+    const std::map<std::string, std::string> itself = {{"Newcomer", "A"}};
+    const std::optional<ImportedGame> game = game_renamed_into_itself(plan, itself);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->line, 3u);
+    rename_teams(plan, {{"Newcomer", "Newcomer FC"}});
+    EXPECT_EQ(fixtures_of(plan), "8.3 Newcomer FC-A scheduled (line 3)\n");
+}
+
+TEST(FixtureRows, PublishedStatusWords) {
+    for (const char* word : {"postponed", "POSTPONED", " Suspended ", "abandoned", "delayed"})
+        EXPECT_EQ(published_status(word), FixtureStatus::postponed) << word;
+    for (const char* word : {"cancelled", "Canceled"}) EXPECT_EQ(published_status(word), FixtureStatus::cancelled) << word;
+    for (const char* word : {"", "scheduled", "TIMED", "awarded"}) EXPECT_EQ(published_status(word), FixtureStatus::scheduled) << word;
+}
+
+}  // namespace
+}  // namespace korvel
