@@ -1,8 +1,8 @@
 // fixtures.lst beside results.kln through a crash or a power loss at any system call of a
-// day added with key 2 or an edit (support/crash_states.h): in every state the list reads
-// whole; while results.kln lacks the new game every fixture is listed; once results.kln
-// holds it, the list as the next run settles it lacks the game's fixture; after the next
-// screen the file itself lacks it. And the next run does take it off.
+// day added with key 2, an edit or an import (support/crash_states.h): in every state the
+// list reads whole; while results.kln lacks the new game every fixture is listed; once
+// results.kln holds it, the list as the next run settles it lacks the game's fixture; after
+// the next screen the file itself lacks it. And the next run does take it off.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,7 +45,13 @@ struct Case {
     const char* what;
     const char* typed;
     std::vector<Fixture> left;  // the list once the new game is stored
+    const char* program = KORVEL2_PATH;
+    std::vector<std::string> arguments = {};
+    const char* told = "      WELCOME TO KORVEL2\n";  // the next screen, once the list is written
 };
+
+// A file of one new game for korvelimport, beside the season.
+constexpr const char* NEW_GAME_CSV = "new.csv";
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
@@ -54,6 +60,7 @@ const std::vector<Case> CASES = {
     {"Add", "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {FIXTURES[1], FIXTURES[2], FIXTURES[3]}},
     // 5.10's Gamma-Alpha becomes Beta-Gamma 3:4.
     {"EditAGame", "6\n5\n10\n2\n1\n2\n3\n3\n4\nn\n\n9\n", {FIXTURES[0], FIXTURES[1], FIXTURES[2]}},
+    {"Import", "", {FIXTURES[1], FIXTURES[2], FIXTURES[3]}, KORVELIMPORT_PATH, {NEW_GAME_CSV}, "Added 1 day"},
 };
 
 // The list of a state, settled as the next run settles it.
@@ -94,7 +101,7 @@ struct Replay {
 Replay replay(const Case& c, const test::RecordedRun& run, const FolderFiles& after) {
     const std::string old_results = test::files_of(run.before).at(RESULTS_FILE);
     const std::string new_results = after.at(RESULTS_FILE);
-    const std::size_t told_at = test::calls_until_shown(run.calls, "      WELCOME TO KORVEL2\n");
+    const std::size_t told_at = test::calls_until_shown(run.calls, c.told);
     Replay found;
     test::for_each_crash_state(run.before, run.calls, [&](const CrashState& state) {
         ++found.states;
@@ -112,7 +119,8 @@ Replay replay(const Case& c, const test::RecordedRun& run, const FolderFiles& af
 
 test::RecordedRun run_case(const Case& c, const fs::path& folder, FolderFiles& after) {
     write_season(folder);
-    test::RecordedRun run = test::run_recorded(KORVEL2_PATH, folder, c.typed, {});
+    test::write_file(folder / NEW_GAME_CSV, "Date,HomeTeam,AwayTeam,FTHG,FTAG\n12/10/2025,Alpha,Beta,87,80\n");
+    test::RecordedRun run = test::run_recorded(c.program, folder, c.typed, c.arguments);
     after = test::files_of(test::snapshot_folder(folder));
     return run;
 }
