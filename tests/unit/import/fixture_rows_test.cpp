@@ -7,18 +7,13 @@
 
 #include "import/published_rows.h"
 #include "import/results_source.h"
+#include "support/import_plans.h"
 
 namespace korvel {
 namespace {
 
-ImportPlan read_plan(std::string_view text, ImportOptions options = {}) {
-    ImportPlan plan;
-    plan.files.push_back("f.csv");
-    const std::optional<ImportShape> shape = find_shape(text, options);
-    EXPECT_TRUE(shape.has_value()) << text;
-    if (shape) read_results_text(text, *shape, 0, options, plan);
-    return plan;
-}
+using test::problems_of;
+using test::plan_of;
 
 // "14.3 Arsenal-Chelsea postponed (line 4)", one a line.
 std::string fixtures_of(const ImportPlan& plan) {
@@ -33,14 +28,8 @@ std::string fixtures_of(const ImportPlan& plan) {
     return text;
 }
 
-std::string problems_of(const ImportPlan& plan) {
-    std::string text;
-    for (const std::string& problem : plan.problems) text.append(problem).append("\n");
-    return text;
-}
-
 TEST(FixtureRows, JsonMatchesWithoutAScoreAreFixturesWithTheirStatus) {
-    const ImportPlan plan = read_plan(R"({"matches": [
+    const ImportPlan plan = plan_of(R"({"matches": [
       {"date": "2026-03-05", "team1": "A", "team2": "B", "score": {"ft": [2, 1]}},
       {"date": "2026-03-14", "team1": " C ", "team2": "A", "score": {}},
       {"date": "2026-03-21", "team1": "B", "team2": "C", "score": {}, "status": "postponed"},
@@ -56,7 +45,7 @@ TEST(FixtureRows, JsonMatchesWithoutAScoreAreFixturesWithTheirStatus) {
 }
 
 TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
-    const ImportPlan football = read_plan("Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\n"
+    const ImportPlan football = plan_of("Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\n"
                                           "E0,09/08/2025,Liverpool,Bournemouth,4,2\r\n"
                                           "E0,14/03/2026,Burnley,Bournemouth,,\r\n");
     ASSERT_TRUE(football.ok()) << problems_of(football);
@@ -68,7 +57,7 @@ TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
                              "32;;Leeds;Wolves;\n";
     EXPECT_EQ(find_shape(file, {}), ImportShape::fixtures_csv);
     EXPECT_EQ(shape_named("fixtures-csv"), ImportShape::fixtures_csv);
-    const ImportPlan fixtures = read_plan(file);
+    const ImportPlan fixtures = plan_of(file);
     ASSERT_TRUE(fixtures.ok()) << problems_of(fixtures);
     EXPECT_EQ(fixtures.games, 0u);
     EXPECT_EQ(fixtures_of(fixtures), "14.3 Arsenal-Everton scheduled (line 2)\n"
@@ -76,7 +65,7 @@ TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
                                      "unknown Leeds-Wolves scheduled (line 4)\n");
     ImportOptions us;
     us.month_first = true;
-    EXPECT_EQ(fixtures_of(read_plan("date,home,guest\n03/21/2026,A,B\n", us)), "21.3 A-B scheduled (line 2)\n");
+    EXPECT_EQ(fixtures_of(plan_of("date,home,guest\n03/21/2026,A,B\n", us)), "21.3 A-B scheduled (line 2)\n");
     EXPECT_FALSE(find_shape("Date,HomeTeam,AwayTeam,FTHG\n", {})) << "a score column: not a file of fixtures";
 }
 
@@ -92,14 +81,14 @@ TEST(FixtureRows, ABadRowOfAFixtureIsAProblem) {
         {"01/04/2026,A, A ", "f.csv line 2: HomeTeam and AwayTeam are both 'A': a team does not play itself"},
     };
     for (const Case& c : cases) {
-        const ImportPlan plan = read_plan("Date,HomeTeam,AwayTeam\n" + c.row + "\n01/05/2026,C,D\n");
+        const ImportPlan plan = plan_of("Date,HomeTeam,AwayTeam\n" + c.row + "\n01/05/2026,C,D\n");
         EXPECT_EQ(problems_of(plan), c.problem + "\n") << c.row;
         EXPECT_TRUE(plan.fixtures.empty()) << c.row;
     }
 }
 
 TEST(FixtureRows, RenamesAndTheNamesInUseTakeTheFixturesToo) {
-    ImportPlan plan = read_plan("Date,HomeTeam,AwayTeam,FTHG,FTAG\n01/03/2026,A,B,1,0\n08/03/2026,Newcomer,A,,\n");
+    ImportPlan plan = plan_of("Date,HomeTeam,AwayTeam,FTHG,FTAG\n01/03/2026,A,B,1,0\n08/03/2026,Newcomer,A,,\n");
     ASSERT_TRUE(plan.ok()) << problems_of(plan);
     const std::map<std::string, std::string> itself = {{"Newcomer", "A"}};
     const std::optional<ImportedGame> game = game_renamed_into_itself(plan, itself);

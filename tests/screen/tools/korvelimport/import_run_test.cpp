@@ -19,20 +19,15 @@
 #include "import/published_rows.h"
 #include "import/results_source.h"
 #include "import/team_names_check.h"
+#include "support/import_plans.h"
 #include "support/screen.h"
 #include "tools/korvelimport/import_run.h"
 
 namespace korvel {
 namespace {
 
-ImportPlan plan_of(std::string_view text, ImportOptions options = {}) {
-    ImportPlan plan;
-    plan.files.push_back("f.csv");
-    const std::optional<ImportShape> shape = find_shape(text, options);
-    EXPECT_TRUE(shape.has_value()) << text;
-    if (shape) read_results_text(text, *shape, 0, options, plan);
-    return plan;
-}
+using test::plan_of;
+using test::problems_of;
 
 // "d.m: home-guest a:b [OT] | ..." for each day of a plan.
 std::string days_of(const ImportPlan& plan) {
@@ -47,12 +42,6 @@ std::string days_of(const ImportPlan& plan) {
         }
         text.append("\n");
     }
-    return text;
-}
-
-std::string problems_of(const ImportPlan& plan) {
-    std::string text;
-    for (const std::string& problem : plan.problems) text.append(problem).append("\n");
     return text;
 }
 
