@@ -1,6 +1,7 @@
 #include "season/place_search.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "season/max_flow.h"
@@ -103,15 +104,18 @@ struct SearchGame {
     std::uint32_t home = 0;
     std::uint32_t guest = 0;
     std::uint32_t pair = 0;  // games of one pair of teams share a number
-    std::vector<GameOutcome> outcomes;
+    const std::vector<GameOutcome>* outcomes = nullptr;  // the useful ones for its sides' pulls
     std::int64_t home_most = 0;
     std::int64_t guest_most = 0;
 };
 
 class EndingSearch {
 public:
+    // Ordered for the search, or left in their order for the relaxations alone.
     EndingSearch(const std::vector<std::int64_t>& points, const std::vector<RemainingGame>& games,
-                 const std::vector<PointsBounds>& bounds, const PointsRule& rule);
+                 const std::vector<PointsBounds>& bounds, const PointsRule& rule, bool ordered);
+    EndingSearch(const EndingSearch&) = delete;
+    EndingSearch& operator=(const EndingSearch&) = delete;
     bool relaxed_ok(std::size_t from) const { return upper_relaxation_ok(from) && lower_relaxation_ok(from); }
     bool all_fit() const;
     Found search(Deadline& deadline) { return all_fit() && relaxed_ok(0) ? step(0, deadline) : Found::no; }
@@ -129,6 +133,7 @@ private:
     Found step(std::size_t at, Deadline& deadline);
 
     const std::vector<PointsBounds>& bounds_;
+    std::array<std::vector<GameOutcome>, 16> useful_;  // by the pulls of home and guest
     std::vector<Pull> pulls_;
     std::vector<std::int64_t> current_;
     std::vector<std::int64_t> room_;  // the most points each team can still get from the games searched
@@ -137,22 +142,28 @@ private:
 };
 
 EndingSearch::EndingSearch(const std::vector<std::int64_t>& points, const std::vector<RemainingGame>& games,
-                           const std::vector<PointsBounds>& bounds, const PointsRule& rule)
+                           const std::vector<PointsBounds>& bounds, const PointsRule& rule, bool ordered)
     : bounds_(bounds), current_(points), room_(points.size(), 0) {
     const std::vector<GameOutcome> all = game_outcomes(rule);
+    for (std::size_t home = 0; home < 4; ++home) {
+        for (std::size_t guest = 0; guest < 4; ++guest) {
+            useful_[home * 4 + guest] = useful_outcomes(all, static_cast<Pull>(home), static_cast<Pull>(guest));
+        }
+    }
     for (const PointsBounds& b : bounds) pulls_.push_back(pull_of(b));
     std::vector<std::pair<std::uint64_t, std::size_t>> keyed;
     for (const RemainingGame& game : games) {
         if (game.home == game.guest) continue;
         const Pull home = pulls_[game.home], guest = pulls_[game.guest];
         if (home == Pull::free && guest == Pull::free) continue;
-        SearchGame g{game.home, game.guest, 0, useful_outcomes(all, home, guest), 0, 0};
-        if (g.outcomes.size() == 1) {
-            current_[game.home] += g.outcomes[0].home;
-            current_[game.guest] += g.outcomes[0].guest;
+        SearchGame g{game.home, game.guest, 0,
+                     &useful_[static_cast<std::size_t>(home) * 4 + static_cast<std::size_t>(guest)], 0, 0};
+        if (g.outcomes->size() == 1) {
+            current_[game.home] += g.outcomes->front().home;
+            current_[game.guest] += g.outcomes->front().guest;
             continue;
         }
-        for (const GameOutcome& o : g.outcomes) {
+        for (const GameOutcome& o : *g.outcomes) {
             g.home_most = std::max(g.home_most, o.home);
             g.guest_most = std::max(g.guest_most, o.guest);
         }
@@ -166,11 +177,11 @@ EndingSearch::EndingSearch(const std::vector<std::int64_t>& points, const std::v
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         if (i == 0 || keyed[i].first != keyed[i - 1].first) {
             const SearchGame& g = games_[keyed[i].second];
-            pairs_.push_back(pair_facts(g.home, g.guest, g.outcomes));
+            pairs_.push_back(pair_facts(g.home, g.guest, *g.outcomes));
         }
         games_[keyed[i].second].pair = static_cast<std::uint32_t>(pairs_.size() - 1);
     }
-    order_games();
+    if (ordered) order_games();
 }
 
 bool EndingSearch::all_fit() const {
@@ -202,8 +213,8 @@ void EndingSearch::order_games() {
 // The game's outcomes, the one that leaves its tighter side the most slack first.
 std::vector<GameOutcome> EndingSearch::tries(const SearchGame& game) const {
     std::vector<std::pair<std::int64_t, std::size_t>> scored;
-    for (std::size_t i = 0; i < game.outcomes.size(); ++i) {
-        const GameOutcome& o = game.outcomes[i];
+    for (std::size_t i = 0; i < game.outcomes->size(); ++i) {
+        const GameOutcome& o = (*game.outcomes)[i];
         const PointsBounds& h = bounds_[game.home];
         const PointsBounds& g = bounds_[game.guest];
         const std::int64_t home = current_[game.home] + o.home, guest = current_[game.guest] + o.guest;
@@ -213,7 +224,7 @@ std::vector<GameOutcome> EndingSearch::tries(const SearchGame& game) const {
     }
     std::sort(scored.begin(), scored.end());
     std::vector<GameOutcome> ordered;
-    for (const auto& s : scored) ordered.push_back(game.outcomes[s.second]);
+    for (const auto& s : scored) ordered.push_back((*game.outcomes)[s.second]);
     return ordered;
 }
 
@@ -309,13 +320,13 @@ bool EndingSearch::lower_relaxation_ok(std::size_t from) const {
 
 Found ending_within(const std::vector<std::int64_t>& points, const std::vector<RemainingGame>& games,
                     const std::vector<PointsBounds>& bounds, const PointsRule& rule, Deadline& deadline) {
-    EndingSearch search(points, games, bounds, rule);
+    EndingSearch search(points, games, bounds, rule, true);
     return search.search(deadline);
 }
 
 bool relaxation_allows(const std::vector<std::int64_t>& points, const std::vector<RemainingGame>& games,
                        const std::vector<PointsBounds>& bounds, const PointsRule& rule) {
-    const EndingSearch search(points, games, bounds, rule);
+    const EndingSearch search(points, games, bounds, rule, false);
     return search.all_fit() && search.relaxed_ok(0);
 }
 
