@@ -46,7 +46,7 @@ public:
 
 private:
     void fix_the_teams_games(std::uint32_t team, std::int64_t total);
-    bool allowed() const { return relaxation_allows(points_, games_, bounds_, rest_.rule); }
+    std::uint32_t more_needed(std::size_t at);
     Answer search();
     void fewest(std::size_t at, std::uint32_t above);
     void most(std::size_t at, std::uint32_t above);
@@ -153,27 +153,59 @@ void AboveSearch::leaf(std::uint32_t above) {
     }
 }
 
+// The fewest open teams from `at` on that must change sides: above the team (best) or
+// below it (worst), for the relaxation of all the rest to hold. More than are open when
+// even that is not enough.
+std::uint32_t AboveSearch::more_needed(std::size_t at) {
+    const bool best = side_ == Side::best;
+    for (std::size_t i = at; i < open_.size(); ++i) {
+        PointsBounds& bounds = bounds_[open_[i]];
+        if (best) bounds.high = line_[open_[i]] - 1;
+        else bounds.low = line_[open_[i]];
+    }
+    const Shortfall shortfall = relaxation_shortfall(points_, games_, bounds_, rest_.rule, best);
+    for (std::size_t i = at; i < open_.size(); ++i) bounds_[open_[i]] = PointsBounds{};
+    std::int64_t missing = shortfall.missing;
+    if (missing <= 0) return 0;
+    std::vector<std::int64_t> shares;
+    for (std::size_t i = at; i < open_.size(); ++i) shares.push_back(shortfall.share[open_[i]]);
+    std::sort(shares.rbegin(), shares.rend());
+    std::uint32_t needed = 0;
+    for (const std::int64_t share : shares) {
+        if (missing <= 0) break;
+        missing -= share;
+        ++needed;
+    }
+    return missing > 0 ? static_cast<std::uint32_t>(open_.size() - at + 1) : needed;
+}
+
 void AboveSearch::fewest(std::size_t at, std::uint32_t above) {
     if (above > cutoff_ || reached(side_, best_, enough_) || (best_ && above >= *best_)) return;
     if (deadline_.passed()) timed_out_ = true;
     if (timed_out_) return;
+    const std::uint32_t needed = more_needed(at);
+    if (above + needed > cutoff_ || (best_ && above + needed >= *best_)) return;
     if (at == open_.size()) return leaf(above);
     const std::uint32_t other = open_[at];
     bounds_[other].high = line_[other] - 1;
-    if (allowed()) fewest(at + 1, above);
+    fewest(at + 1, above);
     bounds_[other].high = NO_HIGH_BOUND;
     fewest(at + 1, above + 1);
 }
 
 void AboveSearch::most(std::size_t at, std::uint32_t above) {
-    const std::uint32_t could = above + static_cast<std::uint32_t>(open_.size() - at);
-    if (could < cutoff_ || reached(side_, best_, enough_) || (best_ && could <= *best_)) return;
+    const auto open = static_cast<std::uint32_t>(open_.size() - at);
+    if (above + open < cutoff_ || reached(side_, best_, enough_) || (best_ && above + open <= *best_)) return;
     if (deadline_.passed()) timed_out_ = true;
     if (timed_out_) return;
+    const std::uint32_t needed = more_needed(at);
+    if (needed > open) return;
+    const std::uint32_t could = above + open - needed;
+    if (could < cutoff_ || (best_ && could <= *best_)) return;
     if (at == open_.size()) return leaf(above);
     const std::uint32_t other = open_[at];
     bounds_[other].low = line_[other];
-    if (allowed()) most(at + 1, above + 1);
+    most(at + 1, above + 1);
     bounds_[other].low = NO_LOW_BOUND;
     most(at + 1, above);
 }

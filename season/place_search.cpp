@@ -4,6 +4,7 @@
 #include <array>
 #include <numeric>
 
+#include "season/ending_walk.h"
 #include "season/max_flow.h"
 
 namespace korvel {
@@ -116,9 +117,17 @@ public:
                  const std::vector<PointsBounds>& bounds, const PointsRule& rule, bool ordered);
     EndingSearch(const EndingSearch&) = delete;
     EndingSearch& operator=(const EndingSearch&) = delete;
-    bool relaxed_ok(std::size_t from) const { return upper_relaxation_ok(from) && lower_relaxation_ok(from); }
+    bool relaxed_ok(std::size_t from) const {
+        return upper_shortfall(from, false).missing == 0 && lower_shortfall(from, false).missing == 0;
+    }
+    Shortfall upper_shortfall(std::size_t from, bool shares) const;
+    Shortfall lower_shortfall(std::size_t from, bool shares) const;
     bool all_fit() const;
-    Found search(Deadline& deadline) { return all_fit() && relaxed_ok(0) ? step(0, deadline) : Found::no; }
+    Found search(Deadline& deadline) {
+        if (!all_fit() || !relaxed_ok(0)) return Found::no;
+        if (walk_finds()) return Found::yes;
+        return step(0, deadline);
+    }
 
 private:
     bool fits(std::uint32_t team) const {
@@ -128,9 +137,9 @@ private:
     void order_games();
     std::vector<GameOutcome> tries(const SearchGame& game) const;
     std::vector<std::int64_t> remaining_of_pairs(std::size_t from) const;
-    bool upper_relaxation_ok(std::size_t from) const;
-    bool lower_relaxation_ok(std::size_t from) const;
     Found step(std::size_t at, Deadline& deadline);
+    void choose_game(std::size_t at);
+    bool walk_finds() const;
 
     const std::vector<PointsBounds>& bounds_;
     std::array<std::vector<GameOutcome>, 16> useful_;  // by the pulls of home and guest
@@ -234,9 +243,38 @@ std::vector<std::int64_t> EndingSearch::remaining_of_pairs(std::size_t from) con
     return count;
 }
 
+// Before the search a short walk over the results, which finds most endings there are
+// sooner than the search would.
+bool EndingSearch::walk_finds() const {
+    std::vector<WalkGame> walk;
+    for (const SearchGame& game : games_) walk.push_back({game.home, game.guest, game.outcomes});
+    std::vector<std::int64_t> low, high;
+    for (const PointsBounds& b : bounds_) {
+        low.push_back(b.low);
+        high.push_back(b.high);
+    }
+    return walk_to_ending(current_, walk, low, high, 2000 + 40 * static_cast<std::uint64_t>(games_.size()));
+}
+
+// The game of the tightest team as things stand goes next (to `at`): its result is the
+// one most likely to break a bound, so the search learns soonest.
+void EndingSearch::choose_game(std::size_t at) {
+    std::size_t chosen = at;
+    std::int64_t tightest = NO_HIGH_BOUND;
+    for (std::size_t i = at; i < games_.size(); ++i) {
+        const std::int64_t key = std::min(slack(games_[i].home), slack(games_[i].guest));
+        if (key < tightest) {
+            tightest = key;
+            chosen = i;
+        }
+    }
+    std::swap(games_[at], games_[chosen]);
+}
+
 Found EndingSearch::step(std::size_t at, Deadline& deadline) {
     if (deadline.passed()) return Found::unknown;
     if (at == games_.size()) return Found::yes;
+    choose_game(at);
     const SearchGame& game = games_[at];
     room_[game.home] -= game.home_most;
     room_[game.guest] -= game.guest_most;
@@ -258,7 +296,9 @@ Found EndingSearch::step(std::size_t at, Deadline& deadline) {
 // give: a flow of those points into the room below each team's bound must carry them all.
 // With a win and a loss the only results worth trying, in steps of the points of a win,
 // this is exact; with draws it is only a bound.
-bool EndingSearch::upper_relaxation_ok(std::size_t from) const {
+Shortfall EndingSearch::upper_shortfall(std::size_t from, bool shares) const {
+    Shortfall shortfall;
+    if (shares) shortfall.share.assign(current_.size(), 0);
     const std::vector<std::int64_t> count = remaining_of_pairs(from);
     const auto bounded = [this](std::uint32_t team) { return bounds_[team].high != NO_HIGH_BOUND; };
     std::vector<std::uint32_t> used;
@@ -268,7 +308,7 @@ bool EndingSearch::upper_relaxation_ok(std::size_t from) const {
         used.push_back(p);
         unit = std::gcd(unit, pairs_[p].unit);
     }
-    if (used.empty() || unit == 0) return true;
+    if (used.empty() || unit == 0) return shortfall;
     TeamNodes nodes(current_.size(), static_cast<std::uint32_t>(2 + used.size()));
     FlowNetwork network(static_cast<std::uint32_t>(2 + used.size() + current_.size()));
     std::int64_t supply = 0;
@@ -277,18 +317,25 @@ bool EndingSearch::upper_relaxation_ok(std::size_t from) const {
         const std::int64_t games = count[used[i]];
         supply += games * pair.fewest / unit;
         network.add_edge(0, 2 + i, games * pair.fewest / unit);
+        if (shares) {
+            shortfall.share[pair.first] += games * pair.fewest / unit;
+            shortfall.share[pair.second] += games * pair.fewest / unit;
+        }
         for (const auto& [team, most] : {std::pair{pair.first, pair.first_most}, std::pair{pair.second, pair.second_most}}) {
             const auto [node, fresh] = nodes.of(team);
             network.add_edge(2 + i, node, games * most / unit);
             if (fresh) network.add_edge(node, 1, std::max<std::int64_t>(0, bounds_[team].high - current_[team]) / unit);
         }
     }
-    return network.max_flow(0, 1) == supply;
+    shortfall.missing = supply - network.max_flow(0, 1);
+    return shortfall;
 }
 
 // Teams bounded from below get at most the most points their games give: a flow of those
 // points must fill what each of them still lacks.
-bool EndingSearch::lower_relaxation_ok(std::size_t from) const {
+Shortfall EndingSearch::lower_shortfall(std::size_t from, bool shares) const {
+    Shortfall shortfall;
+    if (shares) shortfall.share.assign(current_.size(), 0);
     const std::vector<std::int64_t> count = remaining_of_pairs(from);
     const auto bounded = [this](std::uint32_t team) { return bounds_[team].low != NO_LOW_BOUND; };
     std::vector<std::uint32_t> used;
@@ -302,8 +349,9 @@ bool EndingSearch::lower_relaxation_ok(std::size_t from) const {
         if (!bounded(t) || current_[t] >= bounds_[t].low) continue;
         lacking += bounds_[t].low - current_[t];
         network.add_edge(nodes.of(t).first, 1, bounds_[t].low - current_[t]);
+        if (shares) shortfall.share[t] = bounds_[t].low - current_[t];
     }
-    if (lacking == 0) return true;
+    if (lacking == 0) return shortfall;
     for (std::uint32_t i = 0; i < used.size(); ++i) {
         const PairFacts& pair = pairs_[used[i]];
         const std::int64_t games = count[used[i]];
@@ -313,7 +361,8 @@ bool EndingSearch::lower_relaxation_ok(std::size_t from) const {
         if (first) network.add_edge(2 + i, nodes.of(pair.first).first, games * pair.first_most);
         if (second) network.add_edge(2 + i, nodes.of(pair.second).first, games * pair.second_most);
     }
-    return network.max_flow(0, 1) == lacking;
+    shortfall.missing = lacking - network.max_flow(0, 1);
+    return shortfall;
 }
 
 }  // namespace
@@ -328,6 +377,12 @@ bool relaxation_allows(const std::vector<std::int64_t>& points, const std::vecto
                        const std::vector<PointsBounds>& bounds, const PointsRule& rule) {
     const EndingSearch search(points, games, bounds, rule, false);
     return search.all_fit() && search.relaxed_ok(0);
+}
+
+Shortfall relaxation_shortfall(const std::vector<std::int64_t>& points, const std::vector<RemainingGame>& games,
+                               const std::vector<PointsBounds>& bounds, const PointsRule& rule, bool upper) {
+    const EndingSearch search(points, games, bounds, rule, false);
+    return upper ? search.upper_shortfall(0, true) : search.lower_shortfall(0, true);
 }
 
 }  // namespace korvel

@@ -47,4 +47,16 @@ Found ending_within(const std::vector<std::int64_t>& points, const std::vector<R
 bool relaxation_allows(const std::vector<std::int64_t>& points, const std::vector<RemainingGame>& games,
                        const std::vector<PointsBounds>& bounds, const PointsRule& rule);
 
+// How far a relaxation falls short, in its own units: the points (or points of a win) that
+// no flow can place, and each team's share of the network (the points of its games for the
+// teams bounded from above, what it lacks for those bounded from below). Freeing a team of
+// its bound lowers the shortfall by at most its share, so a shortfall that the largest m
+// shares cannot cover needs at least m + 1 teams freed.
+struct Shortfall {
+    std::int64_t missing = 0;
+    std::vector<std::int64_t> share;  // by team; filled only where asked for
+};
+Shortfall relaxation_shortfall(const std::vector<std::int64_t>& points, const std::vector<RemainingGame>& games,
+                               const std::vector<PointsBounds>& bounds, const PointsRule& rule, bool upper);
+
 }  // namespace korvel

@@ -136,3 +136,58 @@ TEST(PlaceBounds, NhlAsBruteForce) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// A question cut short is not proved, and what it says then still holds: no place better
+// than a best's `safe`, none worse than a worst's.
+TEST(PlaceBounds, OutOfTimeIsNotProvedAndStaysSafe) {
+    std::mt19937 random(7);
+    SeasonRest rest;
+    std::uniform_int_distribution<std::int64_t> points(20, 80);
+    for (int t = 0; t < 32; ++t) rest.points.push_back(points(random));
+    std::uniform_int_distribution<std::uint32_t> team(0, 31);
+    while (rest.games.size() < 320) {
+        const std::uint32_t home = team(random), guest = team(random);
+        if (home != guest) rest.games.push_back({home, guest});
+    }
+    const std::vector<PlaceRange> proved = place_bounds(rest, ProofLimits{std::chrono::milliseconds{60'000}});
+    const std::vector<PlaceRange> hurried = place_bounds(rest, ProofLimits{std::chrono::milliseconds{0}});
+    int unproved = 0;
+    for (std::uint32_t t = 0; t < rest.points.size(); ++t) {
+        ASSERT_TRUE(proved[t].best.proved && proved[t].worst.proved);
+        for (const auto& [fast, slow, best] : {std::tuple{hurried[t].best, proved[t].best, true},
+                                               std::tuple{hurried[t].worst, proved[t].worst, false}}) {
+            if (fast.proved) {
+                EXPECT_EQ(fast.place, slow.place);
+                continue;
+            }
+            ++unproved;
+            EXPECT_EQ(fast.place, 0u);
+            if (best) EXPECT_LE(fast.safe, slow.place);
+            else EXPECT_GE(fast.safe, slow.place);
+        }
+    }
+    EXPECT_GT(unproved, 0);
+}
+
+// Teams of which neither has a game left stand in today's order when level; a pair with a
+// game left stays open, so the tie counts for the team at its best and against it at its
+// worst.
+TEST(PlaceBounds, LevelPairsWithoutGamesKeepTodaysOrder) {
+    SeasonRest rest;
+    rest.points = {10, 10, 9, 7};
+    rest.games = {{2, 3}};
+    rest.level_order = level_order_from_today(rest, {1, 0, 2, 3});
+    const std::vector<PlaceRange> ranges = place_bounds(rest);
+    EXPECT_EQ(ranges[0].best.place, 2u);  // team 1 is ahead of it when level, and neither plays
+    EXPECT_EQ(ranges[0].worst.place, 3u);  // team 2 can reach 12
+    EXPECT_EQ(ranges[1].best.place, 1u);
+    EXPECT_EQ(ranges[1].worst.place, 2u);
+    EXPECT_EQ(ranges[3].best.place, 1u);   // 7 + 3 = 10 level with both, each tie for it
+    EXPECT_EQ(ranges[3].worst.place, 4u);
+}
+
+}  // namespace
+}  // namespace korvel

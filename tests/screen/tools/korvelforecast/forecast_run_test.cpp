@@ -2,12 +2,15 @@
 // play, on small seasons written into a scratch folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "common/text.h"
 #include "support/screen.h"
 #include "tools/korvelforecast/forecast_run.h"
+#include "tools/korvelforecast/forecast_table.h"
 
 namespace korvel {
 namespace {
@@ -153,6 +156,29 @@ TEST(Forecast, LongNamesAreCutToKeepEightyColumns) {
     const ForecastRun shown = run(folder, double_schedule());
     EXPECT_NE(shown.screen.text().find("Wolverhampton Wande…"), std::string::npos) << shown.screen.text();
     for (const std::string& line : shown.screen.lines()) EXPECT_LE(utf8_width(line), 80u) << line;
+}
+
+TEST(Forecast, APlaceNotProvedInTimeIsLeftEmpty) {
+    ForecastSeason season;
+    season.teams = {TeamStanding{"Ash", 3, 0, 1, 7, 2, 0}, TeamStanding{"Birch", 1, 2, 1, 4, 6, 0}};
+    std::vector<ForecastRow> rows(2);
+    rows[0] = {0, 1, 10, 5, 25, PlaceRange{{1, true, 1}, {0, false, 2}}};
+    rows[1] = {1, 2, 4, 5, 19, PlaceRange{{0, false, 1}, {2, true, 2}}};
+    std::istringstream in;
+    std::ostringstream out;
+    Console console(in, out, Console::Options{Console::Keys::lines, false});
+    write_forecast_csv(console, season, rows);
+    write_forecast_table(console, season, rows, Zones{}, ProofLimits{std::chrono::milliseconds{1500}});
+    console.flush();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\n1,Ash,4,3,1,0,0,7,2,5,0,10,5,25,1,\n2,Birch,4,1,1,0,2,4,6,-2,0,4,5,19,,2\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" 1 Ash                  4 3 1 0 7 2 +5  10    5   25  1–\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2 Birch                4 1 1 2 4 6 -2   4    5   19  –2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("A place left empty was not proved within 1.5 s a question: not proved.\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(Forecast, AnUnreadableSeasonIsAFileError) {
