@@ -142,7 +142,8 @@ TEST(KorvelforecastRuns, ArgumentsAndExitCodes) {
          "korvelforecast: --table: 'rugby' is not a table (football, nhl or nba); see 'korvelforecast --help'\n"},
         {{"--csv", "--fixtures"}, 2, "", "korvelforecast: --needs, --fixtures and --csv are one each: give only one "
                                          "of them; see 'korvelforecast --help'\n"},
-        {{"--fixtures", "--schedule", "double"}, 0, "unknown Arsenal FC", ""},
+        {{"--fixtures"}, 0, "14.3    Arsenal FC                 - Everton FC                   scheduled\n", ""},
+        {{"--fixtures", "--schedule", "double"}, 0, "(so --schedule double is not used)", ""},
     };
     for (const Case& c : cases) {
         const test::ProgramRun run = test::run_program(KORVELFORECAST_PATH, folder.path(), "", c.arguments);
