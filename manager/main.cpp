@@ -19,6 +19,7 @@ const korvel::ProgramDescription PROGRAM{
     "  teamlist.lst   the teams: read\n"
     "  kalen1.kln     the copy an edit leaves when it is left with 4 or finds no day\n"
     "  schedule.tbl   the last standings table: written\n"
+    "  fixtures.lst   the games still to play, if listed: a game stored takes its fixture off\n"
     "\n"
     "Exit codes: 0 done, 1 end of input or lost output, 2 a bad argument, 255 Ctrl-C.\n"
     "See korvel2(1) and korvel-files(5).\n",

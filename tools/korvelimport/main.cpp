@@ -23,9 +23,10 @@ const korvel::ProgramDescription PROGRAM{
     "once: games that results.kln or another file holds already are left out, so a file\n"
     "imported again adds nothing; a game results.kln holds with other scores is a conflict\n"
     "(nothing is added; --update corrects it). Files are taken in the order of their first\n"
-    "dates. A missing results.kln or teamlist.lst is made from the files.\n",
+    "dates. A missing results.kln or teamlist.lst is made from the files. Games not played\n"
+    "yet (no score; a CSV of Date, HomeTeam, AwayTeam alone) are kept in fixtures.lst.\n",
     {{"--check", "", "read and check everything, say what would be added, write nothing"},
-     {"--format", "SHAPE", "korvel, football-csv, json or columns (found from line 1 if not given)"},
+     {"--format", "SHAPE", "korvel, football-csv, json, columns or fixtures-csv (found from line 1 if not given)"},
      {"--columns", "LIST", "date=C,home=C,guest=C,home_score=C,guest_score=C[,overtime=C]"},
      {"--dates", "ORDER", "dmy (default) or mdy: how CSV files write dd/mm or mm/dd"},
      {"--rename", "FROM=TO", "take the name FROM of the files as TO (may be repeated)", true},
@@ -43,6 +44,7 @@ const korvel::ProgramDescription PROGRAM{
     "  teamlist.lst.bak   the list --add-teams replaced\n"
     "  results.kln.bak    the season --update corrected\n"
     "  season.cfg         the season's first day with its year, kept when a season is made\n"
+    "  fixtures.lst       the games still to play: the files' go in, those added come off\n"
     "\n"
     "Exit codes: 0 done, 1 refused or a file error, 2 a bad argument, 255 Ctrl-C.\n"
     "See korvelimport(1) and korvel-files(5).\n",
