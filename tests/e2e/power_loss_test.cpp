@@ -48,6 +48,7 @@ void write_season(const fs::path& folder, int more_days) {
     test::write_file(folder / "schedule.tbl", "an older table\r\n");
     test::write_file(folder / "results.csv", OLD_CSV);
     test::write_file(folder / "season.html", "<p>an older page</p>\n");
+    test::write_file(folder / "E0.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n01/10/2019,Alpha,Beta,87,80\n");
 }
 
 struct Case {
@@ -238,7 +239,10 @@ std::vector<Case> writer_cases() {
                  {"results.csv"}},
             // An empty folder: the team list and the season are made, in that order.
             Case{"KorvelimportNewSeason", KORVELIMPORT_PATH, "", {"teamlist.lst", "results.kln"}, false, nullptr,
-                 "Added 2 days", {"results.kln", "teamlist.lst"}, {}, 0, {"results.csv"}}};
+                 "Added 2 days", {"results.kln", "teamlist.lst"}, {}, 0, {"results.csv"}},
+            // A season begun from a published file keeps its first day: season.cfg goes in first.
+            Case{"KorvelimportKeepsTheFirstDay", KORVELIMPORT_PATH, "", {"season.cfg", "teamlist.lst", "results.kln"},
+                 false, nullptr, "Added 1 day", {"results.kln", "teamlist.lst"}, {}, 0, {"E0.csv"}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerLoss, Writers, testing::ValuesIn(writer_cases()),

@@ -382,6 +382,24 @@ TEST(KorvelcsvScreen, GamesAlreadyInTheSeasonAreLeftOutAndCounted) {
     EXPECT_FALSE(std::filesystem::exists(t.folder / "results.kln.tmp"));
 }
 
+// A row of a stored game with another score adds nothing, and names the way on.
+TEST(KorvelcsvScreen, AGameStoredWithOtherScoresIsAConflict) {
+    test::ScreenTest t("2\n\n3\n");
+    test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
+    const std::vector<DayRecord> season = {sentinel_record(), test::day_of(14, 3, {test::game("Harbour Hawks", "Pine Lynx", 1, 1)})};
+    test::write_results(t.folder / "results.kln", season);
+    test::write_file(t.folder / "results.csv",
+                     "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\r\n"
+                     ",14,3,,Harbour Hawks,Pine Lynx,2,1,,1\r\n,15,3,,Pine Lynx,Harbour Hawks,0,0,,1\r\n");
+    EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
+    EXPECT_NE(t.screen().text().find("14.3 Harbour Hawks-Pine Lynx: results.kln holds 1:1, results.csv line 2 says 2:1\n"
+                                     "Nothing added: 1 game is in results.kln with other scores. Correct results.csv, "
+                                     "or take its scores with korvelimport --update results.csv\n"),
+              std::string::npos)
+        << t.screen().text();
+    EXPECT_EQ(test::read_file(t.folder / "results.kln"), test::season_bytes(season));
+}
+
 TEST(KorvelcsvScreen, AnExistingCsvIsWrittenOverOnlyAfterYes) {
     test::ScreenTest t("1\nn\n\n1\ny\n\n3\n");
     test::write_results(t.folder / "results.kln", {sentinel_record()});
