@@ -8,7 +8,9 @@
 
 #include "fuzz/import_plan_checks.h"
 #include "import/csv_shapes.h"
+#include "import/game_identity.h"
 #include "import/results_source.h"
+#include "import/season_span.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -18,10 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const korvel::ImportShape shape : {korvel::ImportShape::football_csv, korvel::ImportShape::json,
                                             korvel::ImportShape::columns, korvel::ImportShape::korvel}) {
         korvel::ImportPlan plan;
-        plan.files.emplace_back("fuzz");
+        plan.files = {"fuzz", "copy"};
         options.month_first = size % 2 == 0;
         korvel::read_results_text(text, shape, 0, options, plan);
         korvel::check_import_plan(plan);
+        korvel::take_each_game_once(plan);
+        korvel::check_import_plan(plan);
+        if (!plan.ok()) continue;
+        // The same file given twice: every game of the second copy is one of the first.
+        const std::uint64_t games = plan.games;
+        korvel::read_results_text(text, shape, 1, options, plan);
+        korvel::order_files_by_first_date(plan);
+        korvel::take_each_game_once(plan);
+        korvel::check_import_plan(plan);
+        if (plan.ok() && plan.games != games) __builtin_trap();
     }
     korvel::find_shape(text, {});
     return 0;
