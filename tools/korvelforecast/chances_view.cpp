@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "tools/korvelforecast/forecast_table.h"
-#include "tools/korvelforecast/chance_text.h"
+#include "season/chance_text.h"
 
 namespace korvel {
 

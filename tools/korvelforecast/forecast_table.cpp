@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "season/chance_text.h"
 #include "season/league_order.h"
 
 namespace korvel {
@@ -73,11 +74,6 @@ std::string padded_right(const std::string& text, std::size_t width) {
     return shown >= width ? text : text + std::string(width - shown, ' ');
 }
 
-std::string range_text(const PlaceRange& range) {
-    const std::string best = place_text(range.best), worst = place_text(range.worst);
-    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place) return best;
-    return best + "–" + worst;
-}
 
 std::string seconds_text(std::chrono::milliseconds time) {
     const auto ms = time.count();

@@ -57,8 +57,6 @@ std::string seconds_text(std::chrono::milliseconds time);
 // A text padded with blanks to `width` columns, on the left or the right.
 std::string padded_left(const std::string& text, std::size_t width);
 std::string padded_right(const std::string& text, std::size_t width);
-// "1–9", or the one place where the range is proved to be one; a bound not proved is empty.
-std::string range_text(const PlaceRange& range);
 
 // A name as the screen shows it, cut to `width` characters with "…" when longer.
 std::string fitted_name(const std::string& name, std::size_t width);

@@ -146,6 +146,7 @@ SeasonData read_season(const std::filesystem::path& folder) {
     season.league = season_league(season.facts);
     read_days(folder / RESULTS_FILE, season);
     tally_places(season);
+    season.fixtures = read_fixture_list(folder / FIXTURE_FILE);
     return season;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fixture_list.h"
 #include "common/results_file.h"
 #include "common/season_facts.h"
 #include "season/league_table.h"
@@ -58,6 +59,7 @@ struct SeasonData : SeasonGames {
     SeasonLeague league;
     std::vector<LeagueGame> league_games;
     std::vector<std::size_t> race_games;
+    std::vector<Fixture> fixtures;  // fixtures.lst's games still to play, where the season has one
 };
 
 // The most points a line of the race has: every date of a season of real dates (no year
@@ -92,7 +94,7 @@ struct SeasonTooLarge : std::runtime_error {
 };
 
 // Reads teamlist.lst as the table of all teams reads it (its count, then as many lines,
-// missing ones empty), results.kln from its first record and season.cfg. Throws FileError, and
+// missing ones empty), results.kln from its first record, season.cfg and fixtures.lst. Throws FileError, and
 // SeasonTooLarge for a results.kln of more than PAGE_DAYS_MAX records.
 SeasonData read_season(const std::filesystem::path& folder);
 

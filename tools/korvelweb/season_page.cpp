@@ -2,9 +2,11 @@
 // dates and counts, and the sections in order (page_parts.h).
 #include "tools/korvelweb/season_page.h"
 
+#include <optional>
 #include <string>
 
 #include "common/text.h"
+#include "tools/korvelweb/page_chances.h"
 #include "tools/korvelweb/page_parts.h"
 
 namespace korvel {
@@ -129,7 +131,7 @@ void head(PageWriter& out, const SeasonData& season, const PageOptions& options)
     out.add("</style>\n</head>\n<body>\n");
 }
 
-void header(PageWriter& out, const SeasonData& season, const PageOptions& options) {
+void header(PageWriter& out, const SeasonData& season, const PageOptions& options, bool chances) {
     out.add("<header>\n<h1>");
     out.add(title(season, options));
     out.add("</h1>\n<p class=\"counts\">");
@@ -151,8 +153,10 @@ void header(PageWriter& out, const SeasonData& season, const PageOptions& option
         out.number(static_cast<std::int64_t>(season.stray_bytes));
         out.add(" stray bytes that are not a whole record; they are left out</p>\n");
     }
-    out.add("<nav><a href=\"#standings\">Standings</a><a href=\"#race\">The race</a>"
-            "<a href=\"#results\">Results</a><a href=\"#teams\">Teams</a></nav>\n</header>\n");
+    out.add("<nav><a href=\"#standings\">Standings</a>");
+    if (chances) out.add("<a href=\"#chances\">Chances</a>");
+    out.add("<a href=\"#race\">The race</a><a href=\"#results\">Results</a><a href=\"#teams\">Teams</a></nav>\n"
+            "</header>\n");
 }
 
 }  // namespace
@@ -160,10 +164,12 @@ void header(PageWriter& out, const SeasonData& season, const PageOptions& option
 void stream_season_page(const SeasonData& season, const PageOptions& options, const PageSink& sink) {
     PageWriter out(sink);
     const page::ShownNames names(season.names);
+    const std::optional<page::PageChances> chances = page::page_chances(season);
     head(out, season, options);
-    header(out, season, options);
+    header(out, season, options, chances.has_value());
     out.add("<main>\n");
     page::write_standings(out, season, options.tables);
+    if (chances) page::write_chances(out, *chances);
     page::write_race(out, season, options.tables);
     page::write_results(out, season, names);
     page::write_teams(out, season, names);

@@ -17,6 +17,9 @@ Proof place_proof(const PlaceRange& range, std::uint32_t place, std::uint32_t te
 // What they prove of finishing within the first `places` places.
 Proof within_proof(const PlaceRange& range, std::uint32_t places, std::uint32_t teams);
 
+// "1–9", or the one place where the range is proved to be one; a bound not proved is empty.
+std::string range_text(const PlaceRange& range);
+
 // The chance as shown: 0 or 1 where proved, otherwise kept within 0.0001 and 0.9999.
 double shown_chance(double chance, Proof proof);
 

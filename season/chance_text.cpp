@@ -1,4 +1,4 @@
-#include "tools/korvelforecast/chance_text.h"
+#include "season/chance_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +29,13 @@ Proof within_proof(const PlaceRange& range, std::uint32_t places, std::uint32_t 
     if (best_bound(range) > places) return Proof::impossible;
     if (worst_bound(range, teams) <= places) return Proof::certain;
     return Proof::open;
+}
+
+std::string range_text(const PlaceRange& range) {
+    const std::string best = range.best.proved ? std::to_string(range.best.place) : "";
+    const std::string worst = range.worst.proved ? std::to_string(range.worst.place) : "";
+    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place) return best;
+    return best + "–" + worst;
 }
 
 double shown_chance(double chance, Proof proof) {

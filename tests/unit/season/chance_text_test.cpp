@@ -1,7 +1,7 @@
 // The chances as shown: 0 % and 100 % only where the place bounds prove them.
 #include <gtest/gtest.h>
 
-#include "tools/korvelforecast/chance_text.h"
+#include "season/chance_text.h"
 
 namespace korvel {
 namespace {
