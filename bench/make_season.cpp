@@ -150,7 +150,7 @@ Options parse_options(int argc, char** argv) {
     }
     if (!have_folder) usage("no folder given");
     if (options.days < 0) usage("--days is required (0 or more)");
-    if (options.teams < 2 || options.teams > static_cast<long long>(PLACE_COUNT * MASCOT_COUNT))
+    if (options.teams < 2 || options.teams > static_cast<long long>(PLACE_COUNT) * static_cast<long long>(MASCOT_COUNT))
         usage("--teams must be 2 to " + std::to_string(PLACE_COUNT * MASCOT_COUNT));
     if (options.games_min < 0 || options.games_max > korvel::GAMES_PER_DAY || options.games_min > options.games_max)
         usage("games a day must satisfy 0 <= A <= B <= " + std::to_string(korvel::GAMES_PER_DAY));

@@ -98,8 +98,8 @@ std::optional<std::size_t> chosen_column(const std::vector<std::string>& header,
         if (header[i] != choice) continue;
         if (found) {
             plan.problem(file, 1, "column " + shown_value(choice) + " is in the header twice (columns " +
-                                      number_text(static_cast<long long>(*found + 1)) + " and " +
-                                      number_text(static_cast<long long>(i + 1)) + "): choose it by its number");
+                                      number_text(static_cast<long long>(*found) + 1) + " and " +
+                                      number_text(static_cast<long long>(i) + 1) + "): choose it by its number");
             return std::nullopt;
         }
         found = i;

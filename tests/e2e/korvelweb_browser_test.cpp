@@ -415,7 +415,7 @@ std::map<int, int> coloured_pixels(const Picture& p, unsigned top, unsigned bott
     std::map<int, int> hues;
     for (unsigned y = top; y < std::min(bottom, p.height); ++y) {
         for (unsigned x = 0; x < p.width; ++x) {
-            const unsigned char* px = &p.rgb[(y * p.width + x) * 3];
+            const unsigned char* px = &p.rgb[(std::size_t{y} * p.width + x) * 3];
             const int r = px[0], g = px[1], b = px[2];
             const int high = std::max({r, g, b}), low = std::min({r, g, b});
             if (high - low < 60) continue;
@@ -830,7 +830,7 @@ TEST(PageOfHostileNames, ShowsTheNamesAsTextAndMakesNoElementFromThem) {
     NEED_CHROMIUM();
     const std::vector<std::string> names = {"<script>alert(1)</script>", "\"><img src=x onerror=alert(1)>",
                                             "<svg onload=alert(1)>", "</title><style>*{display:none}</style>",
-                                            "Tom & 'Jerry'", "\x1b[31mRed\x07" "Bell", "<!-- x"};
+                                            "Tom & 'Jerry'", "\x1b[31mRed\aBell", "<!-- x"};
     test::ScreenTest t;
     test::write_team_list(t.session.team_list_path(), names);
     std::vector<DayRecord> season = {day_of(1, 10, {})};

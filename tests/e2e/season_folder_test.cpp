@@ -825,7 +825,7 @@ Launch as_plain_user() {
 // Skips the test where the programs cannot start as that user.
 #define REQUIRE_REACHABLE(program, folder)                                                          \
     if (const std::optional<Account> user = plain_user(); user && !reachable_by(*user, {folder})) \
-    GTEST_SKIP() << (folder) << " is out of reach of user " << user->uid << " (for " << program << ")"
+    GTEST_SKIP() << (folder) << " is out of reach of user " << user->uid << " (for " << (program) << ")"
 
 void give_to_plain_user(const fs::path& path) {
     if (const std::optional<Account> user = plain_user()) {

@@ -349,7 +349,7 @@ TEST(SeasonFolderWindows, AddsKeepEveryDayWhileTheLockFileKeepsGoing) {
     EXPECT_EQ(second_end.code, 0);
     EXPECT_EQ(fs::file_size(folder / "results.kln") % RECORD_SIZE, 0u);
     const std::vector<DayRecord> stored = test::read_results(folder / "results.kln");
-    ASSERT_EQ(stored.size(), season_days().size() + 2 * DAYS);
+    ASSERT_EQ(stored.size(), season_days().size() + std::size_t{2} * DAYS);
     std::multiset<int> scores;
     for (std::size_t i = season_days().size(); i < stored.size(); ++i) scores.insert(stored[i].games[0].home_score);
     for (int window : {1, 2})

@@ -225,7 +225,7 @@ TEST(Windows, EightAddersKeepEveryDay) {
     }
     const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
     EXPECT_EQ(std::filesystem::file_size(folder / "results.kln") % RECORD_SIZE, 0u);
-    ASSERT_EQ(records.size(), season_days().size() + WINDOWS * DAYS);
+    ASSERT_EQ(records.size(), season_days().size() + std::size_t{WINDOWS} * DAYS);
     std::set<std::pair<int, int>> seen;
     for (std::size_t i = season_days().size(); i < records.size(); ++i) {
         const DayRecord& r = records[i];

@@ -34,7 +34,8 @@ void take_counters(TeamStanding& to, const TeamStanding& from) {
 std::string team_colour(std::size_t rank) {
     const std::size_t slot = rank % PALETTE_SIZE;
     // In quarter degrees: 11 * 360 / 32 is 123.75 degrees a place.
-    const std::size_t quarters = slot * 11 * 360 * 4 / PALETTE_SIZE % (360 * 4);
+    const std::size_t turn = std::size_t{360} * 4;
+    const std::size_t quarters = slot * 11 * turn / PALETTE_SIZE % turn;
     std::string colour = "hsl(";
     colour.append(std::to_string((quarters + 2) / 4));
     colour.append(slot % 2 == 0 ? ",75%,36%)" : ",75%,48%)");

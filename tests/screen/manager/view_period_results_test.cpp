@@ -143,8 +143,8 @@ TEST(PeriodResults, TheCalendarWalk) {
     const Days widest = walked(-128, -128, 127, 127);
     EXPECT_EQ(widest.front(), (std::pair<int, int>(-128, -128)));
     EXPECT_EQ(widest.back(), (std::pair<int, int>(127, 127)));
-    EXPECT_TRUE(Period(low8(20), low8(3), low8(5), low8(3)).refused());
-    EXPECT_FALSE(Period(low8(20), low8(3), low8(5), low8(2)).refused());
+    EXPECT_TRUE((Period{low8(20), low8(3), low8(5), low8(3)}.refused()));
+    EXPECT_FALSE((Period{low8(20), low8(3), low8(5), low8(2)}.refused()));
 }
 
 TEST(PeriodResults, AReversedPeriodWithinAMonthIsRefusedWithoutAMessage) {
@@ -343,8 +343,7 @@ void reference_listing(Session& session, std::int8_t d1, std::int8_t m1, std::in
             while (!file.at_end()) {
                 file.read_next(record);
                 if (record.day == day && record.month == real) {
-                    if (team == nullptr) c.end_line();
-                    else if (over) c.end_line();
+                    if (team == nullptr || over) c.end_line();
                     for (const GameSlot& game : record.games) {
                         if (game.home_score == EMPTY_SCORE) continue;
                         if (team != nullptr && game.home.view() != *team && game.guest.view() != *team) continue;

@@ -23,7 +23,7 @@ TEST(RecordBytes, SentinelIsByteForByteWhatMkresultsWrites) {
     EXPECT_EQ(bytes[1], 30);
     EXPECT_EQ(bytes[2], 2);
     for (int slot = 0; slot < GAMES_PER_DAY; ++slot) {
-        const std::uint8_t* s = bytes.data() + 3 + 519 * slot;
+        const std::uint8_t* s = bytes.data() + 3 + std::ptrdiff_t{519} * slot;
         std::vector<std::uint8_t> expected(519, 0);
         expected[0] = 4;
         for (int i = 1; i <= 4; ++i) expected[static_cast<std::size_t>(i)] = 'a';
