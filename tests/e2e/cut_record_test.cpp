@@ -184,7 +184,7 @@ TEST(CutRecords, ConcurrentAppendsGiveReadersNoFalseWarning) {
     for (auto& window : windows) EXPECT_EQ(window->wait_exit(120).code, 0) << window->screen();
     EXPECT_EQ(warned, 0) << seen_cut << " of " << opened << " opens saw a record being written";
     for (const std::string& page : pages) EXPECT_FALSE(contains(page, STRAY));
-    EXPECT_EQ(fs::file_size(results), (test::season_days().size() + WINDOWS * DAYS) * RECORD_SIZE);
+    EXPECT_EQ(fs::file_size(results), (test::season_days().size() + std::size_t{WINDOWS} * DAYS) * RECORD_SIZE);
 }
 
 }  // namespace

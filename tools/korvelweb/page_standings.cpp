@@ -90,7 +90,7 @@ void add_place_cell(PageWriter& out, const LeagueTable& table, std::size_t rank)
     out.add(shared == Shared::no            ? "<tr><td class=\"place\">"
             : shared == Shared::play_off    ? "<tr class=\"level\"><td class=\"place\" title=\"Level: a play-off decides\">"
                                             : "<tr class=\"level\"><td class=\"place\" title=\"Level on every step of the rules\">");
-    out.number(static_cast<std::int64_t>(table.place[rank] + 1));
+    out.number(static_cast<std::int64_t>(table.place[rank]) + 1);
     if (shared != Shared::no) out.add("=");
     out.add("</td>");
 }
