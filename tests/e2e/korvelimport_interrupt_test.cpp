@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/results_file.h"
@@ -89,6 +90,51 @@ TEST(KorvelimportInterrupted, KorvelcsvTellsTheFileWrittenAtACtrlCAtItsRename) {
     EXPECT_NE(run.out.find("Wrote 1 day, 1 game to results.csv"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("was not written"), std::string::npos) << run.out;
     EXPECT_TRUE(std::filesystem::exists(folder / "results.csv"));
+}
+
+// korvelcsv's 2 likewise: the days are in place once the Ctrl-C comes at the rename.
+TEST(KorvelimportInterrupted, KorvelcsvTellsTheDaysAddedAtACtrlCAtTheRename) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch"});
+    test::write_results(folder / "results.kln", {sentinel_record()});
+    test::write_file(folder / "results.csv", "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\r\n"
+                                             ",9,8,,Ash,Birch,1,0,,1\r\n,10,8,,Birch,Ash,2,2,,1\r\n");
+    test::ProgramRun run;
+    {
+        const Preloaded shim("sigint-rename:results.kln:1");
+        run = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
+    }
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 games were added to results.kln"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Nothing added"), std::string::npos) << run.out;
+    EXPECT_EQ(test::read_results(folder / "results.kln").size(), 3u);
+}
+
+// Two imports into one fresh folder at once: one makes results.kln and says so, the other
+// finds it made and adds to it, whichever comes first.
+TEST(KorvelimportInterrupted, OfTwoImportsIntoAFreshFolderOnlyOneSaysItMadeTheSeason) {
+    for (int round = 0; round < 5; ++round) {
+        test::Scratch folder;
+        test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch"});
+        test::write_file(folder / "a.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Ash,Birch,1,0\n");
+        test::write_file(folder / "b.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Ash,Birch,1,0\n"
+                                           "10/08/2019,Birch,Ash,2,2\n");
+        std::vector<test::ProgramRun> runs(2);
+        std::vector<std::thread> windows;
+        for (int w = 0; w < 2; ++w)
+            windows.emplace_back([&, w] {
+                runs[static_cast<std::size_t>(w)] =
+                    test::run_program(KORVELIMPORT_PATH, folder.path(), "", {w == 0 ? "a.csv" : "b.csv"});
+            });
+        for (std::thread& window : windows) window.join();
+        int made = 0;
+        for (const test::ProgramRun& run : runs) {
+            EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+            made += run.out.find("Made results.kln for a new season") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(made, 1) << runs[0].out << runs[1].out;
+        EXPECT_EQ(test::read_results(folder / "results.kln").size(), 3u);  // the shared game once
+    }
 }
 
 }  // namespace
