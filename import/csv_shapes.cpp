@@ -178,12 +178,13 @@ void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& pl
 
 std::optional<ColumnChoice> parse_column_choice(std::string_view text, std::string& error) {
     ColumnChoice choice;
-    const std::array<std::pair<std::string_view, std::string*>, 6> keys = {{{"date", &choice.date},
+    const std::array<std::pair<std::string_view, std::string*>, 7> keys = {{{"date", &choice.date},
                                                                            {"home", &choice.home},
                                                                            {"guest", &choice.guest},
                                                                            {"home_score", &choice.home_score},
                                                                            {"guest_score", &choice.guest_score},
-                                                                           {"overtime", &choice.overtime}}};
+                                                                           {"overtime", &choice.overtime},
+                                                                           {"status", &choice.status}}};
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view item = text.substr(0, comma);
@@ -194,13 +195,17 @@ std::optional<ColumnChoice> parse_column_choice(std::string_view text, std::stri
         for (const auto& [name, field] : keys)
             if (name == key) value = field;
         if (value == nullptr || equals == std::string_view::npos || equals + 1 == item.size()) {
-            error.assign(1, '\'').append(item).append("' is not one of date=, home=, guest=, home_score=, guest_score=, overtime=");
+            error.assign(1, '\'').append(item).append(
+                "' is not one of date=, home=, guest=, home_score=, guest_score=, overtime=, status=");
             return std::nullopt;
         }
         *value = std::string(item.substr(equals + 1));
     }
+    // Without both score columns, a file of fixtures.
+    const bool fixtures = choice.home_score.empty() && choice.guest_score.empty();
     for (const auto& [name, field] : keys) {
-        if (field->empty() && name != "overtime") {
+        const bool optional = name == "overtime" || name == "status" || (fixtures && name.ends_with("_score"));
+        if (field->empty() && !optional) {
             error.assign("no ").append(name).append("= column");
             return std::nullopt;
         }
@@ -216,17 +221,19 @@ void read_columns_csv(std::string_view text, std::uint32_t file, ImportPlan& pla
         return;
     }
     GameColumns columns;
+    columns.scores = !choice.home_score.empty();
     const std::array<const std::string*, 5> chosen = {&choice.date, &choice.home, &choice.guest, &choice.home_score,
                                                       &choice.guest_score};
     bool found = true;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
+    for (std::size_t i = 0; i < (columns.scores ? chosen.size() : 3); ++i) {
         const auto at = chosen_column(*header, *chosen[i], file, plan);
         if (at) columns.at[i] = *at;
         found = found && at.has_value();
     }
-    if (!choice.overtime.empty()) {
-        columns.overtime = chosen_column(*header, choice.overtime, file, plan);
-        found = found && columns.overtime.has_value();
+    for (const auto& [name, at] : {std::pair{&choice.overtime, &columns.overtime}, std::pair{&choice.status, &columns.status}}) {
+        if (name->empty()) continue;
+        *at = chosen_column(*header, *name, file, plan);
+        found = found && at->has_value();
     }
     if (!found) return;
     columns.names = {(*header)[columns.at[0]], (*header)[columns.at[1]], (*header)[columns.at[2]],

@@ -38,9 +38,11 @@ struct ColumnChoice {
     std::string home_score;
     std::string guest_score;
     std::string overtime;  // empty: no overtime column
+    std::string status;    // empty: no status column (of games without a result)
 };
-// "date=Date,home=Home,guest=Visitor,home_score=PTS,guest_score=4[,overtime=OT]", or nothing
-// and what is wrong in `error`.
+// "date=Date,home=Home,guest=Visitor,home_score=PTS,guest_score=4[,overtime=OT][,status=S]",
+// or nothing and what is wrong in `error`. Without both score columns it chooses the
+// columns of a file of fixtures: every row a game still to play.
 std::optional<ColumnChoice> parse_column_choice(std::string_view text, std::string& error);
 // Reads any CSV with a header through the chosen columns (dates yyyy-mm-dd, dd/mm/yyyy,
 // dd/mm/yy or dd.mm.yyyy; with `month_first` the slashed ones read mm/dd).

@@ -27,7 +27,7 @@ const korvel::ProgramDescription PROGRAM{
     "yet (no score; a CSV of Date, HomeTeam, AwayTeam alone) are kept in fixtures.lst.\n",
     {{"--check", "", "read and check everything, say what would be added, write nothing"},
      {"--format", "SHAPE", "korvel, football-csv, json, columns or fixtures-csv (found from line 1 if not given)"},
-     {"--columns", "LIST", "date=C,home=C,guest=C,home_score=C,guest_score=C[,overtime=C]"},
+     {"--columns", "LIST", "date=C,home=C,guest=C[,home_score=C,guest_score=C][,overtime=C][,status=C]"},
      {"--dates", "ORDER", "dmy (default) or mdy: how CSV files write dd/mm or mm/dd"},
      {"--rename", "FROM=TO", "take the name FROM of the files as TO (may be repeated)", true},
      {"--add-teams", "", "add names missing from teamlist.lst to it"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/csv_shapes.h"
 #include "import/published_rows.h"
 #include "import/results_source.h"
 #include "support/import_plans.h"
@@ -67,6 +68,18 @@ TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
     us.month_first = true;
     EXPECT_EQ(fixtures_of(plan_of("date,home,guest\n03/21/2026,A,B\n", us)), "21.3 A-B scheduled (line 2)\n");
     EXPECT_FALSE(find_shape("Date,HomeTeam,AwayTeam,FTHG\n", {})) << "a score column: not a file of fixtures";
+
+    // --columns without the two score columns: any header of fixtures.
+    std::string error;
+    ImportOptions chosen;
+    chosen.columns = parse_column_choice("date=Kick-off,home=1,guest=Visitors,status=State", error);
+    ASSERT_TRUE(chosen.columns) << error;
+    EXPECT_EQ(fixtures_of(plan_of("Home,Kick-off,Visitors,State\nA,2026-04-01,B,delayed\n", chosen)),
+              "1.4 A-B postponed (line 2)\n");
+    EXPECT_FALSE(parse_column_choice("date=1,home=2,guest=3,home_score=4", error));
+    EXPECT_EQ(error, "no guest_score= column");
+    EXPECT_FALSE(parse_column_choice("date=1,home=2,guest=3,when=4", error));
+    EXPECT_EQ(error, "'when=4' is not one of date=, home=, guest=, home_score=, guest_score=, overtime=, status=");
 }
 
 // The rows of fixtures are held to the rules of the rows of games: a bad date or name, or
