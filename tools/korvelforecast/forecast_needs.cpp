@@ -75,6 +75,8 @@ void write_team_needs(Console& c, const ForecastSeason& season, std::uint32_t te
     c.end_line();
     write_magic_number(c, *first, points);
     c.end_line();
+    c.write_text("Games left to play:");
+    c.end_line();
     std::vector<ForecastFixture> own;
     for (const ForecastFixture& fixture : season.fixtures) {
         if (fixture.home == team || fixture.guest == team) own.push_back(fixture);

@@ -6,6 +6,7 @@
 
 #include "common/results_file.h"
 #include "common/season_folder.h"
+#include "season/fixtures.h"
 #include "season/league_order.h"
 #include "season/name_table.h"
 #include "season/run_in.h"
@@ -20,18 +21,6 @@ PointsRule points_rule_of(TableKind kind) {
         case TableKind::nba: return PointsRule{1, false, 0, false, 0};
     }
     return {};
-}
-
-std::vector<RemainingGame> double_round_robin_rest(std::uint32_t teams, const std::vector<RemainingGame>& played) {
-    std::set<std::pair<std::uint32_t, std::uint32_t>> met;
-    for (const RemainingGame& game : played) met.emplace(game.home, game.guest);
-    std::vector<RemainingGame> rest;
-    for (std::uint32_t home = 0; home < teams; ++home) {
-        for (std::uint32_t guest = 0; guest < teams; ++guest) {
-            if (home != guest && !met.count({home, guest})) rest.push_back({home, guest});
-        }
-    }
-    return rest;
 }
 
 namespace {
@@ -50,23 +39,22 @@ std::vector<TeamStanding> listed_teams(const std::filesystem::path& team_list) {
 }
 
 // The fixtures of listed teams, cancelled ones kept for the listing only, in season order.
-void read_fixtures(const std::filesystem::path& path, const PlaceGroups& groups, const SeasonGames& games,
-                   ForecastSeason& season) {
-    std::optional<std::pair<std::int8_t, std::int8_t>> last_day;
+void place_fixtures(const std::vector<Fixture>& fixtures, const PlaceGroups& groups, const SeasonGames& games,
+                    ForecastSeason& season) {
+    std::optional<RecordDate> last_day;
     for (const SeasonDay& day : games.days) {
         if (day.game_count == 0) continue;
-        if (!last_day || games.order.before(last_day->first, last_day->second, day.day, day.month)) {
-            last_day = std::pair{day.day, day.month};
+        if (!last_day || games.order.before(last_day->day, last_day->month, day.day, day.month)) {
+            last_day = RecordDate{day.day, day.month};
         }
     }
-    for (const Fixture& fixture : read_fixture_list(path)) {
+    for (const Fixture& fixture : fixtures) {
         const std::uint32_t home = groups.group_of(fixture.home), guest = groups.group_of(fixture.guest);
         if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) {
             ++season.unlisted_fixtures;
             continue;
         }
-        const bool overdue = fixture.date_known() && fixture.status != FixtureStatus::cancelled && last_day &&
-                             games.order.before(fixture.day, fixture.month, last_day->first, last_day->second);
+        const bool overdue = last_day && is_overdue(fixture, *last_day, games.order);
         season.fixtures.push_back({fixture.day, fixture.month, home, guest, fixture.status, overdue});
     }
     std::stable_sort(season.fixtures.begin(), season.fixtures.end(),
@@ -92,23 +80,24 @@ ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKi
     const SeasonGames games = read_season_games(file, GameFilter::every_game());
     file.close();
     StandingsTally tally(season.teams);
-    std::vector<RemainingGame> played;
+    std::vector<GameIdentity> played;
     games.for_each_game([&](const StoredGame& game) {
         const std::uint32_t home = tally.groups().group_of(game.home), guest = tally.groups().group_of(game.guest);
         tally.count(home, guest, game.home_score, game.guest_score, game.overtime == "OT");
         if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) return;
-        played.push_back({home, guest});
+        played.push_back({game.day, game.month, std::string(game.home), std::string(game.guest)});
         season.played.push_back({home, guest, game.home_score, game.guest_score, game.overtime == "OT"});
         ++season.games_played;
     });
     tally.put_into(season.teams);
     if (fixture_list_exists(season_folder.file(FIXTURE_FILE))) {
         season.rest = ForecastSeason::Rest::fixture_list;
-        read_fixtures(season_folder.file(FIXTURE_FILE), tally.groups(), games, season);
+        place_fixtures(read_fixture_list(season_folder.file(FIXTURE_FILE)), tally.groups(), games, season);
     } else if (source == RestSource::double_round_robin) {
         season.rest = ForecastSeason::Rest::double_round_robin;
-        season.games = double_round_robin_rest(static_cast<std::uint32_t>(season.teams.size()), played);
-        for (const RemainingGame& game : season.games) season.fixtures.push_back({0, 0, game.home, game.guest});
+        std::vector<std::string> names;
+        for (const TeamStanding& team : season.teams) names.push_back(team.name);
+        place_fixtures(double_round_robin_rest(names, played), tally.groups(), games, season);
     }
     return season;
 }

@@ -47,11 +47,6 @@ struct ForecastSeason {
 // a win, 1 an overtime loss; the NBA 1 a win (its table's points are its wins).
 PointsRule points_rule_of(TableKind kind);
 
-// The games a double round robin still lacks: each ordered pair of different teams meets
-// once at each ground, and a pair's games already played at a ground are taken off.
-std::vector<RemainingGame> double_round_robin_rest(std::uint32_t teams,
-                                                   const std::vector<RemainingGame>& played);
-
 // Reads teamlist.lst and results.kln of `folder` (throws FileError).
 ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKind kind, RestSource source);
 
