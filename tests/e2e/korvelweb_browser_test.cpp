@@ -560,7 +560,7 @@ TEST_F(TiePage, TheRaceNamesEveryLineAtBothEndsAndMarksTheLeader) {
         EXPECT_EQ(ends[order[i]].second, order[i]);
     }
     const std::string figure = element(dom, "<figure class=\"chart figure\" id=\"race-football-figure\"", "</figure>");
-    const std::string leader = element(figure, "<g class=\"line leader\"", "</g>");
+    const std::string leader = element(figure, "<g class=\"line leader ", "</g>");
     EXPECT_EQ(all_texts(leader, "<title", "</title>").at(0), order[0]);
     EXPECT_EQ(all_texts(leader, "<text class=\"place\"", "</text>").at(0), "6") << "its points";
     std::vector<long> steps;

@@ -46,6 +46,9 @@ LeagueTable ranked_table(const SeasonData& season, TableKind kind, const std::ve
 // The tables and the races of `kinds`, in that order.
 void write_standings(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds);
 void write_race(PageWriter& out, const SeasonData& season, const std::vector<TableKind>& kinds);
+// The style sheet's rules for following a team in the race, one selector a team (CSS
+// cannot match a checked button to the lines of its team otherwise); nothing without a race.
+void write_follow_style(PageWriter& out, const SeasonData& season);
 void write_results(PageWriter& out, const SeasonData& season, const ShownNames& names);
 void write_teams(PageWriter& out, const SeasonData& season, const ShownNames& names);
 

@@ -1,11 +1,14 @@
 // The race's calendar, colours, steps and places (race_chart.h).
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/text.h"
 #include "season/classify.h"
 #include "season/league_order.h"
+#include "season/team_standing.h"
 #include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_parts.h"
 #include "tools/korvelweb/race_chart.h"
@@ -149,6 +152,29 @@ void RaceCalendar::write_months(PageWriter& out, long plot_top, long plot_bottom
     out.add("\"/>\n");
 }
 
+namespace {
+
+// Within each run of point p's order of teams that have played no game and share an
+// adjustment, the order they take at point p + 1 (already set).
+void order_unplayed_by_next_point(const SeasonData& season, const std::vector<std::int64_t>& adjustments,
+                                  std::size_t p, std::vector<std::uint32_t>& order, KindRace& race) {
+    const auto level = [&](std::uint32_t a, std::uint32_t b) {
+        return all_games(season.race[p][a]) == 0 && all_games(season.race[p][b]) == 0 &&
+               (adjustments.empty() || adjustments[a] == adjustments[b]);
+    };
+    const auto later = [&](std::uint32_t a, std::uint32_t b) { return race.rank[a][p + 1] < race.rank[b][p + 1]; };
+    for (std::size_t run = 0; run < order.size();) {
+        std::size_t next = run + 1;
+        while (next < order.size() && level(order[run], order[next])) ++next;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(run), order.begin() + static_cast<std::ptrdiff_t>(next),
+                  later);
+        run = next;
+    }
+    for (std::size_t r = 0; r < order.size(); ++r) race.rank[order[r]][p] = static_cast<std::uint32_t>(r);
+}
+
+}  // namespace
+
 KindRace kind_race(const SeasonData& season, TableKind kind, const RaceCalendar& calendar) {
     KindRace race;
     race.kind = kind;
@@ -159,16 +185,21 @@ KindRace kind_race(const SeasonData& season, TableKind kind, const RaceCalendar&
     race.figure.assign(places, std::vector<double>(points));
     // The places with their names, the counters of each point put in turn.
     std::vector<TeamStanding> standing = season.places;
+    std::vector<std::vector<std::uint32_t>> orders(points);
     for (std::size_t p = 0; p < points; ++p) {
         for (std::size_t i = 0; i < places; ++i) {
             take_counters(standing[i], season.race[p][i]);
             race.figure[i][p] = race_figure(kind, standing[i]);
         }
         const std::size_t games = p < season.race_games.size() ? season.race_games[p] : 0;
-        const std::vector<std::uint32_t> order = ranked_table(season, kind, standing, games).order;
-        for (std::size_t r = 0; r < order.size(); ++r) race.rank[order[r]][p] = static_cast<std::uint32_t>(r);
-        if (p + 1 == points) race.final_order = order;
+        orders[p] = ranked_table(season, kind, standing, games).order;
+        for (std::size_t r = 0; r < places; ++r) race.rank[orders[p][r]][p] = static_cast<std::uint32_t>(r);
     }
+    // From the end back, so that each point takes the order the next one has settled.
+    const std::vector<std::int64_t> adjustments = page_adjustments(season, kind);
+    for (std::size_t next = points; next-- > 1;)
+        order_unplayed_by_next_point(season, adjustments, next - 1, orders[next - 1], race);
+    if (points != 0) race.final_order = orders.back();
     return race;
 }
 
@@ -220,10 +251,31 @@ void team_polyline(PageWriter& out, std::size_t rank, const std::vector<long>& x
     out.add("\"/>");
 }
 
-void open_team_line(PageWriter& out, std::size_t rank, const std::string& shown_name) {
-    out.add(rank == 0 ? "<g class=\"line leader\"><title>" : "<g class=\"line\"><title>");
+void open_team_line(PageWriter& out, const std::string& chart_id, std::size_t rank, std::uint32_t place,
+                    const std::string& shown_name) {
+    out.add(rank == 0 ? "<g class=\"line leader t" : "<g class=\"line t");
+    add_place_number(out, place);
+    out.add("\" id=\"");
+    out.add(chart_id);
+    out.add("-t");
+    add_place_number(out, place);
+    out.add("\"><title>");
     out.add(shown_name);
     out.add("</title>");
+}
+
+void follow_copies(PageWriter& out, const std::string& chart_id, std::size_t places) {
+    out.add("<g class=\"follow-top\">");
+    for (std::size_t place = 0; place < places; ++place) {
+        out.add("<use class=\"t");
+        add_place_number(out, place);
+        out.add("\" href=\"#");
+        out.add(chart_id);
+        out.add("-t");
+        add_place_number(out, place);
+        out.add("\"/>");
+    }
+    out.add("</g>\n");
 }
 
 }  // namespace korvel::page

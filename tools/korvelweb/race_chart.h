@@ -81,6 +81,10 @@ struct KindRace {
     std::vector<std::uint32_t> final_order;           // the places in the order of the last point
 };
 
+// The race of `kind`: each point's places in the table's order, except that teams that
+// have played no game yet and have the same adjustment (level on every step of any rules,
+// which leaves them to their names) stand in the order they take at the next point: the
+// first day's names on the left stand as the teams go on to place, not by name.
 KindRace kind_race(const SeasonData& season, TableKind kind, const RaceCalendar& calendar);
 
 // The two charts of a kind: the places (1 at the top) and the figure.
@@ -98,8 +102,16 @@ void add_points(PageWriter& out, const std::vector<long>& xs, const std::vector<
 // A team's polyline in its colour (and dashes, past the palette) through the points.
 void team_polyline(PageWriter& out, std::size_t rank, const std::vector<long>& xs, const std::vector<long>& ys);
 
-// The start of a team's line in a chart: its group, classed as the leader's for the first
-// place, with its name as the group's title.
-void open_team_line(PageWriter& out, std::size_t rank, const std::string& shown_name);
+// The start of the line of `place` (its number in the list), at `rank` in the final table,
+// in the chart `chart_id`: its group, classed as the leader's for the first place and
+// "t<place + 1>" for the team a fan may follow, with the id the chart's copy of it names
+// (follow_copies) and its name as the group's title.
+void open_team_line(PageWriter& out, const std::string& chart_id, std::size_t rank, std::uint32_t place,
+                    const std::string& shown_name);
+
+// At the end of a chart's drawing, after every line: a copy of each team's line, hidden
+// until a fan follows that team (write_follow_style): SVG paints in the order of its
+// elements, so the copy stands over all the lines.
+void follow_copies(PageWriter& out, const std::string& chart_id, std::size_t places);
 
 }  // namespace korvel::page

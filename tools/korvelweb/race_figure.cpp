@@ -93,11 +93,11 @@ std::vector<long> label_places(const KindRace& race, const FigureAxis& axis) {
 }
 
 void figure_line(PageWriter& out, const SeasonData& season, const KindRace& race, const FigureAxis& axis,
-                 std::size_t rank, long label_y) {
+                 const std::string& chart_id, std::size_t rank, long label_y) {
     const std::uint32_t place = race.final_order[rank];
     const std::vector<double>& figures = race.figure[place];
     const std::string colour = team_colour(rank);
-    open_team_line(out, rank, html_text(season.places[place].name));
+    open_team_line(out, chart_id, rank, place, html_text(season.places[place].name));
     std::vector<long> ys(figures.size());
     for (std::size_t p = 0; p < figures.size(); ++p) ys[p] = axis.y_of(figures[p]);
     team_polyline(out, rank, race.x, ys);
@@ -143,11 +143,12 @@ void write_figure_chart(PageWriter& out, const SeasonData& season, const KindRac
     write_steps(out, axis, race.kind);
     calendar.write_months(out, FIGURE_TOP, axis.bottom);
     const std::vector<long> labels = label_places(race, axis);
-    for (std::size_t rank = teams; rank-- > 0;) figure_line(out, season, race, axis, rank, labels[rank]);
+    for (std::size_t rank = teams; rank-- > 0;) figure_line(out, season, race, axis, id, rank, labels[rank]);
+    follow_copies(out, id, teams);
     open_caption(out, id);
     out.add(table_kind(race.kind).race_caption);
     out.add("; the line of the leader at the end is the thickest, and each team's final figure stands before "
-            "its name. Point at a line or a name to bring it forward.");
+            "its name. Point at a line or a name to bring it forward; the team you follow is drawn over the others.");
     // The page knows no date an adjustment was made: the lines count the games alone.
     if (!page_adjustments(season, race.kind).empty()) out.add(" Points won in the games, without the league's adjustments.");
     out.add("</figcaption></figure>\n");

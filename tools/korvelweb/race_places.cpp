@@ -55,14 +55,14 @@ void label(PageWriter& out, const char* attributes, long x, long y, const std::s
 }
 
 // The line of `place`, which ends at `rank`.
-void places_line(PageWriter& out, const SeasonData& season, const KindRace& race, std::uint32_t place,
-                 std::size_t rank) {
+void places_line(PageWriter& out, const SeasonData& season, const KindRace& race, const std::string& chart_id,
+                 std::uint32_t place, std::size_t rank) {
     const std::vector<std::uint32_t>& ranks = race.rank[place];
     const std::string colour = team_colour(rank);
     const std::string name = chart_name(season.places[place].name);
     const long first_y = y_of_rank(ranks.front());
     const long last_y = y_of_rank(ranks.back());
-    open_team_line(out, rank, html_text(season.places[place].name));
+    open_team_line(out, chart_id, rank, place, html_text(season.places[place].name));
     join(out, colour, PLOT_LEFT - 4, race.x.front(), first_y);
     join(out, colour, race.x.back(), PLOT_RIGHT + 4, last_y);
     std::vector<long> ys(ranks.size());
@@ -85,10 +85,12 @@ void write_places_chart(PageWriter& out, const SeasonData& season, const KindRac
     open_chart(out, id, "places", bottom + AXIS_ROOM);
     calendar.write_months(out, PLACES_TOP, bottom);
     // The first place's line last, so that it is drawn over the others.
-    for (std::size_t rank = teams; rank-- > 0;) places_line(out, season, race, race.final_order[rank], rank);
+    for (std::size_t rank = teams; rank-- > 0;) places_line(out, season, race, id, race.final_order[rank], rank);
+    follow_copies(out, id, teams);
     open_caption(out, id);
-    out.add("Place in the table after each game day, 1 at the top; the days stand as far apart as their dates. "
-            "Each line has the colour of its team's final place. Point at a line or a name to bring it forward.");
+    out.add("Place in the table after each game day, 1 at the top; the days stand as far apart as their dates, "
+            "and teams yet to play stand as they go on to place. Each line has the colour of its team's final "
+            "place. Point at a line or a name to bring it forward; the team you follow is drawn over the others.");
     out.add("</figcaption></figure>\n");
 }
 

@@ -53,18 +53,26 @@ figcaption{color:var(--soft);font-size:.9em}
 .race-kind>input.show-figure:checked~figure.figure{display:block}
 .chart-scroll{overflow-x:auto;max-width:100%}
 .chart svg{display:block;max-width:none;background:#fff;border:1px solid var(--rule)}
-.chart text{font-size:13px;fill:var(--ink)}
+.chart text,.line text{font-size:13px;fill:var(--ink)}
 .chart text.tick{font-size:12px;fill:var(--soft)}
 .chart .grid{stroke:#e6e9ed;stroke-width:1}
 .chart .axis{stroke:#9aa3ad;stroke-width:1}
-.chart .line polyline{fill:none;stroke-width:3;stroke-linejoin:round;stroke-linecap:round}
-.chart .line.leader polyline{stroke-width:5}
-.chart .line.leader text{font-weight:700}
-.chart .line .join{fill:none;stroke-width:1}
-.chart text.place{fill:var(--soft)}
+.line polyline{fill:none;stroke-width:var(--line,3);stroke-linejoin:round;stroke-linecap:round}
+.line.leader polyline{stroke-width:var(--line,5)}
+.line .join{fill:none;stroke-width:var(--join,1)}
+.line text{font-weight:var(--weight,400);stroke:#fff;stroke-width:var(--halo,0);paint-order:stroke}
+.line.leader text{font-weight:var(--weight,700)}
+.line text.place{fill:var(--soft)}
 .chart svg:has(.line:hover) .line:not(:hover){opacity:.15}
-.chart .line:hover polyline{stroke-width:6}
-.chart .line:hover text{font-weight:700}
+.chart .line:hover{--line:6;--weight:700}
+.follow{position:relative;border:0;margin:4px 0 8px;padding:0}
+.follow legend{padding:0 0 4px;font-weight:600}
+.follow>input{position:absolute;opacity:0;width:1px;height:1px;margin:0}
+.follow>label{display:inline-block;padding:1px 10px;border:1px solid var(--rule);cursor:pointer;font-size:14px;margin:0 4px 4px 0;border-radius:12px}
+.follow>input:checked+label{background:var(--accent);border-color:var(--accent);color:#fff}
+.follow>input:focus-visible+label{outline:2px solid var(--accent);outline-offset:2px}
+.chart .follow-top use{display:none;pointer-events:none}
+#race:has(.follow>input:checked:not(.none)) .chart .line{opacity:.35}
 .team-section,details{content-visibility:auto;contain-intrinsic-size:auto 800px}
 details{border:1px solid var(--rule);border-radius:4px;margin:6px 0;padding:0 10px}
 summary{cursor:pointer;padding:6px 0;font-weight:600}
@@ -94,7 +102,7 @@ dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-
  a{color:inherit;text-decoration:none}
  .scroll,.chart-scroll{overflow:visible}
  .standings .place,.standings .team,.standings .gp,.standings .pts{position:static}
- .race-kind>input,.race-kind>label{display:none}
+ .race-kind>input,.race-kind>label,.follow{display:none}
  .race-kind>figure.figure,.race-kind>figure.places{display:block}
  .chart svg{width:100%;height:auto}
  details>*{display:block}
@@ -128,6 +136,7 @@ void head(PageWriter& out, const SeasonData& season, const PageOptions& options)
     out.add(title(season, options));
     out.add("</title>\n<style>");
     out.add(STYLE);
+    page::write_follow_style(out, season);
     out.add("</style>\n</head>\n<body>\n");
 }
 

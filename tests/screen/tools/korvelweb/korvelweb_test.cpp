@@ -141,7 +141,7 @@ TEST(SeasonPage, ALongSeasonsRaceIsSampledWithTheLastDayAsAPoint) {
     ASSERT_EQ(season.race.size(), RACE_POINTS_MAX);
     const std::string page = season_page(season);
     const std::size_t chart = page.find("id=\"race-nba-figure\"");
-    const std::size_t line = page.find("<polyline", page.find("<g class=\"line leader\"><title>Ash", chart));
+    const std::size_t line = page.find("<polyline", page.find("<g class=\"line leader t1\" id=\"race-nba-figure-t1\"><title>Ash", chart));
     ASSERT_NE(line, std::string::npos);
     const std::size_t from = page.find("points=\"", line) + 8;
     const std::string points = page.substr(from, page.find('"', from) - from);
