@@ -213,14 +213,15 @@ void write_next_games(Console& c, const ChancesReport& report, std::uint32_t tea
     for (std::size_t i = 0; i < report.remaining.size(); ++i)
         if (report.remaining[i].home == team || report.remaining[i].guest == team) games.push_back(i);
     if (games.empty()) return line(c, "No games left.");
-    line(c, padded_right("Next games", 40) + padded_left("Win", 9) + (middle.empty() ? "" : padded_left(middle, 9)) +
+    line(c, padded_right("Next games", 46) + padded_left("Win", 9) + (middle.empty() ? "" : padded_left(middle, 9)) +
                 padded_left("Loss", 9));
     for (std::size_t k = 0; k < games.size() && k < NEXT_GAMES; ++k) {
         const Pairing game = report.remaining[games[k]];
         const bool home = game.home == team;
         const SideChances side = side_chances(report.chances.games[games[k]], home);
         const std::string against = (home ? "home to " : "away at ") + fitted_name(report.names[home ? game.guest : game.home], 30);
-        line(c, padded_right(against, 40) + padded_left(game_percent(side.win), 9) +
+        const std::string date = games[k] < report.dates.size() ? report.dates[games[k]] : "";
+        line(c, padded_right(date, 6) + padded_right(against, 40) + padded_left(game_percent(side.win), 9) +
                     (middle.empty() ? "" : padded_left(game_percent(side.middle), 9)) + padded_left(game_percent(side.loss), 9));
     }
     if (games.size() > NEXT_GAMES) line(c, "and " + std::to_string(games.size() - NEXT_GAMES) + " more");

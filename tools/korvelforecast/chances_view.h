@@ -24,6 +24,7 @@ struct ChancesReport {
     std::vector<PlaceRange> ranges;       // proved best and worst places
     std::vector<std::uint32_t> zone_lines;  // the last place of each zone, ascending
     std::vector<Pairing> remaining;         // in the order of chances.games
+    std::vector<std::string> dates;         // of each remaining game, "14.3"; empty where unknown
     std::size_t games_played = 0;
     std::uint64_t seed = 1;
     RunInChances chances;
