@@ -64,7 +64,7 @@ figcaption{color:var(--soft);font-size:.9em}
 .line.leader text{font-weight:var(--weight,700)}
 .line text.place{fill:var(--soft)}
 .chart svg:has(.line:hover) .line:not(:hover){opacity:.15}
-.chart .line:hover{--line:6;--weight:700}
+.chart .line:hover{--line:6;--weight:700;opacity:1}
 .follow{position:relative;border:0;margin:4px 0 8px;padding:0}
 .follow legend{padding:0 0 4px;font-weight:600}
 .follow>input{position:absolute;opacity:0;width:1px;height:1px;margin:0}
@@ -72,7 +72,7 @@ figcaption{color:var(--soft);font-size:.9em}
 .follow>input:checked+label{background:var(--accent);border-color:var(--accent);color:#fff}
 .follow>input:focus-visible+label{outline:2px solid var(--accent);outline-offset:2px}
 .chart .follow-top use{display:none;pointer-events:none}
-#race:has(.follow>input:checked:not(.none)) .chart .line{opacity:.35}
+:where(#race:has(.follow>input:checked:not(.none))) .chart .line{opacity:.35}
 .team-section,details{content-visibility:auto;contain-intrinsic-size:auto 800px}
 details{border:1px solid var(--rule);border-radius:4px;margin:6px 0;padding:0 10px}
 summary{cursor:pointer;padding:6px 0;font-weight:600}
