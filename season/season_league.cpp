@@ -87,4 +87,13 @@ SeasonFacts with_league_arguments(SeasonFacts facts, const LeagueArguments& argu
     return facts;
 }
 
+void keep_league_arguments(SeasonFolder& season, const LeagueArguments& arguments, Console* waiting) {
+    if (arguments.empty()) return;
+    const WriteLock held(season.lock(), waiting);
+    const SeasonFacts facts = read_season_facts(season);
+    const SeasonFacts kept = with_league_arguments(facts, arguments);
+    if (format_season_facts(kept) == format_season_facts(facts)) return;
+    write_season_facts(season, kept, held);
+}
+
 }  // namespace korvel

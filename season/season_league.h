@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "common/season_facts.h"
+#include "common/season_folder.h"
+#include "common/season_lock.h"
 #include "season/league_rules.h"
 #include "season/standings.h"
 
@@ -53,6 +56,10 @@ std::optional<std::string> read_league_arguments(const std::optional<std::string
 // `facts` with the arguments applied: the league replaced, each adjustment replacing the
 // team's (in its place) or added at the end, an adjustment of 0 taken off.
 SeasonFacts with_league_arguments(SeasonFacts facts, const LeagueArguments& arguments);
+
+// Keeps the arguments in the season's season.cfg (read and rewritten under the write lock,
+// through the file layer; nothing is written when they change nothing). Throws FileError.
+void keep_league_arguments(SeasonFolder& season, const LeagueArguments& arguments, Console* waiting);
 
 // The help lines of the two options, for a program's description.
 inline constexpr const char* LEAGUE_OPTION_HELP =

@@ -29,7 +29,8 @@ TEST(Tools, EveryProgramAnswersHelpVersionAndBadArguments) {
          " [--output FILE] [--title TEXT] [--tables LIST]"},
         {KORVELFORECAST_PATH, "korvelforecast", "korvelforecast (korvel2) " + number, "Cannot open teamlist.lst: ",
          " [--table KIND] [--needs TEAM] [--zones LIST] [--fixtures] [--csv] [--schedule double] [--chances]"
-         " [--team TEAM] [--runs N] [--seed N] [--backtest] [--at LIST] [FILE...]"},
+         " [--team TEAM] [--runs N] [--seed N] [--backtest] [--at LIST] [--league NAME] [--adjust TEAM=N]"
+         " [FILE...]"},
     };
     enum class Expect { designed, help, version, bad };
     struct Case {

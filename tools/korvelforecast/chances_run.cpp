@@ -40,7 +40,9 @@ ChancesReport season_chances(const ForecastSeason& season, const std::vector<For
     report.seed = options.seed;
 
     const MatchModel model(season.kind, teams, season.played);
-    const RunInSetup setup{season.teams, {}, report.remaining, rank_by_rules(kind_rules(season.kind), {}, season.played)};
+    // The run-ins are ranked as the table is: season.cfg's league, its adjustments counted.
+    const RunInSetup setup{season.teams, season.adjustments, report.remaining,
+                           rank_by_rules(season.rules(), season.adjustments, season.played)};
     report.chances = simulate_run_ins(model, setup, {options.runs, options.seed, options.threads, true});
     return report;
 }

@@ -8,6 +8,7 @@
 #include "common/file_error.h"
 #include "common/menu.h"
 #include "common/numbers.h"
+#include "common/season_folder.h"
 #include "common/text.h"
 #include "import/completed_season.h"
 #include "tools/korvelforecast/backtest_run.h"
@@ -219,6 +220,8 @@ int run_korvelforecast(Console& c, const std::filesystem::path& folder, const Fo
     if (options.backtest) return run_backtest_files(c, options);
     ForecastSeason season;
     try {
+        SeasonFolder season_folder(folder);
+        keep_league_arguments(season_folder, options.league, &c);
         season = read_forecast_season(folder, options.kind, options.schedule);
     } catch (const FileError& error) {
         report_file_error(c, error);

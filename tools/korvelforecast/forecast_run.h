@@ -10,6 +10,7 @@
 
 #include "common/console.h"
 #include "season/place_bounds.h"
+#include "season/season_league.h"
 #include "tools/korvelforecast/chances_run.h"
 #include "tools/korvelforecast/forecast_season.h"
 #include "tools/korvelforecast/forecast_table.h"
@@ -30,6 +31,7 @@ struct ForecastOptions {
     bool backtest = false;
     std::vector<std::filesystem::path> backtest_files;  // the operands of --backtest
     std::vector<int> matchdays{19, 29};                 // --at
+    LeagueArguments league;  // --league and --adjust, kept in season.cfg before the season is read
 };
 
 // The options of the command line (values by long name); a fault's text when one is wrong.

@@ -7,7 +7,7 @@
 #include "common/results_file.h"
 #include "common/season_folder.h"
 #include "season/fixtures.h"
-#include "season/league_order.h"
+#include "season/league_proofs.h"
 #include "season/name_table.h"
 #include "season/run_in.h"
 #include "season/season_games.h"
@@ -90,6 +90,9 @@ ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKi
         ++season.games_played;
     });
     tally.put_into(season.teams);
+    season.facts = read_season_facts(season_folder);
+    season.league = season_league(season.facts);
+    season.adjustments = place_adjustments(season.facts, season.league, kind, season.teams);
     if (fixture_list_exists(season_folder.file(FIXTURE_FILE))) {
         season.rest = ForecastSeason::Rest::fixture_list;
         place_fixtures(read_fixture_list(season_folder.file(FIXTURE_FILE)), tally.groups(), games, season);
@@ -102,26 +105,19 @@ ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKi
     return season;
 }
 
-std::vector<std::uint32_t> forecast_order(const ForecastSeason& season) {
-    std::vector<std::uint32_t> order(season.teams.size());
-    std::iota(order.begin(), order.end(), 0u);
-    const auto key = [&season](std::uint32_t t) {
-        const TeamStanding& team = season.teams[t];
-        return std::tuple{-table_points(season.kind, team), -goal_difference(team), -team.own_points};
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (key(a) != key(b)) return key(a) < key(b);
-        return season.teams[a].name < season.teams[b].name;
-    });
-    return order;
+LeagueTable forecast_table(const ForecastSeason& season) {
+    return rank_league(season.rules(), season.teams, season.adjustments, season.played);
 }
+
+std::vector<std::uint32_t> forecast_order(const ForecastSeason& season) { return forecast_table(season).order; }
 
 SeasonRest season_rest(const ForecastSeason& season) {
     SeasonRest rest;
-    for (const TeamStanding& team : season.teams) rest.points.push_back(table_points(season.kind, team));
+    for (std::uint32_t t = 0; t < season.teams.size(); ++t)
+        rest.points.push_back(table_points(season.kind, season.teams[t]) + season.adjustment(t));
     rest.games = season.games;
     rest.rule = points_rule_of(season.kind);
-    rest.level_order = level_order_from_today(rest, forecast_order(season));
+    rest.level_order = league_level_order(season.rules(), season.teams, season.adjustments, season.played, rest.games);
     return rest;
 }
 

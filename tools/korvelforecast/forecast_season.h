@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "common/fixture_list.h"
-#include "season/place_bounds.h"
+#include "common/season_facts.h"
 #include "season/league_table.h"
+#include "season/place_bounds.h"
+#include "season/season_league.h"
 #include "season/standings.h"
 
 namespace korvel {
@@ -40,7 +42,16 @@ struct ForecastSeason {
     std::uint64_t unlisted_fixtures = 0;  // fixtures of a team teamlist.lst does not list, left out
     std::uint64_t stray_bytes = 0;      // a cut record at the end of results.kln, left out
     std::int64_t games_played = 0;      // games of two listed teams
-    std::vector<LeagueGame> played;     // those games, in the order of results.kln, for the chances' fit
+    // season.cfg's league and adjustments: the rules of the table's kind, each team's
+    // adjustment (empty: none), and the games played between listed teams, for the rules
+    // that read them.
+    SeasonFacts facts;
+    SeasonLeague league;
+    std::vector<std::int64_t> adjustments;
+    std::vector<LeagueGame> played;
+
+    const LeagueRules& rules() const { return table_rules(league, kind); }
+    std::int64_t adjustment(std::uint32_t team) const { return adjustments.empty() ? 0 : adjustments[team]; }
 };
 
 // What a game still to play can give in each kind: football 3 a win, 1 a draw; the NHL 2
@@ -50,10 +61,13 @@ PointsRule points_rule_of(TableKind kind);
 // Reads teamlist.lst and results.kln of `folder` (throws FileError).
 ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKind kind, RestSource source);
 
-// The teams' numbers in the table's order: points, goal difference, goals scored, name.
+// The table by the rules of season.cfg's league (points with their adjustments, then its
+// steps; by default goal difference, goals scored, name).
+LeagueTable forecast_table(const ForecastSeason& season);
 std::vector<std::uint32_t> forecast_order(const ForecastSeason& season);
 
-// The season as the place bounds take it.
+// The season as the place bounds take it: points with their adjustments, and level pairs
+// ordered where the league's rules settle them (league_level_order).
 SeasonRest season_rest(const ForecastSeason& season);
 
 // Each team's games still to play.

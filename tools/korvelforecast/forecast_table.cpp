@@ -12,11 +12,12 @@ std::vector<ForecastRow> forecast_rows(const ForecastSeason& season, const Proof
     const SeasonRest rest = season_rest(season);
     const std::vector<std::uint32_t> left = games_left_of(season);
     std::vector<ForecastRow> rows;
-    std::uint32_t place = 0;
-    for (const std::uint32_t team : forecast_order(season)) {
+    const LeagueTable table = forecast_table(season);
+    for (std::size_t i = 0; i < table.order.size(); ++i) {
+        const std::uint32_t team = table.order[i];
         ForecastRow row;
         row.team = team;
-        row.place = ++place;
+        row.place = table.place[i] + 1;
         row.points = rest.points[team];
         row.left = left[team];
         row.most_points = row.points + rest.rule.win * row.left;
@@ -104,7 +105,7 @@ void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vec
             std::to_string(row.place), csv_field(team.name), std::to_string(all_games(team)),
             std::to_string(team.won), std::to_string(team.drawn), std::to_string(team.overtime_lost),
             std::to_string(team.lost), std::to_string(team.own_points), std::to_string(team.opponent_points),
-            std::to_string(goal_difference(team)), "0", std::to_string(row.points), std::to_string(row.left),
+            std::to_string(goal_difference(team)), std::to_string(season.adjustment(row.team)), std::to_string(row.points), std::to_string(row.left),
             std::to_string(row.most_points), place_text(row.range.best), place_text(row.range.worst)};
         std::string line;
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -126,6 +127,18 @@ constexpr std::size_t SCREEN_COLUMNS = 80;
 // draw, which only an old season holds, is worth what an overtime loss is).
 std::int64_t middle_count(TableKind kind, const TeamStanding& team) {
     return kind == TableKind::football ? team.drawn : team.overtime_lost + team.drawn;
+}
+
+// The points, marked "*" where the league adjusted them (the note under the table says by
+// how much).
+std::string points_text(const ForecastSeason& season, const ForecastRow& row) {
+    return std::to_string(row.points) + (season.adjustment(row.team) != 0 ? "*" : "");
+}
+
+std::string range_text(const PlaceRange& range) {
+    const std::string best = place_text(range.best), worst = place_text(range.worst);
+    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place) return best;
+    return best + "–" + worst;
 }
 
 // The table's cells after the name, each column as wide as its widest cell.
@@ -150,7 +163,7 @@ FigureColumns figure_columns(const ForecastSeason& season, const std::vector<For
         columns.cells.push_back({std::to_string(all_games(team)), std::to_string(team.won),
                                  std::to_string(middle_count(season.kind, team)), std::to_string(team.lost),
                                  std::to_string(team.own_points), std::to_string(team.opponent_points),
-                                 signed_number(goal_difference(team)), std::to_string(row.points),
+                                 signed_number(goal_difference(team)), points_text(season, row),
                                  std::to_string(row.left), std::to_string(row.most_points), range_text(row.range),
                                  proved_mark(row, zones, static_cast<std::uint32_t>(rows.size()))});
     }
@@ -175,8 +188,24 @@ std::string figures_line(const FigureColumns& columns, const std::vector<std::st
     return line;
 }
 
-void write_notes(Console& c, const std::vector<ForecastRow>& rows, const ProofLimits& limits) {
+// "* Points adjusted by the league: Everton FC -8, Nottingham Forest FC -4."
+void write_adjustments(Console& c, const ForecastSeason& season, const std::vector<ForecastRow>& rows) {
+    std::string line;
+    for (const ForecastRow& row : rows) {
+        if (season.adjustment(row.team) == 0) continue;
+        line.append(line.empty() ? "* Points adjusted by the league: " : ", ");
+        line.append(shown_text(season.teams[row.team].name)).push_back(' ');
+        line.append(signed_number(season.adjustment(row.team)));
+    }
+    if (line.empty()) return;
+    c.write_text(line + ".");
     c.end_line();
+}
+
+void write_notes(Console& c, const ForecastSeason& season, const std::vector<ForecastRow>& rows,
+                 const ProofLimits& limits) {
+    c.end_line();
+    write_adjustments(c, season, rows);
     for (const char* line : {"Places: the best and worst final place not ruled out. Every place outside",
                              "the range is proved impossible; a place inside it is only not ruled out.",
                              "A level tie counts for a team at its best and against it at its worst while",
@@ -215,7 +244,7 @@ void write_forecast_table(Console& c, const ForecastSeason& season, const std::v
         c.end_line();
     }
     c.set_colour(Colour::white);
-    write_notes(c, rows, limits);
+    write_notes(c, season, rows, limits);
 }
 
 }  // namespace korvel

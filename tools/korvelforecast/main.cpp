@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/program_args.h"
 #include "common/terminal.h"
+#include "season/season_league.h"
 #include "tools/korvelforecast/forecast_run.h"
 
 namespace {
@@ -30,10 +31,15 @@ const korvel::ProgramDescription PROGRAM{
      {"--runs", "N", "simulated run-ins (10000 unless given)"},
      {"--seed", "N", "the seed of the simulation (1 unless given): the same seed, the same chances"},
      {"--backtest", "", "score the chances on completed seasons, the FILEs (any shape korvelimport reads)"},
-     {"--at", "LIST", "the matchdays the back-test cuts the seasons after (19,29 unless given)"}},
+     {"--at", "LIST", "the matchdays the back-test cuts the seasons after (19,29 unless given)"},
+     {"--league", "NAME", korvel::LEAGUE_OPTION_HELP},
+     {"--adjust", "TEAM=N", korvel::ADJUST_OPTION_HELP, true}},
     "Files, in the current folder:\n"
     "  results.kln    read\n"
     "  teamlist.lst   read\n"
+    "  fixtures.lst   read, if there: the games still to play\n"
+    "  season.cfg     read, and written by --league and --adjust: the league whose rules\n"
+    "                 order the table and break its ties, points adjusted\n"
     "\n"
     "A question (a team's best place, its worst, one figure of its needs) not settled\n"
     "within 1 s leaves its place empty and says \"not proved\".\n"
@@ -58,6 +64,12 @@ int main(int argc, char** argv) {
     std::optional<std::string> fault = korvel::read_forecast_options(arguments.values, options);
     if (!fault) fault = korvel::read_chance_options(arguments.values, arguments.operands, options);
     if (fault) return korvel::refuse_arguments(std::cerr, PROGRAM.name, *fault);
+    const auto league = arguments.values.find("--league");
+    const auto adjust = arguments.lists.find("--adjust");
+    if (const std::optional<std::string> league_fault = korvel::read_league_arguments(
+            league == arguments.values.end() ? std::nullopt : std::optional<std::string>(league->second),
+            adjust == arguments.lists.end() ? std::vector<std::string>{} : adjust->second, options.league))
+        return korvel::refuse_arguments(std::cerr, PROGRAM.name, *league_fault);
     return korvel::run_without_input("korvelforecast", [&options](korvel::Console& c) {
         return korvel::run_korvelforecast(c, ".", options);
     });
