@@ -105,8 +105,8 @@ void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vec
             std::to_string(row.place), csv_field(team.name), std::to_string(all_games(team)),
             std::to_string(team.won), std::to_string(team.drawn), std::to_string(team.overtime_lost),
             std::to_string(team.lost), std::to_string(team.own_points), std::to_string(team.opponent_points),
-            std::to_string(goal_difference(team)), std::to_string(season.adjustment(row.team)), std::to_string(row.points), std::to_string(row.left),
-            std::to_string(row.most_points), place_text(row.range.best), place_text(row.range.worst)};
+            std::to_string(goal_difference(team)), std::to_string(season.adjustment(row.team)),
+            std::to_string(row.points), std::to_string(row.left), std::to_string(row.most_points), place_text(row.range.best), place_text(row.range.worst)};
         std::string line;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i != 0) line.push_back(',');
@@ -133,12 +133,6 @@ std::int64_t middle_count(TableKind kind, const TeamStanding& team) {
 // how much).
 std::string points_text(const ForecastSeason& season, const ForecastRow& row) {
     return std::to_string(row.points) + (season.adjustment(row.team) != 0 ? "*" : "");
-}
-
-std::string range_text(const PlaceRange& range) {
-    const std::string best = place_text(range.best), worst = place_text(range.worst);
-    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place) return best;
-    return best + "–" + worst;
 }
 
 // The table's cells after the name, each column as wide as its widest cell.
