@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/live_program.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/screen.h"
@@ -151,6 +152,27 @@ TEST(KorvelforecastRuns, ArgumentsAndExitCodes) {
         EXPECT_NE(run.out.find(c.out_part), std::string::npos) << c.arguments.front() << run.out;
         EXPECT_EQ(run.err, c.err) << c.arguments.front();
     }
+}
+
+// On a terminal the proved marks are coloured; in a pipe the same table is plain text.
+TEST(KorvelforecastRuns, ColourOnATerminalPlainInAPipe) {
+    test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch", "Cedar"});
+    test::write_results(folder / "results.kln", {test::day_of(30, 2, {}),
+                                                 test::day_of(3, 9, {test::game("Ash", "Birch", 2, 0)}),
+                                                 test::day_of(10, 9, {test::game("Cedar", "Ash", 0, 1)})});
+    test::write_file(folder / "fixtures.lst", "unknown scheduled \"Cedar\" \"Birch\"\r\n");
+    test::LiveProgram terminal(KORVELFORECAST_PATH, folder.path(), test::LiveProgram::Wiring::pty);
+    ASSERT_TRUE(terminal.wait_for("not ruled out")) << terminal.screen();
+    EXPECT_EQ(terminal.wait_exit().code, 0);
+    const std::size_t mark = terminal.output().find("champions");
+    ASSERT_NE(mark, std::string::npos);
+    const std::size_t row = terminal.output().rfind('\n', mark);
+    EXPECT_NE(terminal.output().substr(row, mark - row).find('\x1b'), std::string::npos) << terminal.output();
+    const test::ProgramRun pipe = test::run_program(KORVELFORECAST_PATH, folder.path(), "");
+    EXPECT_EQ(pipe.exit_code, 0);
+    EXPECT_NE(pipe.out.find("champions"), std::string::npos);
+    EXPECT_EQ(pipe.out.find('\x1b'), std::string::npos);
 }
 
 }  // namespace
