@@ -260,8 +260,14 @@ PlaceRange team_place_bounds(const SeasonRest& rest, std::uint32_t team, const P
 }
 
 std::vector<PlaceRange> place_bounds(const SeasonRest& rest, const ProofLimits& limits) {
+    const auto end = std::chrono::steady_clock::now() + limits.whole_table;
     std::vector<PlaceRange> ranges;
-    for (std::uint32_t team = 0; team < rest.points.size(); ++team) ranges.push_back(team_place_bounds(rest, team, limits));
+    for (std::uint32_t team = 0; team < rest.points.size(); ++team) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        ProofLimits question = limits;
+        question.per_question = std::clamp(left / 2, std::chrono::milliseconds{0}, limits.per_question);
+        ranges.push_back(team_place_bounds(rest, team, question));
+    }
     return ranges;
 }
 

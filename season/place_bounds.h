@@ -39,8 +39,13 @@ std::function<int(std::uint32_t, std::uint32_t)> level_order_from_today(const Se
 // How long one question (a team's best place, its worst, one figure of its needs) may take
 // before its answer is left "not proved".
 constexpr std::chrono::milliseconds DEFAULT_PROOF_TIME{1000};
+// All the questions of one table together (place_bounds); once it is spent, each question
+// still to ask is settled only where a few hundred steps do it. It keeps a table of
+// thousands of teams from taking hours.
+constexpr std::chrono::milliseconds DEFAULT_TABLE_PROOF_TIME{60'000};
 struct ProofLimits {
     std::chrono::milliseconds per_question = DEFAULT_PROOF_TIME;
+    std::chrono::milliseconds whole_table = DEFAULT_TABLE_PROOF_TIME;
 };
 
 // A place from 1; proved false when the search ran out of time, place then 0. `safe` is

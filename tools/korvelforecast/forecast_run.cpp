@@ -227,6 +227,13 @@ int run_korvelforecast(Console& c, const std::filesystem::path& folder, const Fo
         report_file_error(c, error);
         return 1;
     }
+    if (season.schedule_too_large) {
+        write_line(c, Colour::red, "--schedule double makes the rest of at most " +
+                                       std::to_string(DOUBLE_SCHEDULE_TEAMS_MAX) + " teams; teamlist.lst lists " +
+                                       std::to_string(season.teams.size()));
+        c.set_colour(Colour::white);
+        return 1;
+    }
     if (options.chances) return run_chances(c, season, options);
     if (options.csv) {
         write_forecast_csv(c, season, forecast_rows(season, options.limits));

@@ -96,6 +96,8 @@ ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKi
     if (fixture_list_exists(season_folder.file(FIXTURE_FILE))) {
         season.rest = ForecastSeason::Rest::fixture_list;
         place_fixtures(read_fixture_list(season_folder.file(FIXTURE_FILE)), tally.groups(), games, season);
+    } else if (source == RestSource::double_round_robin && season.teams.size() > DOUBLE_SCHEDULE_TEAMS_MAX) {
+        season.schedule_too_large = true;
     } else if (source == RestSource::double_round_robin) {
         season.rest = ForecastSeason::Rest::double_round_robin;
         std::vector<std::string> names;

@@ -39,6 +39,7 @@ struct ForecastSeason {
     // fixture_list when the season has one (--schedule double then is not used), else the
     // source asked for; none: no games are left to play.
     enum class Rest { none, fixture_list, double_round_robin } rest = Rest::none;
+    bool schedule_too_large = false;  // --schedule double refused for more than DOUBLE_SCHEDULE_TEAMS_MAX teams
     std::uint64_t unlisted_fixtures = 0;  // fixtures of a team teamlist.lst does not list, left out
     std::uint64_t stray_bytes = 0;      // a cut record at the end of results.kln, left out
     std::int64_t games_played = 0;      // games of two listed teams
@@ -57,6 +58,10 @@ struct ForecastSeason {
 // What a game still to play can give in each kind: football 3 a win, 1 a draw; the NHL 2
 // a win, 1 an overtime loss; the NBA 1 a win (its table's points are its wins).
 PointsRule points_rule_of(TableKind kind);
+
+// The most teams whose double round robin --schedule double makes (39,800 games):
+// the rest of a list of 32,767 names would be a billion.
+constexpr std::size_t DOUBLE_SCHEDULE_TEAMS_MAX = 200;
 
 // Reads teamlist.lst and results.kln of `folder` (throws FileError).
 ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKind kind, RestSource source);

@@ -11,6 +11,7 @@ namespace korvel {
 std::vector<ForecastRow> forecast_rows(const ForecastSeason& season, const ProofLimits& limits) {
     const SeasonRest rest = season_rest(season);
     const std::vector<std::uint32_t> left = games_left_of(season);
+    const std::vector<PlaceRange> ranges = place_bounds(rest, limits);
     std::vector<ForecastRow> rows;
     const LeagueTable table = forecast_table(season);
     for (std::size_t i = 0; i < table.order.size(); ++i) {
@@ -21,7 +22,7 @@ std::vector<ForecastRow> forecast_rows(const ForecastSeason& season, const Proof
         row.points = rest.points[team];
         row.left = left[team];
         row.most_points = row.points + rest.rule.win * row.left;
-        row.range = team_place_bounds(rest, team, limits);
+        row.range = ranges[team];
         rows.push_back(row);
     }
     return rows;

@@ -181,6 +181,17 @@ TEST(Forecast, APlaceNotProvedInTimeIsLeftEmpty) {
         << text;
 }
 
+TEST(Forecast, ADoubleRoundRobinOfTooManyTeamsIsRefused) {
+    test::Scratch folder;
+    std::vector<std::string> names;
+    for (int t = 0; t < 201; ++t) names.push_back("Team " + std::to_string(t));
+    test::write_team_list(folder / "teamlist.lst", names);
+    test::write_results(folder / "results.kln", {day_of(30, 2, {})});
+    const ForecastRun shown = run(folder, double_schedule());
+    EXPECT_EQ(shown.code, 1);
+    EXPECT_EQ(shown.screen.text(), "--schedule double makes the rest of at most 200 teams; teamlist.lst lists 201\n");
+}
+
 TEST(Forecast, AnUnreadableSeasonIsAFileError) {
     test::Scratch folder;
     const ForecastRun shown = run(folder, ForecastOptions{});
