@@ -115,16 +115,18 @@ std::uint32_t place_at(const ChancesReport& report, std::uint32_t team, double s
 
 // Past the grid's size: each team's likeliest place and the middle 80 % of its places.
 void write_place_summary(Console& c, const ChancesReport& report) {
-    line(c, "Places: the likeliest, and the range of the middle 80 % of the runs");
+    line(c, "Places: the likeliest, its chance, and the places of the middle 80 % of the runs");
+    line(c, padded_left("#", 3) + " " + padded_right("Team", 30) + "  Likeliest   Chance  Middle 80 %");
     for (std::size_t i = 0; i < report.order.size(); ++i) {
         const std::uint32_t team = report.order[i];
         std::uint32_t likeliest = 0;
         for (std::uint32_t p = 1; p < team_count(report); ++p)
             if (report.chances.chance(team, p) > report.chances.chance(team, likeliest)) likeliest = p;
         const Proof proof = place_proof(report.ranges[team], likeliest + 1, team_count(report));
-        line(c, padded_left(std::to_string(i + 1), 3) + " " + padded_right(fitted_name(report.names[team], 30), 30) + "  " +
-                    padded_left(std::to_string(likeliest + 1), 3) + " (" + percent_text(report.chances.chance(team, likeliest), proof) +
-                    ")  " + std::to_string(place_at(report, team, 0.1)) + "–" + std::to_string(place_at(report, team, 0.9)));
+        line(c, padded_left(std::to_string(i + 1), 3) + " " + padded_right(fitted_name(report.names[team], 30), 30) +
+                    padded_left(std::to_string(likeliest + 1), 11) +
+                    padded_left(percent_text(report.chances.chance(team, likeliest), proof), 9) + "  " +
+                    std::to_string(place_at(report, team, 0.1)) + "–" + std::to_string(place_at(report, team, 0.9)));
     }
 }
 

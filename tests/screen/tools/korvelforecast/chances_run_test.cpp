@@ -2,6 +2,7 @@
 // season early on, held to what the place bounds prove.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -119,6 +120,23 @@ TEST(Chances, OneTeamsPlacesAndNextGames) {
     EXPECT_EQ(text.find(" 0 %"), std::string::npos) << text;  // no place of Pine is ruled out yet
     options.team = "Ash";
     EXPECT_NE(run(folder, options, 2).find("No one team of teamlist.lst is called Ash"), std::string::npos);
+}
+
+TEST(Chances, PastTwentyTeamsAListOfLikeliestPlacesStandsForTheGrid) {
+    test::Scratch folder;
+    std::vector<std::string> names;
+    for (char letter = 'A'; letter < 'A' + 22; ++letter) names.push_back(std::string("Team ") + letter);
+    test::write_team_list(folder / "teamlist.lst", names);
+    test::write_results(folder / "results.kln", {day_of(30, 2, {}), day_of(1, 9, {game("Team A", "Team B", 1, 0)})});
+    ForecastOptions options = chances();
+    options.chance.runs = 300;
+    options.limits.per_question = std::chrono::milliseconds(20);
+    const test::Screen screen{run(folder, options)};
+    const std::string text = screen.text();
+    EXPECT_EQ(text.find("Chance of each place in %"), std::string::npos);
+    EXPECT_NE(text.find("Places: the likeliest, its chance, and the places of the middle 80 % of the runs"), std::string::npos) << text;
+    EXPECT_NE(text.find("After 0 games the model knows little"), std::string::npos);
+    for (const std::string& line : screen.lines()) EXPECT_LE(utf8_width(line), 80u) << line;
 }
 
 TEST(Chances, AnOptionThatDoesNotGoWithTheChancesIsABadArgument) {
