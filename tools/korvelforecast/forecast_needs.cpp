@@ -19,6 +19,9 @@ std::vector<std::uint32_t> needs_places(const Zones& zones, std::uint32_t teams)
 
 namespace {
 
+// The last column is left free, as on the chances' screens, so no line wraps on 80.
+constexpr std::size_t LINE_WIDTH = 79;
+
 std::string place_name(std::uint32_t place) { return place == 1 ? "first" : "top " + std::to_string(place); }
 
 std::string total_text(const ProvedTotal& total, const char* none) {
@@ -36,7 +39,7 @@ void write_magic_number(Console& c, const PlaceNeeds& first, std::int64_t points
     if (!first.certain.proved) {
         c.write_text("Magic number for first: not proved.");
     } else if (!first.certain.value) {
-        c.write_text("Magic number for first: none; no total the team can reach makes first place certain.");
+        c.write_text("Magic number for first: none; no total within reach makes first place certain.");
     } else if (*first.certain.value <= points) {
         c.write_text("Magic number for first: 0; first place is certain.");
     } else {
@@ -53,9 +56,9 @@ void write_team_needs(Console& c, const ForecastSeason& season, std::uint32_t te
     const SeasonRest rest = season_rest(season);
     const std::uint32_t left = games_left_of(season)[team];
     const std::int64_t points = rest.points[team];
-    c.write_text(shown_text(season.teams[team].name) + ": " + std::to_string(points) + " points, " +
-                 count_of(left, "game", "games") + " left, at most " +
-                 std::to_string(points + rest.rule.win * left) + " points.");
+    const std::string figures = ": " + std::to_string(points) + " points, " + count_of(left, "game", "games") +
+                                " left, at most " + std::to_string(points + rest.rule.win * left) + " points.";
+    c.write_text(fitted_name(season.teams[team].name, LINE_WIDTH - utf8_width(figures)) + figures);
     c.end_line();
     c.end_line();
     c.write_text("Place     Certain at   Possible with");
@@ -90,18 +93,26 @@ void write_remaining_games(Console& c, const ForecastSeason& season, const std::
         c.end_line();
         return;
     }
+    const auto status_of = [](const ForecastFixture& fixture) {
+        return fixture.overdue ? std::string(fixture_status_word(fixture.status)) + ", overdue"
+                               : std::string(fixture_status_word(fixture.status));
+    };
+    std::size_t status_width = 0;
+    for (const ForecastFixture& fixture : fixtures) status_width = std::max(status_width, status_of(fixture).size());
+    // Date, home, " - ", guest and a blank before the status share the line; names are cut
+    // at 28 unless a long status ("postponed, overdue") needs their room.
+    const std::size_t name_width = std::min<std::size_t>(28, (LINE_WIDTH - 8 - 3 - 1 - status_width) / 2);
     std::size_t home_width = 0;
     for (const ForecastFixture& fixture : fixtures) {
-        home_width = std::max(home_width, utf8_width(fitted_name(season.teams[fixture.home].name, 28)));
+        home_width = std::max(home_width, utf8_width(fitted_name(season.teams[fixture.home].name, name_width)));
     }
     for (const ForecastFixture& fixture : fixtures) {
         const std::string date = fixture.month == 0 ? "unknown"
                                                     : std::to_string(fixture.day) + "." + std::to_string(fixture.month);
-        const std::string status = fixture.overdue ? std::string(fixture_status_word(fixture.status)) + ", overdue"
-                                                   : fixture_status_word(fixture.status);
         c.set_colour(fixture.overdue || fixture.status != FixtureStatus::scheduled ? Colour::red : Colour::white);
-        c.write_text(padded(date, 8) + padded(fitted_name(season.teams[fixture.home].name, 28), home_width) + " - " +
-                     padded(fitted_name(season.teams[fixture.guest].name, 28), 29) + status);
+        c.write_text(padded(date, 8) + padded(fitted_name(season.teams[fixture.home].name, name_width), home_width) +
+                     " - " + padded(fitted_name(season.teams[fixture.guest].name, name_width), name_width + 1) +
+                     status_of(fixture));
         c.end_line();
     }
     c.set_colour(Colour::white);

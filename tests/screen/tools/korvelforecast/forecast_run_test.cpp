@@ -158,6 +158,33 @@ TEST(Forecast, LongNamesAreCutToKeepEightyColumns) {
     for (const std::string& line : shown.screen.lines()) EXPECT_LE(utf8_width(line), 80u) << line;
 }
 
+// A team's needs and the games still to play keep 80 columns too: a long name in the
+// heading, an overdue postponed fixture of two long names, a first place out of reach.
+TEST(Forecast, NeedsAndFixturesKeepEightyColumns) {
+    test::Scratch folder;
+    const std::string longest = "Aurora Borealis Hockey Club of the Far North and the Islands Beyond";
+    test::write_team_list(folder / "teamlist.lst", {"Wolverhampton Wanderers FC", "Brighton & Hove Albion FC", longest});
+    test::write_results(folder / "results.kln",
+                        {day_of(30, 2, {}), day_of(3, 9, {game("Brighton & Hove Albion FC", longest, 2, 0)}),
+                         day_of(10, 9, {game(longest, "Brighton & Hove Albion FC", 0, 2)})});
+    test::write_file(folder / "fixtures.lst",
+                     "1.9 postponed \"Wolverhampton Wanderers FC\" \"Brighton & Hove Albion FC\"\r\n"
+                     "17.9 scheduled \"" + longest + "\" \"Wolverhampton Wanderers FC\"\r\n");
+    ForecastOptions options;
+    options.fixtures = true;
+    const ForecastRun fixtures = run(folder, options);
+    EXPECT_NE(fixtures.screen.text().find("postponed, overdue"), std::string::npos) << fixtures.screen.text();
+    options.fixtures = false;
+    options.needs = longest;
+    const ForecastRun needs = run(folder, options);
+    EXPECT_NE(needs.screen.text().find("Magic number for first: none"), std::string::npos) << needs.screen.text();
+    EXPECT_NE(needs.screen.text().find("…: 0 points, 1 game left, at most 3 points."), std::string::npos)
+        << needs.screen.text();
+    for (const ForecastRun* shown : {&fixtures, &needs}) {
+        for (const std::string& line : shown->screen.lines()) EXPECT_LE(utf8_width(line), 80u) << line;
+    }
+}
+
 TEST(Forecast, APlaceNotProvedInTimeIsLeftEmpty) {
     ForecastSeason season;
     season.teams = {TeamStanding{"Ash", 3, 0, 1, 7, 2, 0}, TeamStanding{"Birch", 1, 2, 1, 4, 6, 0}};
