@@ -107,6 +107,28 @@ std::string outcome_text(const GameOutcome& outcome) {
     return text;
 }
 
+namespace {
+
+// Days of one date that two files of the run give next to each other (a season in two
+// halves that part on a match day) go in as one day, as the date of one file does; korvelcsv's
+// numbered days keep their records as they were.
+void join_days_of_one_date(ImportPlan& plan) {
+    std::vector<ImportedDay> joined;
+    for (ImportedDay& day : plan.days) {
+        ImportedDay* last = joined.empty() ? nullptr : &joined.back();
+        if (last && last->day == day.day && last->month == day.month && last->complete == day.complete &&
+            !plan.is_numbered(last->games.front().file) && !plan.is_numbered(day.games.front().file) &&
+            last->games.size() + day.games.size() <= static_cast<std::size_t>(GAMES_PER_DAY)) {
+            last->games.insert(last->games.end(), day.games.begin(), day.games.end());
+        } else {
+            joined.push_back(std::move(day));
+        }
+    }
+    plan.days = std::move(joined);
+}
+
+}  // namespace
+
 void take_each_game_once(ImportPlan& plan) {
     RunCopies run(plan);
     std::uint64_t dropped = 0;
@@ -116,6 +138,7 @@ void take_each_game_once(ImportPlan& plan) {
         dropped += before - day.games.size();
     }
     std::erase_if(plan.days, [](const ImportedDay& day) { return day.games.empty(); });
+    join_days_of_one_date(plan);
     plan.games -= dropped;
     plan.drop_days_if_bad();
 }

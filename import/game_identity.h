@@ -36,7 +36,8 @@ struct GameOutcome {
 std::string outcome_text(const GameOutcome& outcome);
 
 // Leaves one copy of each game the files of the run give more than once (the first, in
-// the plan's order; plan.games_shared counts the rest) and drops days left without a game.
+// the plan's order; plan.games_shared counts the rest) and drops days left without a game;
+// two days of one date side by side from two files become one.
 // Copies that disagree are problems of the plan ("14.3 A-B: spring.json line 118 says
 // 2:1, copy.json line 40 says 1:1"; plan.disagreements counts them).
 void take_each_game_once(ImportPlan& plan);
