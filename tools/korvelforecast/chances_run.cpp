@@ -20,9 +20,9 @@ ChancesReport season_chances(const ForecastSeason& season, const std::vector<For
     ChancesReport report;
     report.kind = season.kind;
     report.ranges.resize(teams);
-    for (const TeamStanding& team : season.teams) {
-        report.names.push_back(team.name);
-        report.points.push_back(table_points(season.kind, team));
+    for (std::uint32_t t = 0; t < teams; ++t) {
+        report.names.push_back(season.teams[t].name);
+        report.points.push_back(table_points(season.kind, season.teams[t]) + season.adjustment(t));
     }
     for (const ForecastRow& row : rows) {
         report.order.push_back(row.team);

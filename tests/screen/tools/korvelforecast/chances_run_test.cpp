@@ -95,6 +95,29 @@ TEST(Chances, CsvAddsPointsAndPlacesWithZeroAndOneOnlyWhereProved) {
     }
 }
 
+TEST(Chances, APointsAdjustmentCountsInTodaysPointsAndInEveryRun) {
+    test::Scratch folder;
+    write_early_season(folder);
+    test::write_file(folder / "season.cfg", "adjust Oak=-6\n");
+    ForecastOptions options = chances();
+    options.csv = true;
+    const test::Screen csv{run(folder, options)};
+    bool seen = false;
+    for (const std::string& line : csv.lines()) {
+        const std::vector<std::string> fields = fields_of(line);
+        if (fields.size() < 19 || fields[1] != "Oak") continue;
+        seen = true;
+        EXPECT_EQ(fields[10], "-6");
+        EXPECT_EQ(fields[11], "0");                  // 6 points won, 6 taken off
+        EXPECT_GE(std::atoi(fields[17].c_str()), 0);  // p10 from today's 0 up
+        EXPECT_LE(std::atof(fields[16].c_str()), 12.0);
+    }
+    EXPECT_TRUE(seen);
+    options.csv = false;
+    const std::string text = run(folder, options);
+    EXPECT_NE(text.find("Oak                     0"), std::string::npos) << text;
+}
+
 TEST(Chances, TheSameSeedGivesTheSameBytesWhateverTheThreads) {
     test::Scratch folder;
     write_early_season(folder);
