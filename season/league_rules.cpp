@@ -69,6 +69,11 @@ void add_football(std::vector<LeagueRules>& all) {
     france.first_season = 2025;
     say_source(france, "2025-26 on", "LFP Reglement des competitions 2025/26",
                "every step: taken to put the head-to-head first, not checked against the 2025/26 text");
+    // The places relegated directly (a play-off place above them is not counted).
+    for (LeagueRules& rules : all) {
+        if (rules.name == "england" || rules.name == "spain") rules.relegated = 3;
+        if (rules.name == "germany" || rules.name == "france") rules.relegated = 2;
+    }
 }
 
 // Rules taken from each league's regulation for the seasons named; README.md names the

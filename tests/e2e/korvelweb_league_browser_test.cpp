@@ -166,6 +166,47 @@ TEST_F(LeaguePage, AnAdjustmentCountsInThePointsAndIsMarkedBesideThem) {
     EXPECT_EQ(shown_rows(dom, "nhl").at(0).name, "Everton FC");
 }
 
+// A season in progress: the heading says how far it is, "Still to play" lists every fixture
+// by date with its marks, the standings gain games left, most points and the proved places
+// and marks, and each team's section its own fixtures.
+TEST_F(LeaguePage, ASeasonInProgressShowsWhatIsStillToPlayAndWhatIsProved) {
+    NEED_CHROMIUM();
+    const test::Scratch folder;
+    test::write_team_list(folder / "teamlist.lst", {"A", "B", "C", "D", "E"});
+    test::write_results(folder / "results.kln",
+                        {day_of(1, 3, {game("A", "B", 2, 0), game("C", "E", 1, 0)}),
+                         day_of(8, 3, {game("A", "C", 2, 0), game("D", "E", 1, 0)}),
+                         day_of(15, 3, {game("A", "D", 1, 0), game("B", "E", 2, 0), game("E", "A", 0, 3)})});
+    test::write_file(folder / "fixtures.lst", "20.3 scheduled \"B\" \"C\"\r\nunknown postponed \"C\" \"D\"\r\n"
+                                              "5.3 scheduled \"D\" \"B\"\r\n21.3 scheduled \"A\" \"E\"\r\n");
+    test::write_file(folder / "season.cfg", "league germany\n");
+    const test::ProgramRun web = test::run_program(KORVELWEB_PATH, folder.path(), "");
+    ASSERT_EQ(web.exit_code, 0) << web.err;
+    const std::string dom = test::dump_dom(folder, test::url_of(folder / "season.html"));
+    EXPECT_EQ(all_texts(dom, "<span class=\"progress\"", "</span>"), std::vector<std::string>{"after 7 of 11 games"});
+    const std::string rest = element(dom, "<section id=\"still-to-play\">", "</section>");
+    EXPECT_EQ(all_texts(rest, "<h4", "</h4>"), (std::vector<std::string>{"5.3", "20.3", "21.3", "Date unknown"}));
+    EXPECT_EQ(all_texts(rest, "<li", "</li>"),
+              (std::vector<std::string>{"D-B overdue", "B-C", "A-E", "C-D postponed"}));
+    // The football table under the Bundesliga's rules: A cannot be caught, E cannot climb
+    // above the two places that go down.
+    const std::string table = element(dom, "<table class=\"standings football\"", "</table>");
+    EXPECT_EQ(all_texts(table, "<th class=\"left\"", "</th>"), std::vector<std::string>{"Left"});
+    const std::vector<std::string> marks = all_texts(table, "<td class=\"mark", "</td>");
+    const std::vector<std::string> places = all_texts(table, "<td class=\"places\"", "</td>");
+    const std::vector<std::string> most = all_texts(table, "<td class=\"most\"", "</td>");
+    ASSERT_EQ(marks.size(), 5u);
+    EXPECT_EQ(marks.front(), "champions");
+    EXPECT_EQ(places.front(), "1");
+    EXPECT_EQ(most.front(), "15");
+    EXPECT_EQ(marks.back(), "relegated");
+    EXPECT_EQ(places.back(), "4–5");
+    // B's section lists its two games still to play, with their dates.
+    const std::string b = element(dom, "<article class=\"team-section\" id=\"team-2\"", "</article>");
+    EXPECT_EQ(all_texts(element(b, "<ul class=\"games rest\"", "</ul>"), "<li", "</li>"),
+              (std::vector<std::string>{"5.3 D-B overdue", "20.3 B-C"}));
+}
+
 // At 390 CSS pixels the place, the team, the points and the games played of every row
 // stand inside the visible part of the table's box before any scroll.
 TEST_F(LeaguePage, AtAPhonesWidthPointsAndGamesPlayedStandInView) {

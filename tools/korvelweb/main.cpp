@@ -26,6 +26,7 @@ const korvel::ProgramDescription PROGRAM{
     "  results.kln    read\n"
     "  teamlist.lst   read\n"
     "  season.cfg     read, if there: the league whose rules order its table, points adjusted\n"
+    "  fixtures.lst   read, if there: the games still to play, listed, and the places proved\n"
     "  season.html    written (or the FILE of --output)\n"
     "\n"
     "The page orders each table as its league does: football by points, goal difference,\n"

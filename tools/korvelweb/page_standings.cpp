@@ -2,6 +2,7 @@
 // it (season/league_order.h), with each team's place, games, goal difference, home and
 // away records, last five results and current run. korvel2's own tables keep their order.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "season/league_table.h"
 #include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_parts.h"
+#include "tools/korvelweb/page_rest.h"
 
 namespace korvel::page {
 
@@ -52,7 +54,7 @@ std::string run_short(const TeamStats& stats) {
     return "-";
 }
 
-void table_head(PageWriter& out, TableKind kind) {
+void table_head(PageWriter& out, TableKind kind, bool rest) {
     const TableKindInfo& info = table_kind(kind);
     out.add("<h3 id=\"table-");
     out.add(info.word);
@@ -73,6 +75,11 @@ void table_head(PageWriter& out, TableKind kind) {
         out.add("</th>");
     }
     out.add("<th class=\"gp\">GP</th>");
+    if (rest) {
+        out.add("<th class=\"left\" title=\"Games left\">Left</th><th class=\"most\" title=\"The most points "
+                "still possible\">Most</th><th class=\"places\" title=\"Best and worst final place not ruled "
+                "out\">Places</th><th class=\"mark\"></th>");
+    }
     for (const char* side : {"Home", "Away"}) {
         out.add("<th>");
         out.add(side);
@@ -107,10 +114,38 @@ void add_adjusted_points(PageWriter& out, TableKind kind, const TeamStanding& pl
     out.add("</sup>");
 }
 
+// A proved place, or "?" where the proof ran out of time.
+void add_proved_place(PageWriter& out, const ProvedPlace& place) {
+    if (place.proved) out.number(static_cast<std::int64_t>(place.place));
+    else out.add("<span title=\"not proved\">?</span>");
+}
+
+// Games left, the most points possible, the best and worst place and the proved mark.
+void add_rest_cells(PageWriter& out, const KindRest& rest, const LeagueRules& rules, std::size_t teams,
+                    std::uint32_t listed) {
+    const PlaceRange& range = rest.range[listed];
+    out.add("<td class=\"left\">");
+    out.number(rest.left[listed]);
+    out.add("</td><td class=\"most\">");
+    out.number(rest.most[listed]);
+    out.add("</td><td class=\"places\">");
+    add_proved_place(out, range.best);
+    if (!(range.best.proved && range.worst.proved && range.best.place == range.worst.place)) {
+        out.add("–");
+        add_proved_place(out, range.worst);
+    }
+    const char* mark = proved_mark(range, rules, teams);
+    out.add("</td><td class=\"mark ");
+    out.add(mark);
+    out.add("\">");
+    out.add(mark);
+    out.add("</td>");
+}
+
 // The row of entry `rank` of the table: the place `listed` (its number in the list, which
 // links the name to its section).
 void table_row(PageWriter& out, const SeasonData& season, TableKind kind, const LeagueTable& table, std::size_t rank,
-               const std::vector<std::int64_t>& adjustments) {
+               const std::vector<std::int64_t>& adjustments, const KindRest* rest) {
     const std::uint32_t listed = table.order[rank];
     const TeamStanding& place = season.places[listed];
     const TeamSeason& view = season.teams[listed];
@@ -137,7 +172,9 @@ void table_row(PageWriter& out, const SeasonData& season, TableKind kind, const 
     }
     out.add("<td class=\"gp\">");
     out.number(all_games(place));
-    out.add("</td><td class=\"home\">");
+    out.add("</td>");
+    if (rest != nullptr) add_rest_cells(out, *rest, page_rules(season, kind), season.places.size(), listed);
+    out.add("<td class=\"home\">");
     out.add(record_text(kind, view.home));
     out.add("</td><td class=\"away\">");
     out.add(record_text(kind, view.away));
@@ -184,14 +221,22 @@ void write_standings(PageWriter& out, const SeasonData& season, const std::vecto
     out.add("<section id=\"standings\">\n<h2>Standings</h2>\n");
     facts_warnings(out, season);
     for (const TableKind kind : kinds) {
-        table_head(out, kind);
+        const std::optional<KindRest> rest =
+            season.fixtures.empty() ? std::nullopt : std::optional<KindRest>(kind_rest(season, kind));
+        table_head(out, kind, rest.has_value());
         const LeagueTable table = ranked_table(season, kind, season.places, season.league_games.size());
         const std::vector<std::int64_t> adjustments = page_adjustments(season, kind);
         for (std::size_t rank = 0; rank < table.order.size(); ++rank)
-            table_row(out, season, kind, table, rank, adjustments);
+            table_row(out, season, kind, table, rank, adjustments, rest ? &*rest : nullptr);
         out.add("</tbody></table></div>\n<p class=\"ties\">");
         out.add(tie_line(page_rules(season, kind)));
         out.add("</p>\n");
+        if (rest) {
+            out.add("<p class=\"note\">Places: the best and worst final place not ruled out, over every result of "
+                    "the games still to play; a place outside it is proved impossible, one inside it only not ruled "
+                    "out (\"?\": not proved within 1 s). \"champions\", \"clinched\" (cannot go down) and "
+                    "\"relegated\" stand only where proved.</p>\n");
+        }
         if (!adjustments.empty()) adjustments_line(out, season, table, adjustments);
     }
     out.add("<p class=\"note\">");

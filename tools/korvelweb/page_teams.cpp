@@ -9,6 +9,7 @@
 #include "season/classify.h"
 #include "season/team_results.h"
 #include "tools/korvelweb/page_parts.h"
+#include "tools/korvelweb/page_rest.h"
 
 namespace korvel::page {
 
@@ -102,6 +103,7 @@ void team_section(PageWriter& out, const SeasonData& season, const ShownNames& n
         add_last_results(out, season, team, 10);
         out.add("</div>\n");
     }
+    write_team_fixtures(out, season, place);
     out.add("</article>\n");
 }
 

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "tools/korvelweb/page_chances.h"
 #include "tools/korvelweb/page_parts.h"
+#include "tools/korvelweb/page_rest.h"
 
 namespace korvel {
 
@@ -91,6 +92,14 @@ dl.stats{display:grid;grid-template-columns:max-content max-content;gap:2px 14px
 dl.stats dt{color:var(--soft)}dl.stats dd{margin:0;font-variant-numeric:tabular-nums;font-weight:600}
 .run-line{font-weight:600}
 .strip{margin:6px 0 14px}
+h1 .progress{font-size:.6em;font-weight:400;color:var(--soft)}
+.status{font-size:.85em;font-weight:600;color:var(--soft)}
+.status.overdue,.status.postponed{color:var(--loss)}
+ul.games.rest li{color:var(--ink)}
+ul.games.rest li.cancelled{text-decoration:line-through;color:var(--soft)}
+.standings .mark{text-align:left;font-weight:600}
+.standings .mark.champions,.standings .mark.clinched{color:var(--win)}
+.standings .mark.relegated{color:var(--loss)}
 .standings .adj{color:var(--loss);font-weight:600;margin-left:1px}
 .standings tr.level .place{font-weight:700}
 @media (max-width:600px){body{font-size:14px}.standings th,.standings td{padding:3px 4px}.standings .team{min-width:8.5em;max-width:10em}
@@ -143,6 +152,11 @@ void head(PageWriter& out, const SeasonData& season, const PageOptions& options)
 void header(PageWriter& out, const SeasonData& season, const PageOptions& options, bool chances) {
     out.add("<header>\n<h1>");
     out.add(title(season, options));
+    if (const std::string progress = page::season_progress(season); !progress.empty()) {
+        out.add(" <span class=\"progress\" id=\"progress\">");
+        out.add(progress);
+        out.add("</span>");
+    }
     out.add("</h1>\n<p class=\"counts\">");
     out.add(count_of(season.days.size(), "day", "days"));
     out.add(", ");
@@ -163,6 +177,7 @@ void header(PageWriter& out, const SeasonData& season, const PageOptions& option
         out.add(" stray bytes that are not a whole record; they are left out</p>\n");
     }
     out.add("<nav><a href=\"#standings\">Standings</a>");
+    if (!season.fixtures.empty()) out.add("<a href=\"#still-to-play\">Still to play</a>");
     if (chances) out.add("<a href=\"#chances\">Chances</a>");
     out.add("<a href=\"#race\">The race</a><a href=\"#results\">Results</a><a href=\"#teams\">Teams</a></nav>\n"
             "</header>\n");
@@ -178,6 +193,7 @@ void stream_season_page(const SeasonData& season, const PageOptions& options, co
     header(out, season, options, chances.has_value());
     out.add("<main>\n");
     page::write_standings(out, season, options.tables);
+    page::write_still_to_play(out, season);
     if (chances) page::write_chances(out, *chances);
     page::write_race(out, season, options.tables);
     page::write_results(out, season, names);
