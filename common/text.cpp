@@ -99,9 +99,13 @@ void append_shown(std::string& out, std::string_view text, Display display) {
     const std::string_view appended(begin, static_cast<std::size_t>(end - begin));
     std::size_t kept = start;
     for (std::size_t pos = 0; pos < appended.size();) {
-        const std::size_t length = utf8_char_length(appended, pos);
         const auto* c = reinterpret_cast<const unsigned char*>(appended.data() + pos);
-        if (c[0] >= 0x80 && hidden_above_ascii(c, length, display)) {
+        if (c[0] < 0x80) {
+            out[kept++] = appended[pos++];
+            continue;
+        }
+        const std::size_t length = utf8_char_length(appended, pos);
+        if (hidden_above_ascii(c, length, display)) {
             out[kept++] = '?';
         } else {
             for (std::size_t i = 0; i < length; ++i) out[kept++] = appended[pos + i];
