@@ -109,7 +109,7 @@ void Console::stop_at_prompt() {
     show_line(prompt_);
     if (prompt_ended_line_) put('\n');
     show_colour(colour);
-    put(editor_.line());
+    append_shown(pending_, editor_.line(), Display::terminal);
 }
 
 void Console::check_signals() {

@@ -51,13 +51,15 @@ LineEditor::Step LineEditor::take_escape(unsigned char key, std::string& echo) {
 
 LineEditor::Step LineEditor::take_typed(unsigned char key, std::string& echo) {
     const bool after_cr = std::exchange(after_cr_, false);
+    const bool continues = continuations_ > 0 && utf8_is_continuation(key);
+    if (!continues) echo_character(echo);  // a character cut short shows as what it is
     if (key == 3) return Step::interrupt;
     if (key == '\r') {
         after_cr_ = true;
         return Step::enter;
     }
     if (key == '\n') return after_cr ? Step::typing : Step::enter;  // CR LF is one Enter
-    if (continuations_ > 0 && utf8_is_continuation(key)) {
+    if (continues) {
         --continuations_;
         if (!dropping_) add(key, echo);
         return Step::typing;
@@ -86,7 +88,18 @@ LineEditor::Step LineEditor::take_typed(unsigned char key, std::string& echo) {
 
 void LineEditor::add(unsigned char byte, std::string& echo) {
     line_.push_back(static_cast<char>(byte));
-    echo.push_back(static_cast<char>(byte));
+    if (byte < 0x80) {
+        echo.push_back(static_cast<char>(byte));
+        return;
+    }
+    character_.push_back(static_cast<char>(byte));
+    if (continuations_ == 0) echo_character(echo);
+}
+
+void LineEditor::echo_character(std::string& echo) {
+    if (character_.empty()) return;
+    append_shown(echo, character_, Display::terminal);
+    character_.clear();
 }
 
 void LineEditor::erase_last(std::string& echo) {
@@ -103,6 +116,7 @@ std::string LineEditor::finish() {
     line.resize(utf8_prefix_chars(line, LINE_MAX_CHARS).size());
     continuations_ = 0;
     dropping_ = false;
+    character_.clear();
     return line;
 }
 

@@ -1,6 +1,8 @@
 // The typing of one line from the keys of a terminal in raw mode: each key's echo for the
 // screen, Backspace and Ctrl-U, the cap of 126 characters, and the escape sequences of
 // arrows and function keys dropped whole. Bytes in, echo out; nothing else is touched.
+// A character of several bytes is echoed once it is whole, as the screen shows text
+// (append_shown): a typed C1 or bidirectional control shows as "?", as it will be shown.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +40,11 @@ private:
     Step take_escape(unsigned char key, std::string& echo);
     Step take_typed(unsigned char key, std::string& echo);
     void add(unsigned char byte, std::string& echo);
+    void echo_character(std::string& echo);
     void erase_last(std::string& echo);
 
     std::string line_;
+    std::string character_;          // the bytes so far of the character being typed, not yet echoed
     Escape escape_ = Escape::none;
     std::size_t continuations_ = 0;  // bytes still to come of the character being typed
     bool dropping_ = false;          // the character being typed is past the cap

@@ -46,7 +46,12 @@ TEST(LineEditor, EditsALineAndEchoesWhatTheScreenShows) {
              // Past the cap a character of several bytes is dropped whole.
              Case{y125 + "\xc3\xa9\xc3\xa9z\r", y125 + "\xc3\xa9", y125 + "\xc3\xa9"},
              // Bytes that only looked like one character count one each.
-             Case{y125 + "\xe0\x80q\r", y125 + "\xe0", y125 + "\xe0\x80"},
+             Case{y125 + "\xe0\x80q\r", y125 + "\xe0", y125 + "\xe0?"},
+             // A control character of several bytes, or a raw C1 byte, is kept in the line and
+             // echoed as "?", once whole; other letters as they are.
+             Case{"Tigers\xe2\x80\xae\r", "Tigers\xe2\x80\xae", "Tigers?"},
+             Case{"a\xc2\x9b" "2J\x85\xc3\xa9\xe9\r", "a\xc2\x9b" "2J\x85\xc3\xa9\xe9", "a?2J?\xc3\xa9\xe9"},
+             Case{"a\xe2\x80\x7f\r", "a\xe2", "a\xe2?\b \b"},
          }) {
         LineEditor editor;
         const Typed typed = type(editor, c.keys);
