@@ -8,7 +8,6 @@
 
 #include "season/league_order.h"
 #include "season/league_table.h"
-#include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_parts.h"
 #include "tools/korvelweb/page_rest.h"
 
@@ -205,7 +204,7 @@ void adjustments_line(PageWriter& out, const SeasonData& season, const LeagueTab
 void facts_warnings(PageWriter& out, const SeasonData& season) {
     if (!season.league.unknown_name.empty()) {
         out.add("<p class=\"warning\">season.cfg names the league ");
-        out.add(html_text(season.league.unknown_name));
+        add_name(out, season.league.unknown_name);  // a name from a file: isolated like a team's
         out.add(", which korvelweb has no rules for: the tables keep their own order.</p>\n");
     }
     for (const PointAdjustment& adjustment : adjustments_of_no_place(season.facts, season.places)) {
