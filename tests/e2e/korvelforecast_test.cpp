@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,25 @@ TEST(KorvelforecastProofs, PremierLeague2018After300GamesAsAnIntegerProgramFinds
     EXPECT_EQ(proved_places(folder), solver_places(python, cut));
     EXPECT_EQ(proved_needs(folder, "Watford FC", "4,7,17"), solver_needs(python, cut, "Watford FC", {"1", "4", "7", "17"}));
     std::filesystem::remove(cut);
+}
+
+// Made-up double round robins with more teams and games left than the real seasons: 20
+// teams after 250 of 380 games, 24 after 400 of 552.
+TEST(KorvelforecastProofs, MadeUpLeaguesAsAnIntegerProgramFindsThem) {
+    const std::string python = python_with_solver();
+    if (python.empty()) GTEST_SKIP() << "python3-pulp and coinor-cbc are not installed";
+    for (const auto& [teams, played, seed] : {std::tuple{"20", "250", "5"}, std::tuple{"24", "400", "3"}}) {
+        test::Scratch folder;
+        const std::filesystem::path made =
+            folder.path().parent_path() / (folder.path().filename().string() + "-made.json");
+        const test::ProgramRun run = test::run_program(python, ".", "", {MIP, "make", teams, played, seed, made.string()});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        import_season(folder, made);
+        EXPECT_EQ(proved_places(folder), solver_places(python, made)) << teams;
+        EXPECT_EQ(proved_needs(folder, "Club 05", "4,17"), solver_needs(python, made, "Club 05", {"1", "4", "17"}))
+            << teams;
+        std::filesystem::remove(made);
+    }
 }
 
 TEST(KorvelforecastRuns, ArgumentsAndExitCodes) {

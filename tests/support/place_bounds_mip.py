@@ -6,6 +6,8 @@ programming, an independent check of korvelforecast's proofs.
   place_bounds_mip.py needs SEASON.json TEAM P... a line per place P: P, certain, possible
   place_bounds_mip.py cut SEASON.json N OUT.json  OUT: the first N played games kept, the
                                                   rest still to play
+  place_bounds_mip.py make TEAMS PLAYED SEED OUT.json  OUT: a made-up double round robin of
+                                                  TEAMS teams, PLAYED games of it played
 
 A season JSON's matches with "score": {"ft": [home, guest]} are played, the others still
 to play. Every game still to play is a home win, a draw or an away win (3-1-0); a level tie
@@ -15,7 +17,9 @@ above which no ending leaves P or more teams above the team ("never" when none i
 does), "possible" the fewest points with which at most P - 1 are ("impossible"). Solved by
 Debian's CBC through PuLP.
 """
+import datetime
 import json
+import random
 import sys
 
 import pulp
@@ -138,7 +142,35 @@ def cut(path, played, out):
     json.dump(data, open(out, "w", encoding="utf-8"), ensure_ascii=False)
 
 
+def make(teams, played, seed, out):
+    """A double round robin in rounds (the circle method), strengths spread so that the
+    table spreads; the first `played` games get scores, the rest are still to play."""
+    rng = random.Random(seed)
+    names = [f"Club {i + 1:02d}" for i in range(teams)]
+    strength = {n: rng.gauss(0, 0.6) for n in names}
+    rounds = []
+    ring = names[:]
+    for r in range(teams - 1):
+        pairs = [(ring[i], ring[teams - 1 - i]) for i in range(teams // 2)]
+        rounds.append([(a, b) if r % 2 else (b, a) for a, b in pairs])
+        ring = [ring[0]] + [ring[-1]] + ring[1:-1]
+    rounds += [[(b, a) for a, b in r] for r in rounds]
+    matches = []
+    for r, pairs in enumerate(rounds):
+        for home, guest in pairs:
+            match = {"round": f"Matchday {r + 1}", "date": str(datetime.date(2025, 8, 1) + datetime.timedelta(days=4 * r)),
+                     "team1": home, "team2": guest, "score": {}}
+            if len(matches) < played:
+                goals = [sum(rng.random() < 0.27 * (1.3 + s) for _ in range(5))
+                         for s in (strength[home] - strength[guest], strength[guest] - strength[home])]
+                match["score"] = {"ft": goals}
+            matches.append(match)
+    json.dump({"name": "Made-up league", "matches": matches}, open(out, "w", encoding="utf-8"))
+
+
 def main():
+    if sys.argv[1] == "make":
+        return make(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
     if sys.argv[1] == "cut":
         return cut(sys.argv[2], int(sys.argv[3]), sys.argv[4])
     teams, points, rest = season(sys.argv[2])
