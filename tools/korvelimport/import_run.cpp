@@ -169,6 +169,30 @@ std::string stored_text(const TeamListChange& teams, const AddedDays& added) {
     return text;
 }
 
+// --league and --adjust, kept in season.cfg once the games are in; a file error there
+// leaves the games stored and says so.
+void keep_league(Console& c, SeasonFolder& season, const ImportRequest& request) {
+    const LeagueArguments& league = request.league;
+    if (league.empty()) return;
+    std::string kept;
+    if (league.league) kept = "the league " + *league.league;
+    if (!league.adjustments.empty()) {
+        if (!kept.empty()) kept.append(" and ");
+        kept.append(count_of(league.adjustments.size(), "adjustment", "adjustments"));
+    }
+    if (request.check_only) {
+        write_line(c, Colour::white, "Would keep " + kept + " in season.cfg");
+        return;
+    }
+    try {
+        keep_league_arguments(season, league, &c);
+        write_line(c, Colour::white, "Kept " + kept + " in season.cfg");
+    } catch (const FileError& error) {
+        report_file_error(c, error);
+        write_line(c, Colour::red, "season.cfg was left as it was; the games are in");
+    }
+}
+
 int import_files(Console& c, const std::filesystem::path& folder, const ImportRequest& request) {
     ImportPlan plan;
     if (!read_files(c, request, plan) || problems_refused(c, plan)) return 1;
@@ -215,6 +239,7 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
         write_line(c, Colour::red, std::string(FIXTURE_FILE) + " was left as it was");
     }
     tell_changes(c, teams, added, request.check_only);
+    keep_league(c, season, request);
     write_line(c, Colour::green, summary_text(plan, added, request.check_only));
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "common/console.h"
 #include "import/results_source.h"
+#include "season/season_league.h"
 
 namespace korvel {
 
@@ -20,6 +21,7 @@ struct ImportRequest {
     bool distinct = false;                       // --distinct: names that look alike are different teams
     bool check_only = false;                     // --check
     bool update = false;                         // --update: the files' scores correct the stored ones
+    LeagueArguments league;                      // --league, --adjust: kept in season.cfg after the games
 };
 
 // Adds the games of the files to the season in `folder`. Gives the exit code: 0 done, 1

@@ -32,7 +32,9 @@ const korvel::ProgramDescription PROGRAM{
      {"--rename", "FROM=TO", "take the name FROM of the files as TO (may be repeated)", true},
      {"--add-teams", "", "add names missing from teamlist.lst to it"},
      {"--distinct", "", "names that look alike are different teams: add them all the same"},
-     {"--update", "", "take the files' scores for the games results.kln holds with others"}},
+     {"--update", "", "take the files' scores for the games results.kln holds with others"},
+     {"--league", "NAME", korvel::LEAGUE_OPTION_HELP},
+     {"--adjust", "TEAM=N", korvel::ADJUST_OPTION_HELP, true}},
     "In --columns, each C is a header name or a column number from 1. A non-empty overtime\n"
     "cell marks the game OT. Files of more than 256 MiB are refused. Names that differ only\n"
     "in case, blanks, punctuation or a club affix (FC, AFC, 1. ...) are told as likely one\n"
@@ -88,6 +90,12 @@ std::optional<int> read_request(const korvel::ProgramArguments& arguments, korve
                 return bad_argument("--rename gives '" + rename.substr(0, equals) + "' a new name twice");
         }
     }
+    const auto league = values.find("--league");
+    const auto adjust = arguments.lists.find("--adjust");
+    if (const std::optional<std::string> fault = korvel::read_league_arguments(
+            league == values.end() ? std::nullopt : std::optional<std::string>(league->second),
+            adjust == arguments.lists.end() ? std::vector<std::string>{} : adjust->second, request.league))
+        return bad_argument(*fault);
     return std::nullopt;
 }
 
