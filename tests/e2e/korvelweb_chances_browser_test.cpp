@@ -96,7 +96,7 @@ TEST(ChancesPage, EveryPlaceCellIsBlankExactlyWhereProvedImpossibleAndTheZonesAr
         const int worst = dash == std::string::npos ? best : std::stoi(places.substr(dash + 3));
         blank_cells += static_cast<std::size_t>(10 - (worst - best + 1));
         for (int p = 1; p <= 10; ++p) {
-            const std::string text = strip_tags(cells[static_cast<std::size_t>(p + 1)]);
+            const std::string text = strip_tags(cells[static_cast<std::size_t>(p) + 1]);
             if (p < best || p > worst) {
                 EXPECT_EQ(text, "") << row;
             } else {
