@@ -1,13 +1,10 @@
+#include "common/messages.h"
 #include "manager/operations.h"
 
 namespace korvel {
 
 void warn_stray_bytes(Session& session, std::uint64_t stray_bytes) {
-    std::string message = "Warning: ";
-    message.append(session.results_path().filename().string());
-    message.append(" ends with ").append(std::to_string(stray_bytes));
-    message.append(" stray bytes that are not a whole record; they are left out");
-    session.console.show_error(message);
+    session.console.show_error(stray_bytes_warning(stray_bytes));
 }
 
 bool open_results_for_listing(Session& session, ResultsFile& file) {
@@ -20,7 +17,7 @@ bool open_results_for_listing(Session& session, ResultsFile& file) {
 
 void refuse_while_edited(Session& session) {
     Console& c = session.console;
-    c.show_error("results.kln is being edited in another window; try again when that edit is done");
+    c.show_error(BEING_EDITED_MESSAGE);
     c.wait_for_enter();
 }
 

@@ -126,7 +126,7 @@ TEST(CutRecords, AnAppendUnderWayIsNotWarnedOfAndACutRecordThatStaysIs) {
         EXPECT_EQ(page.wait_exit().code, 0) << page.screen();
         EXPECT_EQ(csv.wait_exit().code, 0) << csv.screen();
         EXPECT_FALSE(contains(page.screen(), STRAY)) << page.screen();
-        EXPECT_FALSE(contains(csv.screen(), "cut record")) << csv.screen();
+        EXPECT_FALSE(contains(csv.screen(), STRAY)) << csv.screen();
         EXPECT_FALSE(contains(test::read_file(folder / "season.html"), STRAY));
         EXPECT_EQ(test::read_file(results), before + test::season_bytes({NEW_DAY}));
     }
@@ -141,7 +141,7 @@ TEST(CutRecords, AnAppendUnderWayIsNotWarnedOfAndACutRecordThatStaysIs) {
     EXPECT_TRUE(contains(page.out, "Warning: results.kln ends with 5000 stray bytes")) << page.out;
     EXPECT_TRUE(contains(test::read_file(folder / "season.html"), "5000 stray bytes"));
     const test::ProgramRun csv = test::run_program(KORVELCSV_PATH, folder.path(), "1\ny\n\n3\n");
-    EXPECT_TRUE(contains(csv.out, "cut record (5000 bytes)")) << csv.out;
+    EXPECT_TRUE(contains(csv.out, "Warning: results.kln ends with 5000 stray bytes")) << csv.out;
 }
 
 // Windows appending day after day while readers open the file over and over, in this

@@ -579,7 +579,7 @@ TEST(ReplacedFiles, AnImportDropsACutRecordWithAWarning) {
     test::write_file(folder / "results.kln", bytes_of(season_days()) + "cut");
     test::write_file(folder / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
     const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
-    EXPECT_TRUE(contains(run.out, "results.kln ends in a cut record (3 bytes); it is left out\n"
+    EXPECT_TRUE(contains(run.out, "Warning: results.kln ends with 3 stray bytes that are not a whole record; they are left out\n"
                                   "Added 1 day, 1 game from results.csv"))
         << run.out;
     std::vector<DayRecord> expected = season_days();

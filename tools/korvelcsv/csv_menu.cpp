@@ -8,6 +8,7 @@
 
 #include "common/file_error.h"
 #include "common/menu.h"
+#include "common/messages.h"
 #include "common/program_args.h"
 #include "tools/korvelcsv/season_csv.h"
 
@@ -71,9 +72,7 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
                               count_of(summary.games, "game", "games") + " to results.csv";
     // A Ctrl-C at the rename comes after it: the file is in place.
     if (c.interrupt_pending()) c.say_after_interrupt(Colour::white, wrote);
-    if (summary.stray_bytes != 0)
-        write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(summary.stray_bytes, "byte", "bytes") +
-                                 "); it is left out");
+    if (summary.stray_bytes != 0) write_line(c, Colour::red, stray_bytes_warning(summary.stray_bytes));
     if (summary.empty_days != 0)
         write_line(c, Colour::white, count_of(summary.empty_days, "day", "days") + " without games left out");
     if (summary.sentinel_days != 0)
@@ -85,35 +84,23 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
 
 namespace {
 
-void list_lines(Console& c, const std::vector<std::string>& lines, std::uint64_t count, const char* one_more,
-                const char* more) {
-    for (const std::string& line : lines) write_line(c, Colour::white, line);
-    if (count > lines.size()) write_line(c, Colour::white, "and " + count_of(count - lines.size(), one_more, more));
-}
-
 void show_import(Console& c, const ImportResult& result) {
     switch (result.outcome) {
         case ImportResult::Outcome::added: {
-            if (result.stray_bytes != 0)
-                write_line(c, Colour::red, "results.kln ends in a cut record (" +
-                                         count_of(result.stray_bytes, "byte", "bytes") + "); it is left out");
+            if (result.stray_bytes != 0) write_line(c, Colour::red, stray_bytes_warning(result.stray_bytes));
             std::string summary = "Added " + count_of(result.days_added, "day", "days") + ", " +
                                   count_of(result.games_added, "game", "games") + " from results.csv";
-            if (result.games_left_out != 0) {
-                summary.append("; ").append(count_of(result.games_left_out, "game", "games"));
-                summary.append(result.games_left_out == 1 ? " already in results.kln was left out"
-                                                          : " already in results.kln were left out");
-            }
+            if (result.games_left_out != 0) summary.append("; ").append(left_out_text(result.games_left_out));
             write_line(c, Colour::green, summary);
             break;
         }
         case ImportResult::Outcome::bad_rows:
-            list_lines(c, result.plan.problems, result.plan.problem_count, "more problem", "more problems");
+            write_listing(c, result.plan.problems, result.plan.problem_count, "more problem", "more problems");
             write_line(c, Colour::red, "Nothing added: " + count_of(result.plan.problem_count, "problem", "problems") +
                                      " in results.csv");
             break;
         case ImportResult::Outcome::conflicts:
-            list_lines(c, result.conflict_lines, result.conflicts, "more conflict", "more conflicts");
+            write_listing(c, result.conflict_lines, result.conflicts, "more conflict", "more conflicts");
             write_line(c, Colour::red, "Nothing added: " + count_of(result.conflicts, "game", "games") +
                                            (result.conflicts == 1 ? " is" : " are") +
                                            " in results.kln with other scores. Correct results.csv, or take its "

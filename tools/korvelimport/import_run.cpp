@@ -11,6 +11,7 @@
 
 #include "common/file_error.h"
 #include "common/menu.h"
+#include "common/messages.h"
 #include "common/season_folder.h"
 #include "common/team_list.h"
 #include "common/text.h"
@@ -54,9 +55,7 @@ bool read_files(Console& c, const ImportRequest& request, ImportPlan& plan) {
 
 bool problems_refused(Console& c, const ImportPlan& plan) {
     if (plan.ok()) return false;
-    for (const std::string& problem : plan.problems) write_line(c, Colour::white, problem);
-    const std::uint64_t rest = plan.problem_count - plan.problems.size();
-    if (rest != 0) write_line(c, Colour::white, "and " + count_of(rest, "more problem", "more problems"));
+    write_listing(c, plan.problems, plan.problem_count, "more problem", "more problems");
     std::string refusal = "Nothing added: " + count_of(plan.problem_count, "problem", "problems") + " in " + files_text(plan);
     if (plan.disagreements != 0)
         refusal.append(plan.disagreements == 1 ? ", of which 1 game the files give with other scores"
@@ -122,9 +121,7 @@ std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool ch
     if (added.games_corrected != 0)
         text.append("; ").append(count_of(added.games_corrected, "game", "games")).append(check_only ? " would be corrected" : " corrected");
     if (added.games_left_out != 0) {
-        text.append("; ").append(count_of(added.games_left_out, "game", "games"));
-        text.append(added.games_left_out == 1 ? " already in results.kln was left out"
-                                              : " already in results.kln were left out");
+        text.append("; ").append(left_out_text(added.games_left_out));
     }
     if (plan.games_shared != 0) {
         text.append("; ").append(count_of(plan.games_shared, "game", "games"));
@@ -231,9 +228,7 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
         tell_refusal(c, added, request.check_only);
         return 1;
     }
-    if (added.stray_bytes != 0)
-        write_line(c, Colour::red, "results.kln ends in a cut record (" + count_of(added.stray_bytes, "byte", "bytes") +
-                                       "); it is left out");
+    if (added.stray_bytes != 0) write_line(c, Colour::red, stray_bytes_warning(added.stray_bytes));
     if (added.fixtures_problem) {
         report_file_error(c, *added.fixtures_problem);
         write_line(c, Colour::red, std::string(FIXTURE_FILE) + " was left as it was");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/messages.h"
 #include "common/text.h"
 #include "tools/korvelweb/page_chances.h"
 #include "tools/korvelweb/page_parts.h"
@@ -172,9 +173,9 @@ void header(PageWriter& out, const SeasonData& season, const PageOptions& option
     }
     out.add("</p>\n");
     if (season.stray_bytes != 0) {
-        out.add("<p class=\"warning\">results.kln ends with ");
-        out.number(static_cast<std::int64_t>(season.stray_bytes));
-        out.add(" stray bytes that are not a whole record; they are left out</p>\n");
+        out.add("<p class=\"warning\">");
+        out.add(stray_bytes_text(season.stray_bytes));
+        out.add("</p>\n");
     }
     out.add("<nav><a href=\"#standings\">Standings</a>");
     if (!season.fixtures.empty()) out.add("<a href=\"#still-to-play\">Still to play</a>");

@@ -6,6 +6,7 @@
 
 #include "common/file_error.h"
 #include "common/menu.h"
+#include "common/messages.h"
 #include "common/replace_file.h"
 #include "common/season_folder.h"
 #include "tools/korvelweb/season_data.h"
@@ -26,8 +27,7 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
     try {
         const SeasonData season = read_season(folder);
         if (season.stray_bytes != 0) {
-            write_line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
-                                     " stray bytes that are not a whole record; they are left out");
+            write_line(c, Colour::red, stray_bytes_warning(season.stray_bytes));
         }
         ReplacedFile file(target);
         // Ctrl-C gives the page up between two pieces; the old page stays as it was.

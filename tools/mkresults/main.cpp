@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "common/file_error.h"
+#include "common/messages.h"
 #include "common/replace_file.h"
 #include "common/season_folder.h"
 #include "common/program_args.h"
@@ -36,7 +37,7 @@ bool write_fresh_results(korvel::Console& c, korvel::SeasonFolder& season) {
     records.write(korvel::sentinel_record());
     const korvel::EditHold hold(season.lock());
     if (!hold.held()) {
-        c.show_error("results.kln is being edited in another window; try again when that edit is done");
+        c.show_error(korvel::BEING_EDITED_MESSAGE);
         return false;
     }
     const korvel::WriteLock held(season.lock(), &c);
