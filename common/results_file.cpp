@@ -55,7 +55,7 @@ GameSlot placeholder_slot() {
     slot.guest.assign("s");
     slot.home_score = EMPTY_SCORE;
     slot.guest_score = EMPTY_SCORE;
-    slot.overtime.assign(" ");
+    slot.overtime.assign(NO_OVERTIME_MARK);
     return slot;
 }
 

@@ -25,6 +25,10 @@ constexpr std::size_t SLOT_SIZE = 519;
 constexpr std::size_t RECORD_SIZE = 3 + GAMES_PER_DAY * SLOT_SIZE;  // 8307
 constexpr std::size_t NAME_ROOM = 255;
 constexpr std::size_t OVERTIME_ROOM = 2;
+// The marks of a slot: "OT" for a game decided in overtime (the only mark that counts as
+// one), a blank for one that was not (what the programs write).
+constexpr std::string_view OVERTIME_MARK = "OT";
+constexpr std::string_view NO_OVERTIME_MARK = " ";
 
 using TeamName = FixedText<NAME_ROOM>;
 
@@ -57,7 +61,7 @@ struct GameSlot {
     FixedText<OVERTIME_ROOM> overtime;
 
     bool is_empty() const { return home_score == EMPTY_SCORE; }
-    bool is_overtime() const { return overtime.view() == "OT"; }
+    bool is_overtime() const { return overtime.view() == OVERTIME_MARK; }
 };
 
 struct DayRecord {

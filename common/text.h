@@ -9,6 +9,13 @@
 
 namespace korvel {
 
+// The UTF-8 byte order mark some programs put at the start of a text file.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// Its length where `text` starts with it, else 0.
+inline std::size_t byte_order_mark_length(std::string_view text) {
+    return text.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+}
+
 // Length in bytes of the UTF-8 character that starts at text[pos]; a byte that does not
 // start a valid sequence counts as a character of one byte.
 std::size_t utf8_char_length(std::string_view text, std::size_t pos);

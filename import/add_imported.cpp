@@ -83,7 +83,7 @@ void correct(DayRecord& record, const Correction& correction) {
     GameSlot& slot = record.games[correction.slot];
     slot.home_score = correction.outcome.home_score;
     slot.guest_score = correction.outcome.guest_score;
-    slot.overtime.assign(correction.outcome.overtime ? "OT" : " ");
+    slot.overtime.assign(correction.outcome.overtime ? OVERTIME_MARK : NO_OVERTIME_MARK);
 }
 
 // The stored records, byte for byte but for the corrected games.

@@ -1,9 +1,10 @@
 #include "import/csv.h"
 
+#include "common/text.h"
+
 namespace korvel {
 
 namespace {
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t MAX_FIELDS = 1024;  // fields kept of one row
 
 bool ends_line(char c) { return c == '\r' || c == '\n'; }
@@ -33,7 +34,7 @@ std::string csv_row(const std::vector<std::string_view>& fields) {
 }
 
 CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {
-    if (text_.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) pos_ = BYTE_ORDER_MARK.size();
+    pos_ = byte_order_mark_length(text_);
 }
 
 void CsvReader::end_of_line() {

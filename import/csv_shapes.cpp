@@ -11,7 +11,6 @@ namespace korvel {
 
 namespace {
 
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::optional<std::vector<std::string>> header_fields(std::string_view text) {
     CsvReader reader(text, header_separator(text));
@@ -127,7 +126,7 @@ std::optional<GameColumns> fixture_columns(const std::vector<std::string>& field
 }  // namespace
 
 char header_separator(std::string_view text) {
-    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
+    text.remove_prefix(byte_order_mark_length(text));
     std::size_t commas = 0, semicolons = 0;
     bool quoted = false;
     for (char c : text) {

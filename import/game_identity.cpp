@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "season/calendar.h"
 #include "season/season_games.h"
 
 namespace korvel {
@@ -12,8 +13,7 @@ namespace {
 GameOutcome outcome_of(const SeasonGame& game) { return {game.home_score, game.guest_score, game.is_overtime()}; }
 
 std::uint64_t run_key(const ImportedDay& day, const SeasonGame& game) {
-    return std::uint64_t{static_cast<std::uint8_t>(day.day)} << 48 |
-           std::uint64_t{static_cast<std::uint8_t>(day.month)} << 40 | std::uint64_t{game.home()} << 20 | game.guest();
+    return std::uint64_t{date_key(day.day, day.month)} << 40 | std::uint64_t{game.home()} << 20 | game.guest();
 }
 
 std::string game_heading(const ImportedDay& day, const SeasonGame& game, const NameTable& names) {
@@ -83,10 +83,6 @@ private:
     std::unordered_map<std::uint64_t, std::vector<Copy>> copies_;
 };
 
-std::size_t date_number(std::int8_t day, std::int8_t month) {
-    return static_cast<std::size_t>(static_cast<std::uint8_t>(day)) << 8 | static_cast<std::uint8_t>(month);
-}
-
 std::string stored_key(std::int8_t day, std::int8_t month, std::string_view home, std::string_view guest) {
     std::string key;
     key.reserve(3 + home.size() + guest.size());
@@ -143,20 +139,20 @@ void take_each_game_once(ImportPlan& plan) {
     plan.drop_days_if_bad();
 }
 
-StoredSeason::StoredSeason(const ImportPlan& plan) : dates_(std::size_t{1} << 16) {
-    for (const ImportedDay& day : plan.days) dates_[date_number(day.day, day.month)] = true;
+StoredSeason::StoredSeason(const ImportPlan& plan) : dates_(DATE_KEYS) {
+    for (const ImportedDay& day : plan.days) dates_[date_key(day.day, day.month)] = true;
 }
 
 void StoredSeason::look_at(std::uint64_t record_number, const RecordView& record) {
     if (!first_day_ && !record.is_sentinel()) first_day_ = RecordDate{record.day(), record.month()};
     static const GameFilter every = GameFilter::every_game();
-    if (!dates_[date_number(record.day(), record.month())] || !every.takes_day(record)) return;
+    if (!dates_[date_key(record.day(), record.month())] || !every.takes_day(record)) return;
     RecordView::Slot slot;
     for (std::size_t i = 0; i < GAMES_PER_DAY; ++i) {
         if (!every.takes_slot(record, i, slot)) continue;
         copies_[stored_key(record.day(), record.month(), slot.home, slot.guest)].push_back(
             Copy{record_number, static_cast<std::uint8_t>(i),
-                 GameOutcome{slot.home_score, slot.guest_score, slot.overtime == "OT"}, false});
+                 GameOutcome{slot.home_score, slot.guest_score, slot.overtime == OVERTIME_MARK}, false});
     }
 }
 

@@ -88,7 +88,7 @@ DayRecord imported_record(const ImportedDay& day, const NameTable& names) {
         slot.guest.assign(names.name(game.guest()));
         slot.home_score = game.home_score;
         slot.guest_score = game.guest_score;
-        slot.overtime.assign(game.is_overtime() ? "OT" : " ");
+        slot.overtime.assign(game.is_overtime() ? OVERTIME_MARK : NO_OVERTIME_MARK);
     }
     return record;
 }

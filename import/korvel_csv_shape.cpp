@@ -178,7 +178,7 @@ private:
         v.home_score_ok = v.home_score.has_value() && may_store_home_score(static_cast<std::int16_t>(*v.home_score));
         if (v.home_score && !v.home_score_ok) problem(line, "home_score 33 would read as an empty slot");
         v.guest_score = number(line, GUEST_SCORE, f[GUEST_SCORE], -32768, 32767);
-        v.overtime_ok = f[OVERTIME].empty() || f[OVERTIME] == "OT";
+        v.overtime_ok = f[OVERTIME].empty() || f[OVERTIME] == OVERTIME_MARK;
         if (!v.overtime_ok) problem(line, "overtime " + shown_value(f[OVERTIME]) + " is not OT or empty");
         if (f[COMPLETE].empty() || f[COMPLETE] == "1") v.complete = 1;
         else if (f[COMPLETE] == "0") v.complete = 0;
@@ -252,7 +252,7 @@ private:
 
     static GameCells game_cells(const std::vector<std::string>& f, const RowValues& v) {
         return GameCells{f[HOME], f[GUEST], static_cast<std::int16_t>(v.home_score.value_or(0)),
-                         static_cast<std::int16_t>(v.guest_score.value_or(0)), f[OVERTIME] == "OT"};
+                         static_cast<std::int16_t>(v.guest_score.value_or(0)), f[OVERTIME] == OVERTIME_MARK};
     }
 
     // Rows without a slot take the free slots of their day from slot 1 up, in row order,

@@ -12,7 +12,6 @@ namespace korvel {
 
 namespace {
 
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr int DEPTH_MAX = 64;  // nesting beyond any season file; deeper is refused, not recursed into
 
 struct JsonError {
@@ -35,7 +34,7 @@ struct Match {
 class JsonReader {
 public:
     explicit JsonReader(std::string_view text) : text_(text) {
-        if (text_.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) pos_ = BYTE_ORDER_MARK.size();
+        pos_ = byte_order_mark_length(text_);
     }
 
     std::uint64_t line() const { return line_; }
@@ -254,7 +253,7 @@ void take_match(const Match& match, PublishedDays& days, std::uint32_t file, Imp
 }  // namespace
 
 bool looks_like_json(std::string_view text) {
-    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
+    text.remove_prefix(byte_order_mark_length(text));
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos && text[first] == '{';
 }

@@ -51,7 +51,7 @@ GameSlot enter_game(Session& session) {
     slot.guest_score = low16(c.read_whole_number());
 
     const bool overtime = session.overtimes_enabled && ask_overtime(c);
-    slot.overtime.assign(overtime ? "OT" : " ");
+    slot.overtime.assign(overtime ? OVERTIME_MARK : NO_OVERTIME_MARK);
     return slot;
 }
 

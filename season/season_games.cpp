@@ -7,7 +7,9 @@
 namespace korvel {
 
 MarkTable::MarkTable() {
-    for (const std::string_view mark : {"", " ", "  ", "OT"}) marks_.emplace_back(mark);
+    for (const std::string_view mark : {std::string_view(), NO_OVERTIME_MARK, std::string_view("  "), OVERTIME_MARK}) {
+        marks_.emplace_back(mark);
+    }
 }
 
 std::optional<std::uint8_t> MarkTable::number_of(std::string_view mark) {

@@ -34,6 +34,16 @@ inline void count_result(std::int16_t own, std::int16_t other, bool overtime, Te
     place.opponent_points += other;
 }
 
+// A place's games at home and away, counted apart by the tables' rule (no names): each
+// kind's figures of the two add up to its row's.
+struct HomeAwayTally {
+    TeamStanding home;
+    TeamStanding away;
+    void count(bool home_side, std::int16_t own, std::int16_t other, bool overtime) {
+        count_result(own, other, overtime, home_side ? home : away);
+    }
+};
+
 // The places of a table by name: the places that carry one name are one group, numbered
 // in the order of its first place, and each of them gets every game of that name. Names
 // are compared whole.
@@ -69,7 +79,7 @@ public:
     // Counts a used slot into the places of its names.
     void count(const RecordView::Slot& slot) {
         count(groups_.group_of(slot.home), groups_.group_of(slot.guest), slot.home_score, slot.guest_score,
-              slot.overtime == "OT");
+              slot.overtime == OVERTIME_MARK);
     }
     // Counts a used game by the groups of its names; after the counters of each side it
     // counts for, also(group, home_side, own_score, other_score) is called, so that a

@@ -38,7 +38,7 @@ int append_day_rows(std::string& out, std::uint64_t record_number, const DayReco
         std::string marked_home, marked_guest;
         out.append(csv_row({number, day, month, slot, name_cell(game.home.view(), marked_home),
                             name_cell(game.guest.view(), marked_guest), home_score, guest_score,
-                            game.is_overtime() ? "OT" : "", complete}));
+                            game.is_overtime() ? OVERTIME_MARK : "", complete}));
         ++rows;
     }
     return rows;

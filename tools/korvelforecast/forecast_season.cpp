@@ -83,10 +83,10 @@ ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKi
     std::vector<GameIdentity> played;
     games.for_each_game([&](const StoredGame& game) {
         const std::uint32_t home = tally.groups().group_of(game.home), guest = tally.groups().group_of(game.guest);
-        tally.count(home, guest, game.home_score, game.guest_score, game.overtime == "OT");
+        tally.count(home, guest, game.home_score, game.guest_score, game.overtime == OVERTIME_MARK);
         if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) return;
         played.push_back({game.day, game.month, std::string(game.home), std::string(game.guest)});
-        season.played.push_back({home, guest, game.home_score, game.guest_score, game.overtime == "OT"});
+        season.played.push_back({home, guest, game.home_score, game.guest_score, game.overtime == OVERTIME_MARK});
         ++season.games_played;
     });
     tally.put_into(season.teams);

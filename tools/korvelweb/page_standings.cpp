@@ -174,9 +174,9 @@ void table_row(PageWriter& out, const SeasonData& season, TableKind kind, const 
     out.add("</td>");
     if (rest != nullptr) add_rest_cells(out, *rest, page_rules(season, kind), season.places.size(), listed);
     out.add("<td class=\"home\">");
-    out.add(record_text(kind, view.home));
+    out.add(record_text(kind, view.sides.home));
     out.add("</td><td class=\"away\">");
-    out.add(record_text(kind, view.away));
+    out.add(record_text(kind, view.sides.away));
     out.add("</td><td class=\"last\">");
     add_last_results(out, season, view, 5);
     out.add("</td><td>");

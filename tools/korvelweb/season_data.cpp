@@ -40,7 +40,7 @@ std::vector<std::size_t> game_day_ends(const std::vector<SeasonDay>& days) {
 void count_team_side(TeamSeason& team, std::uint32_t game, bool home, std::int16_t own, std::int16_t other,
                      bool overtime) {
     add_game_to_stats(team.stats, own, other);
-    count_result(own, other, overtime, home ? team.home : team.away);
+    team.sides.count(home, own, other, overtime);
     team.games.push_back(game);
 }
 

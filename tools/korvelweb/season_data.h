@@ -25,10 +25,7 @@ struct TeamSeason {
     std::uint32_t name = NO_NAME;         // its name's number in SeasonData::names, if a game has it
     std::vector<std::uint32_t> games;     // numbers in SeasonData::games, all its games in season order
     TeamStats stats;                      // key 4's statistics of all its games
-    // Its games at home and away, counted by the tables' rule (no names): each kind's
-    // figures of the two add up to its row's.
-    TeamStanding home;
-    TeamStanding away;
+    HomeAwayTally sides;                  // its games at home and away
 
     // A game of its own with itself is a home game.
     bool is_home(const SeasonGame& game) const { return game.home() == name; }

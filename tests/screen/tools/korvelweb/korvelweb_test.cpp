@@ -94,10 +94,10 @@ TEST(SeasonData, ReadsTheDaysInSeasonOrderAndEachTeamsGames) {
         return std::array<std::int64_t, 6>{side.won, side.drawn, side.overtime_lost, side.lost, side.own_points,
                                            side.opponent_points};
     };
-    EXPECT_EQ(record(cedar.home), (std::array<std::int64_t, 6>{0, 0, 0, 1, 0, 4}));
-    EXPECT_EQ(record(cedar.away), (std::array<std::int64_t, 6>{1, 1, 0, 0, 4, 3}));
+    EXPECT_EQ(record(cedar.sides.home), (std::array<std::int64_t, 6>{0, 0, 0, 1, 0, 4}));
+    EXPECT_EQ(record(cedar.sides.away), (std::array<std::int64_t, 6>{1, 1, 0, 0, 4, 3}));
     // Ash lost 2:3 in overtime at home: an overtime loss, as the tables count it.
-    EXPECT_EQ(record(season.teams[0].home), (std::array<std::int64_t, 6>{1, 0, 1, 0, 5, 5}));
+    EXPECT_EQ(record(season.teams[0].sides.home), (std::array<std::int64_t, 6>{1, 0, 1, 0, 5, 5}));
     // Each day's games, the days in season order.
     std::vector<std::size_t> counts;
     for (const SeasonDay& day : season.days) counts.push_back(season.games_of(day).size());
