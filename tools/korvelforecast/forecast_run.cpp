@@ -11,6 +11,7 @@
 #include "common/season_folder.h"
 #include "common/text.h"
 #include "import/completed_season.h"
+#include "season/table_kind.h"
 #include "tools/korvelforecast/backtest_run.h"
 #include "tools/korvelforecast/forecast_needs.h"
 
@@ -87,6 +88,17 @@ void write_warnings(Console& c, const ForecastSeason& season) {
     if (season.stray_bytes != 0) {
         write_line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
                                        " stray bytes that are not a whole record; they are left out");
+    }
+    // A league that ranks nothing here is told, so --league never goes unheeded in silence.
+    if (!season.league.unknown_name.empty()) {
+        write_line(c, Colour::red, "Warning: season.cfg names the league " + fitted_name(season.league.unknown_name, 36) +
+                                       ",");
+        write_line(c, Colour::red, "which korvelforecast has no rules for: the table keeps its own order");
+    } else if (!season.facts.league.empty() && season.league.rules != nullptr &&
+               season.league.rules->kind != season.kind) {
+        write_line(c, Colour::red, "Warning: league " + std::string(season.league.rules->name) + " ranks --table " +
+                                       table_kind(season.league.rules->kind).word +
+                                       "; this table keeps its own order");
     }
     if (season.unlisted_fixtures != 0) {
         write_line(c, Colour::red, "Warning: " + count_of(season.unlisted_fixtures, "fixture", "fixtures") +

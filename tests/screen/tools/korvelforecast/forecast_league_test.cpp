@@ -74,5 +74,31 @@ TEST(ForecastLeague, TheTableMarksAdjustedPointsAndSaysByHowMuch) {
     EXPECT_NE(text.find("* Points adjusted by the league: Milan -3."), std::string::npos) << text;
 }
 
+// A kept league that ranks no table of this run is told, never passed over in silence.
+TEST(ForecastLeague, ALeagueThatRanksAnotherKindOrNoneIsTold) {
+    test::Scratch folder;
+    write_italian_season(folder);
+    const auto screen_of = [&folder](const std::string& facts, TableKind kind) {
+        test::write_file(folder / "season.cfg", facts);
+        ForecastOptions options;
+        options.kind = kind;
+        std::istringstream in;
+        std::ostringstream out;
+        Console console(in, out, Console::Options{Console::Keys::lines, false});
+        EXPECT_EQ(run_korvelforecast(console, folder.path(), options), 0);
+        console.flush();
+        return test::Screen{out.str()}.text();
+    };
+    EXPECT_NE(screen_of("league nhl\n", TableKind::football)
+                  .find("Warning: league nhl ranks --table nhl; this table keeps its own order\n"),
+              std::string::npos);
+    EXPECT_NE(screen_of("league mars\n", TableKind::football)
+                  .find("Warning: season.cfg names the league mars,\nwhich korvelforecast has no rules for"),
+              std::string::npos);
+    EXPECT_EQ(screen_of("league nhl\n", TableKind::nhl).find("Warning"), std::string::npos);
+    EXPECT_EQ(screen_of("league italy\n", TableKind::football).find("Warning"), std::string::npos);
+    EXPECT_EQ(screen_of("", TableKind::nhl).find("Warning"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvel
