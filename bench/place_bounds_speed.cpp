@@ -1,6 +1,7 @@
 // The proofs' speed: every team's best and worst place, and every --needs target of one
 // team, on made-up leagues of 32 teams with 10 and with 160 games left per team (several
-// seeds each), and on a season folder if one is given (the 2025-26 Premier League, say).
+// seeds each), and on a season folder if one is given (the 2025-26 Premier League, say),
+// under its own rules and under two leagues' head-to-head rules.
 // Prints a table: median ms of the whole table and of the needs, and how many questions
 // were settled within the time bound of one question.
 #include <algorithm>
@@ -99,11 +100,19 @@ int main(int argc, char** argv) {
                 static_cast<long long>(DEFAULT_PROOF_TIME.count()));
     std::printf("|---|---:|---:|---:|---:|\n");
     if (argc > 1) {
-        const ForecastSeason season = read_forecast_season(argv[1], TableKind::football, RestSource::double_round_robin);
-        const SeasonRest rest = season_rest(season);
-        Figures figures;
-        for (int run = 0; run < 21; ++run) measure(rest, forecast_order(season).front(), {1, 4, 17}, figures);
-        print((std::string(argv[1]) + ", " + std::to_string(rest.games.size()) + " games left, 21 runs").c_str(), figures);
+        ForecastSeason season = read_forecast_season(argv[1], TableKind::football, RestSource::double_round_robin);
+        // The folder's own rules (season.cfg), then two leagues that break ties by the
+        // head-to-head first, whose proofs order level pairs by it (season/league_proofs).
+        for (const char* league : {"", "spain", "italy"}) {
+            if (*league != '\0') season.league.rules = find_league_rules(league, 2018);
+            const SeasonRest rest = season_rest(season);
+            Figures figures;
+            for (int run = 0; run < 21; ++run) measure(rest, forecast_order(season).front(), {1, 4, 17}, figures);
+            print((std::string(argv[1]) + (*league != '\0' ? std::string(" under ") + league + "'s rules" : "") + ", " +
+                   std::to_string(rest.games.size()) + " games left, 21 runs")
+                      .c_str(),
+                  figures);
+        }
     }
     for (const int left : {10, 160}) {
         Figures figures;
