@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "common/text.h"
 #include "season/fixtures.h"
 #include "tools/korvelweb/page_parts.h"
 #include "tools/korvelweb/page_rest.h"
@@ -66,6 +67,11 @@ void write_still_to_play(PageWriter& out, const SeasonData& season) {
     out.add(season_progress(season));
     out.add(" (fixtures.lst), by date; overdue: dated before the last day played; cancelled games are not "
             "played.</p>\n");
+    if (season.fixtures_left_out != 0) {
+        out.add("<p class=\"note\">");
+        out.add(count_of(season.fixtures_left_out, "fixture", "fixtures"));
+        out.add(" of fixtures.lst with a team teamlist.lst does not list, left out.</p>\n");
+    }
     const std::vector<std::size_t> order = by_date(season);
     for (std::size_t i = 0; i < order.size();) {
         const Fixture& first = season.fixtures[order[i]];

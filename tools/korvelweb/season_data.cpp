@@ -146,7 +146,14 @@ SeasonData read_season(const std::filesystem::path& folder) {
     season.league = season_league(season.facts);
     read_days(folder / RESULTS_FILE, season);
     tally_places(season);
-    season.fixtures = read_fixture_list(folder / FIXTURE_FILE);
+    // A fixture of a name the list does not hold, or of a team against itself, is no game
+    // of the table: left out, as korvelforecast leaves it out, and counted to be told.
+    const PlaceGroups groups(season.places);
+    for (Fixture& fixture : read_fixture_list(folder / FIXTURE_FILE)) {
+        const std::uint32_t home = groups.group_of(fixture.home), guest = groups.group_of(fixture.guest);
+        if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) ++season.fixtures_left_out;
+        else season.fixtures.push_back(std::move(fixture));
+    }
     return season;
 }
 

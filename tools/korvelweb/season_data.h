@@ -57,6 +57,7 @@ struct SeasonData : SeasonGames {
     std::vector<LeagueGame> league_games;
     std::vector<std::size_t> race_games;
     std::vector<Fixture> fixtures;  // fixtures.lst's games still to play, where the season has one
+    std::size_t fixtures_left_out = 0;  // fixtures.lst's games of a name the list does not hold
 };
 
 // The most points a line of the race has: every date of a season of real dates (no year

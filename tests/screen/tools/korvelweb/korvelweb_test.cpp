@@ -154,6 +154,25 @@ TEST(SeasonPage, ALongSeasonsRaceIsSampledWithTheLastDayAsAPoint) {
     EXPECT_NE(page.find("366 of 400 game days, evenly spread, the last one included."), std::string::npos);
 }
 
+// A fixture of a name the list does not hold, or of a team against itself, is no game of
+// the table: the page leaves it out of "Still to play" and of the count of games, and says so.
+TEST(SeasonPage, FixturesOfTeamsTheListDoesNotHoldAreLeftOutAndTold) {
+    test::ScreenTest t;
+    test::write_team_list(t.session.team_list_path(), {"Ash", "Birch"});
+    test::write_results(t.session.results_path(), {sentinel_record(), day_of(1, 9, {game("Ash", "Birch", 2, 0)})});
+    test::write_file(t.session.file("fixtures.lst"), "8.9 scheduled \"Birch\" \"Ash\"\r\n"
+                                                     "9.9 scheduled \"Birch\" \"Nobody\"\r\n"
+                                                     "10.9 scheduled \"Ash\" \"Ash\"\r\n");
+    const SeasonData season = read_season(t.session.folder);
+    EXPECT_EQ(season.fixtures.size(), 1u);
+    EXPECT_EQ(season.fixtures_left_out, 2u);
+    const std::string page = season_page(season);
+    EXPECT_NE(page.find("after 1 of 2 games"), std::string::npos);
+    EXPECT_NE(page.find("2 fixtures of fixtures.lst with a team teamlist.lst does not list, left out."),
+              std::string::npos);
+    EXPECT_EQ(page.find("Nobody"), std::string::npos);
+}
+
 TEST(SeasonPage, TheTitleAndTheTablesAreThoseAskedForInTheirOrder) {
     test::ScreenTest t;
     test::write_team_list(t.session.team_list_path(), {"Ash", "Birch", "Cedar"});
