@@ -51,6 +51,8 @@ public:
         std::iota(table_.order.begin(), table_.order.end(), 0u);
         table_.place = table_.order;
         table_.shared.assign(places.size(), Shared::no);
+        keys_.resize(places.size());
+        in_.assign(places.size(), 0);
     }
 
     LeagueTable rank() {
@@ -72,7 +74,7 @@ private:
         if (end - begin < 2) return;
         const auto first = table_.order.begin();
         if (step == static_cast<int>(rules_.steps.size())) return settle_by_end(begin, end);
-        const std::vector<Key> keys = step_keys(begin, end, step);
+        const std::vector<Key>& keys = step_keys(begin, end, step);
         std::stable_sort(first + static_cast<std::ptrdiff_t>(begin), first + static_cast<std::ptrdiff_t>(end),
                          [&](std::uint32_t a, std::uint32_t b) { return compare(keys[a], keys[b]) > 0; });
         for (std::size_t run = begin; run < end;) {
@@ -94,9 +96,12 @@ private:
         }
     }
 
-    // Each place's key for `step`, by place number (only those of order[begin, end) set).
-    std::vector<Key> step_keys(std::size_t begin, std::size_t end, int step) const {
-        std::vector<Key> keys(places_.size());
+    // Each place's key for `step`, by place number (only those of order[begin, end) set,
+    // in one vector for every step: a step sets only the keys of its own run, which the
+    // steps before it have done comparing).
+    const std::vector<Key>& step_keys(std::size_t begin, std::size_t end, int step) const {
+        std::vector<Key>& keys = keys_;
+        for (std::size_t i = begin; i < end; ++i) keys[table_.order[i]] = Key{};
         const TieStep what = step < 0 ? TieStep::points : rules_.steps[static_cast<std::size_t>(step)];
         const bool head_to_head = what == TieStep::h2h_points || what == TieStep::h2h_goal_difference ||
                                   what == TieStep::h2h_goals_scored || what == TieStep::h2h_away_goals;
@@ -125,16 +130,19 @@ private:
         return keys;
     }
 
-    // Which places are in order[begin, end), by place number.
-    std::vector<bool> members(std::size_t begin, std::size_t end) const {
-        std::vector<bool> in(places_.size(), false);
-        for (std::size_t i = begin; i < end; ++i) in[table_.order[i]] = true;
-        return in;
+    // Which places are in order[begin, end), by place number: marked in one vector for
+    // every mini-league, the marks of the one before cleared.
+    const std::vector<char>& members(std::size_t begin, std::size_t end) const {
+        for (const std::uint32_t p : marked_) in_[p] = 0;
+        marked_.assign(table_.order.begin() + static_cast<std::ptrdiff_t>(begin),
+                       table_.order.begin() + static_cast<std::ptrdiff_t>(end));
+        for (const std::uint32_t p : marked_) in_[p] = 1;
+        return in_;
     }
 
     // Whether each team of order[begin, end) has played each other one at its ground.
     bool all_met(std::size_t begin, std::size_t end) const {
-        const std::vector<bool> in = members(begin, end);
+        const std::vector<char>& in = members(begin, end);
         std::vector<std::pair<std::uint32_t, std::uint32_t>> met;
         for (const LeagueGame& game : games_) {
             if (in[game.home] && in[game.guest] && game.home != game.guest) met.emplace_back(game.home, game.guest);
@@ -146,7 +154,7 @@ private:
     }
 
     MiniLeague mini_league(std::size_t begin, std::size_t end) const {
-        const std::vector<bool> in = members(begin, end);
+        const std::vector<char>& in = members(begin, end);
         MiniLeague mini{std::vector<TeamStanding>(places_.size()), std::vector<std::int64_t>(places_.size())};
         for (const LeagueGame& game : games_) {
             if (!in[game.home] || !in[game.guest] || game.home == game.guest) continue;
@@ -179,6 +187,9 @@ private:
     std::vector<std::int64_t> regulation_wins_;
     std::vector<std::int64_t> away_goals_;
     LeagueTable table_;
+    mutable std::vector<Key> keys_;
+    mutable std::vector<char> in_;
+    mutable std::vector<std::uint32_t> marked_;
 };
 
 }  // namespace
