@@ -100,6 +100,10 @@ void write_warnings(Console& c, const ForecastSeason& season) {
                                        table_kind(season.league.rules->kind).word +
                                        "; this table keeps its own order");
     }
+    for (const PointAdjustment& adjustment : adjustments_of_no_place(season.facts, season.teams)) {
+        write_line(c, Colour::red, "Warning: season.cfg adjusts the points of " + fitted_name(adjustment.team, 36) + ",");
+        write_line(c, Colour::red, "which teamlist.lst does not list: the adjustment counts for no team");
+    }
     if (season.unlisted_fixtures != 0) {
         write_line(c, Colour::red, "Warning: " + count_of(season.unlisted_fixtures, "fixture", "fixtures") +
                                        " of fixtures.lst name a team teamlist.lst does not list; left out");

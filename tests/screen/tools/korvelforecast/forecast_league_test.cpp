@@ -74,7 +74,8 @@ TEST(ForecastLeague, TheTableMarksAdjustedPointsAndSaysByHowMuch) {
     EXPECT_NE(text.find("* Points adjusted by the league: Milan -3."), std::string::npos) << text;
 }
 
-// A kept league that ranks no table of this run is told, never passed over in silence.
+// A kept league that ranks no table of this run, or an adjustment of a team the list does
+// not hold, is told, never passed over in silence.
 TEST(ForecastLeague, ALeagueThatRanksAnotherKindOrNoneIsTold) {
     test::Scratch folder;
     write_italian_season(folder);
@@ -95,7 +96,11 @@ TEST(ForecastLeague, ALeagueThatRanksAnotherKindOrNoneIsTold) {
     EXPECT_NE(screen_of("league mars\n", TableKind::football)
                   .find("Warning: season.cfg names the league mars,\nwhich korvelforecast has no rules for"),
               std::string::npos);
+    EXPECT_NE(screen_of("adjust Milna=-3\n", TableKind::football)
+                  .find("Warning: season.cfg adjusts the points of Milna,\nwhich teamlist.lst does not list"),
+              std::string::npos);
     EXPECT_EQ(screen_of("league nhl\n", TableKind::nhl).find("Warning"), std::string::npos);
+    EXPECT_EQ(screen_of("adjust Milan=-3\n", TableKind::football).find("Warning"), std::string::npos);
     EXPECT_EQ(screen_of("league italy\n", TableKind::football).find("Warning"), std::string::npos);
     EXPECT_EQ(screen_of("", TableKind::nhl).find("Warning"), std::string::npos);
 }
