@@ -1,4 +1,4 @@
-// Number reading and printing rules shared by all three programs.
+// Number reading and printing rules shared by every program.
 #pragma once
 
 #include <cstdint>

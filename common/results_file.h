@@ -230,12 +230,6 @@ private:
     std::uint64_t written_ = 0;
 };
 
-// Appends one record after the last whole record of results.kln in one write flushed to
-// disk; stray bytes of a cut record are written over (dropped). A file with other hard
-// links is replaced instead (its whole records and the new one), so its other names keep
-// their bytes. Held under the write
-// lock, so the place is still the end when the record is written. A failed write leaves
-// the file as it was. Gives the number of stray bytes dropped.
 // The records of a file as read, in one figure: a later pass over the same place can tell
 // whether they are still the same bytes.
 class RecordsDigest {
@@ -254,6 +248,12 @@ private:
 // folder it may not write.
 void check_may_append(const std::filesystem::path& path);
 
+// Appends one record after the last whole record of results.kln in one write flushed to
+// disk; stray bytes of a cut record are written over (dropped). A file with other hard
+// links is replaced instead (its whole records and the new one), so its other names keep
+// their bytes. Held under the write lock, so the place is still the end when the record
+// is written. A failed write leaves the file as it was. Gives the number of stray bytes
+// dropped.
 std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& record, const WriteLock& held);
 
 }  // namespace korvel

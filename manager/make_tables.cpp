@@ -139,7 +139,7 @@ void show_table(Session& session, TableKind kind, const std::vector<TeamStanding
 
 }  // namespace
 
-bool tally_standings(Session& session, std::vector<TeamStanding>& places) {
+bool tally_season_results(Session& session, std::vector<TeamStanding>& places) {
     if (places.empty()) return false;
     ResultsFile file;
     const bool stray = open_results_for_listing(session, file);
@@ -154,7 +154,7 @@ void make_tables(Session& session) {
     if (!places) return;
     // A results file with stray bytes at its end has been warned about; the warning
     // stays until Enter, since the kind menu clears the screen.
-    if (tally_standings(session, *places)) session.console.wait_for_enter();
+    if (tally_season_results(session, *places)) session.console.wait_for_enter();
     const std::optional<TableKind> kind = choose_kind(session);
     if (!kind) return;
     order_standings(*kind, *places);

@@ -49,8 +49,9 @@ void warn_stray_bytes(Session& session, std::uint64_t stray_bytes);
 // The red line for a write that waits for another window's edit, then a wait for Enter.
 void refuse_while_edited(Session& session);
 
-// The tally of make_tables over results.kln (make_tables.cpp). With no places the file is
-// not opened. Returns true when the file ends in stray bytes (a warning has then been shown).
-bool tally_standings(Session& session, std::vector<TeamStanding>& places);
+// make_tables' tally of the session's results.kln (make_tables.cpp): the file opened with
+// its stray-bytes warning, then season/standings.h's tally_standings. With no places the
+// file is not opened. Returns true when the file ends in stray bytes (the warning shown).
+bool tally_season_results(Session& session, std::vector<TeamStanding>& places);
 
 }  // namespace korvel

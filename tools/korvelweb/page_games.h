@@ -3,11 +3,10 @@
 //
 // The page shows every game three times (its day and its two teams), some 2.6 million lines
 // at 100,000 days: a line is written into a room asked for its longest form (PageRoom), not
-// piece by piece through PageWriter::add, and the small figures of a game by hand. Written
-// by plain appends, korvelweb at 100,000 days took 1.94 to 2.06 times its baseline where
-// it takes 1.68 to 1.74 with the room (bench/README.md). The line is made each time from
-// the names escaped once: copying it from one text of all games instead reads that text
-// out of cache order for every team.
+// piece by piece through PageWriter::add, and the small figures of a game by hand, which
+// keeps korvelweb within its speed target (bench/README.md has the figures). The line is
+// made each time from the names escaped once: copying it from one text of all games
+// instead reads that text out of cache order for every team.
 #pragma once
 
 #include <cstddef>

@@ -21,8 +21,8 @@ void team_games(PageWriter& out, const SeasonData& season, const ShownNames& nam
     const std::vector<std::uint32_t>& games = team.games;
     out.add("<ol class=\"screen\">");
     // A team's games lie far apart in the season's games: each is asked for some lines
-    // ahead, so that it is in the cache when its line is made. At 100,000 days korvelweb
-    // takes 1.82 to 2.07 times its baseline without it, 1.68 to 1.74 with it (bench/README.md).
+    // ahead, so that it is in the cache when its line is made (bench/README.md has what
+    // that is worth).
     constexpr std::size_t AHEAD = 16;
     for (std::size_t k = 0; k < games.size(); ++k) {
         if (k + AHEAD < games.size()) __builtin_prefetch(&season.games[games[k + AHEAD]]);

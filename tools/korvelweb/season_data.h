@@ -78,7 +78,7 @@ std::size_t race_points_max(std::size_t places);
 std::vector<std::size_t> race_samples(std::size_t days, std::size_t max_points = RACE_POINTS_MAX);
 
 // The most records of results.kln that one page is made of. A page keeps some 500 bytes
-// per record (room for 16 game slots of 20 bytes, the day, each game's number in its
+// per record (room for 16 games of 12 bytes, the day, each game's number in its
 // teams' lists) and writes some 1.2 kB of page per day: at the bound, 100 times the 10,000
 // days of the benchmark, that is 8.3 GB of results.kln read, half a gigabyte of memory
 // held and a page of over 1 GB. A larger file is refused before anything is kept of it.

@@ -118,7 +118,7 @@ TEST_F(TallyFixture, CountsEveryGameOnceForEachPlaceOfThatName) {
     std::vector<TeamStanding> places = {place("Ash"),  place("Birch"), place("Cedar"),  place("Dogwood"),
                                         place("Elm"),  place("Fir"),   place(long_name), place("Birch"),
                                         place("Ash ")};
-    EXPECT_FALSE(tally_standings(t.session, places));
+    EXPECT_FALSE(tally_season_results(t.session, places));
     struct Expected { std::int64_t won, drawn, lost, overtime_lost, own, opponent; };
     const std::vector<Expected> expected = {
         {3, 0, 1, 0, 100 + 85 + 4 + 1, 90 + 80 + 1 + 3},  // Ash: as home 100-90, as guest 85-80 OT, 4-1 once
@@ -151,9 +151,9 @@ TEST_F(TallyFixture, CountsEveryGameOnceForEachPlaceOfThatName) {
 TEST_F(TallyFixture, NoPlacesOpensNothingAndAMissingFileIsAFileError) {
     std::filesystem::remove(t.session.results_path());
     std::vector<TeamStanding> none;
-    EXPECT_NO_THROW(tally_standings(t.session, none));
+    EXPECT_NO_THROW(tally_season_results(t.session, none));
     std::vector<TeamStanding> one = {place("Ash")};
-    EXPECT_THROW(tally_standings(t.session, one), FileError);
+    EXPECT_THROW(tally_season_results(t.session, one), FileError);
 }
 
 TEST(TallyStandings, CountersOutgrowSixteenBits) {
@@ -165,7 +165,7 @@ TEST(TallyStandings, CountersOutgrowSixteenBits) {
     }
     test::write_results(t.session.results_path(), days);
     std::vector<TeamStanding> places = {place("Big"), place("Small")};
-    tally_standings(t.session, places);
+    tally_season_results(t.session, places);
     EXPECT_EQ(places[0].won, 33600);
     EXPECT_EQ(places[0].own_points, 1680000);
     EXPECT_EQ(places[1].lost, 33600);
