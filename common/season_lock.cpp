@@ -1,6 +1,7 @@
 #include "common/season_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -59,6 +60,7 @@ std::string lock_name_for(const std::string& season_file_name) {
 
 SeasonLock::~SeasonLock() {
     if (fd_ >= 0) ::close(fd_);  // closing drops every lock it held
+    if (folder_fd_ >= 0) ::close(folder_fd_);
 }
 
 std::filesystem::path SeasonLock::lock_path() {
@@ -152,8 +154,32 @@ bool SeasonLock::edit_elsewhere() {
     return false;
 }
 
+// The folder's own lock: its inode stays while it holds the season, whatever is done to
+// the lock file. A folder this user may not read, or one whose file system refuses locks
+// on folders, leaves the lock file's byte alone to exclude.
+bool SeasonLock::try_hold_folder() {
+    if (folder_fd_ >= 0) return true;
+    const int folder = ::open(folder_of(lock_path()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return true;
+    while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR) continue;
+        ::close(folder);
+        return error != EWOULDBLOCK;
+    }
+    folder_fd_ = folder;
+    return true;
+}
+
+bool SeasonLock::try_hold_writes() {
+    if (!try_lock(F_WRLCK, WRITE_BYTE)) return false;
+    if (try_hold_folder()) return true;
+    unlock(WRITE_BYTE);
+    return false;
+}
+
 void SeasonLock::hold_writes(Console* waiting) {
-    if (try_lock(F_WRLCK, WRITE_BYTE)) return;
+    if (try_hold_writes()) return;
     const auto start = std::chrono::steady_clock::now();
     bool told = false;
     for (;;) {
@@ -161,7 +187,7 @@ void SeasonLock::hold_writes(Console* waiting) {
         struct timespec pause {0, POLL_NANOSECONDS};
         ::nanosleep(&pause, nullptr);  // a Ctrl-C ends it early, to be seen above
         if (waiting != nullptr) waiting->check_interrupt();
-        if (try_lock(F_WRLCK, WRITE_BYTE)) return;
+        if (try_hold_writes()) return;
         if (!told && waiting != nullptr && std::chrono::steady_clock::now() - start >= TELL_WAIT_AFTER) {
             told = true;
             waiting->write_text(WAITING_TEXT);
@@ -171,7 +197,11 @@ void SeasonLock::hold_writes(Console* waiting) {
     }
 }
 
-void SeasonLock::release_writes() { unlock(WRITE_BYTE); }
+void SeasonLock::release_writes() {
+    unlock(WRITE_BYTE);
+    if (folder_fd_ >= 0) ::close(folder_fd_);  // and with it the folder's lock
+    folder_fd_ = -1;
+}
 
 bool while_nobody_writes(const std::filesystem::path& results_path, const std::function<void()>& look) {
     std::filesystem::path lock_path;

@@ -28,6 +28,13 @@
 // the pass read are the file's first ones), or it is appended after the write-back, to
 // the edited file. Either way it is kept. The edit lock is always taken before the write
 // lock, so no two holders wait for each other.
+//
+// A lock file taken away between a writer's check and its write would still let a second
+// writer in on the file made anew, and two writers at once lose days (the second takes
+// the first's record being written for a cut one and writes over it). So the write lock
+// is held on the season's folder too (flock), which nobody replaces while it holds the
+// season: seasons kept side by side in one folder wait for one another's writes, which
+// are brief.
 #pragma once
 
 #include <sys/types.h>
@@ -76,10 +83,13 @@ private:
     bool still_named() const;
     void forget_file();
     bool try_lock(short type, off_t byte);
+    bool try_hold_folder();
+    bool try_hold_writes();
     void unlock(off_t byte) noexcept;
     std::filesystem::path results_path_;
     std::filesystem::path lock_path_;
     int fd_ = -1;
+    int folder_fd_ = -1;  // the folder's lock while the write lock is held
     bool holds_edit_ = false;
     bool edit_lost_ = false;
 };

@@ -3,10 +3,13 @@
 // by side in a store folder, and paths that lead to a file of the season.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/results_file.h"
@@ -65,6 +68,35 @@ TEST(SeasonLockFile, ALockFileRemovedRenamedOrReplacedWhileHeldIsNoticed) {
         first.release_writes();
         EXPECT_TRUE(first.edit_elsewhere());
         EXPECT_FALSE(second.edit_lost());
+    }
+}
+
+// A write lock whose file is taken away while it is held still keeps a second writer out,
+// who would take the first one's record being written for a cut one and write over it.
+TEST(SeasonLockFile, AWriteLockKeepsOthersOutAfterItsFileIsRemovedRenamedOrReplaced) {
+    enum class Done { removed, renamed, replaced };
+    for (const Done done : {Done::removed, Done::renamed, Done::replaced}) {
+        SCOPED_TRACE(static_cast<int>(done));
+        test::Scratch folder;
+        make_season(folder.path());
+        SeasonLock first(folder / "results.kln");
+        SeasonLock second(folder / "results.kln");
+        first.hold_writes();
+        const fs::path lock = folder / SEASON_LOCK_NAME;
+        if (done == Done::removed) fs::remove(lock);
+        if (done == Done::renamed) fs::rename(lock, folder / "old.lock");
+        if (done == Done::replaced) replace_by_rename(lock);
+        std::atomic<bool> second_in{false};
+        std::thread second_window([&] {
+            second.hold_writes();
+            second_in = true;
+            second.release_writes();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(second_in);
+        first.release_writes();
+        second_window.join();
+        EXPECT_TRUE(second_in);
     }
 }
 
