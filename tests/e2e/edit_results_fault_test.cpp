@@ -109,8 +109,9 @@ Seasons hundred_days() {
 }
 
 // The new results.kln is an unnamed file made in the folder ("."), so the folder's calls
-// come in this order: open the new file, write it, fsync it, open the folder to look for
-// what a killed writer left, then after the rename open and fsync the folder itself.
+// come in this order: open the folder to lock it while results.kln is opened, open the new
+// file, write it, fsync it, open the folder to lock it for the write-back and again to look
+// for what a killed writer left, then after the rename open and fsync the folder itself.
 TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
     struct Case {
         const char* fault;
@@ -123,12 +124,12 @@ TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
              Case{"open:kalen1.kln:1", "6\n\n9\n", "Cannot create kalen1.kln: No space left on device", false},
              // kalen1.kln is written only where it is kept: here after a date not found.
              Case{"write:kalen1.kln:1", "6\n31\n12\n\n9\n", "Cannot write kalen1.kln: No space left on device", false},
-             Case{"open:.:1", "6\n\n9\n", "Cannot create results.kln: No space left on device", false},
+             Case{"open:.:2", "6\n\n9\n", "Cannot create results.kln: No space left on device", false},
              Case{"write:.:1", edit, "Cannot write results.kln: No space left on device", false},
              Case{"write:.:3", edit, "Cannot write results.kln: No space left on device", false},
              Case{"fsync:.:1", edit, "Cannot write results.kln: Input/output error", false},
              Case{"rename:results.kln:1", edit, "Cannot replace results.kln: Input/output error", false},
-             Case{"open:.:3", edit, "results.kln was replaced, but it may not be on disk yet: No space left on device",
+             Case{"open:.:5", edit, "results.kln was replaced, but it may not be on disk yet: No space left on device",
                   true},
              Case{"fsync:.:2", edit, "results.kln was replaced, but it may not be on disk yet: Input/output error", true},
          }) {
