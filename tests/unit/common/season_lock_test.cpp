@@ -43,20 +43,32 @@ void replace_by_rename(const fs::path& path) {
     fs::rename(other, path);
 }
 
+// What a user may do to the season's lock file while a window holds it.
+enum class Done { removed, renamed, replaced };
+void take_lock_file_away(Done done, const fs::path& folder) {
+    const fs::path lock = folder / SEASON_LOCK_NAME;
+    if (done == Done::removed) fs::remove(lock);
+    if (done == Done::renamed) fs::rename(lock, folder / "old.lock");
+    if (done == Done::replaced) replace_by_rename(lock);
+}
+
+// Two windows on one fresh season.
+struct TwoWindows {
+    TwoWindows() { make_season(folder.path()); }
+    test::Scratch folder;
+    SeasonLock first{folder / "results.kln"};
+    SeasonLock second{folder / "results.kln"};
+};
+
 TEST(SeasonLockFile, ALockFileRemovedRenamedOrReplacedWhileHeldIsNoticed) {
-    enum class Done { removed, renamed, replaced };
     for (const Done done : {Done::removed, Done::renamed, Done::replaced}) {
         SCOPED_TRACE(static_cast<int>(done));
-        test::Scratch folder;
-        make_season(folder.path());
-        SeasonLock first(folder / "results.kln");
-        SeasonLock second(folder / "results.kln");
+        TwoWindows windows;
+        SeasonLock& first = windows.first;
+        SeasonLock& second = windows.second;
         ASSERT_TRUE(first.try_hold_edit());
         EXPECT_FALSE(second.try_hold_edit());
-        const fs::path lock = folder / SEASON_LOCK_NAME;
-        if (done == Done::removed) fs::remove(lock);
-        if (done == Done::renamed) fs::rename(lock, folder / "old.lock");
-        if (done == Done::replaced) replace_by_rename(lock);
+        take_lock_file_away(done, windows.folder.path());
         // The second window takes the lock on the file that has the name now...
         EXPECT_TRUE(second.try_hold_edit());
         EXPECT_TRUE(second.edit_elsewhere() == false);
@@ -74,18 +86,13 @@ TEST(SeasonLockFile, ALockFileRemovedRenamedOrReplacedWhileHeldIsNoticed) {
 // A write lock whose file is taken away while it is held still keeps a second writer out,
 // who would take the first one's record being written for a cut one and write over it.
 TEST(SeasonLockFile, AWriteLockKeepsOthersOutAfterItsFileIsRemovedRenamedOrReplaced) {
-    enum class Done { removed, renamed, replaced };
     for (const Done done : {Done::removed, Done::renamed, Done::replaced}) {
         SCOPED_TRACE(static_cast<int>(done));
-        test::Scratch folder;
-        make_season(folder.path());
-        SeasonLock first(folder / "results.kln");
-        SeasonLock second(folder / "results.kln");
+        TwoWindows windows;
+        SeasonLock& first = windows.first;
+        SeasonLock& second = windows.second;
         first.hold_writes();
-        const fs::path lock = folder / SEASON_LOCK_NAME;
-        if (done == Done::removed) fs::remove(lock);
-        if (done == Done::renamed) fs::rename(lock, folder / "old.lock");
-        if (done == Done::replaced) replace_by_rename(lock);
+        take_lock_file_away(done, windows.folder.path());
         std::atomic<bool> second_in{false};
         std::thread second_window([&] {
             second.hold_writes();
