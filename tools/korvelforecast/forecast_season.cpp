@@ -6,6 +6,7 @@
 
 #include "common/results_file.h"
 #include "common/season_folder.h"
+#include "season/fixture_takeoff.h"
 #include "season/fixtures.h"
 #include "season/league_proofs.h"
 #include "season/name_table.h"
@@ -95,7 +96,9 @@ ForecastSeason read_forecast_season(const std::filesystem::path& folder, TableKi
     season.adjustments = place_adjustments(season.facts, season.league, kind, season.teams);
     if (fixture_list_exists(season_folder.file(FIXTURE_FILE))) {
         season.rest = ForecastSeason::Rest::fixture_list;
-        place_fixtures(read_fixture_list(season_folder.file(FIXTURE_FILE)), tally.groups(), games, season);
+        // As the next run that stores a game leaves the list: a fixture whose game a crash left
+        // stored but not yet taken off is not played twice.
+        place_fixtures(settled_fixtures(season_folder), tally.groups(), games, season);
     } else if (source == RestSource::double_round_robin && season.teams.size() > DOUBLE_SCHEDULE_TEAMS_MAX) {
         season.schedule_too_large = true;
     } else if (source == RestSource::double_round_robin) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/season_folder.h"
+#include "season/fixture_takeoff.h"
 
 namespace korvel {
 
@@ -149,7 +150,7 @@ SeasonData read_season(const std::filesystem::path& folder) {
     // A fixture of a name the list does not hold, or of a team against itself, is no game
     // of the table: left out, as korvelforecast leaves it out, and counted to be told.
     const PlaceGroups groups(season.places);
-    for (Fixture& fixture : read_fixture_list(folder / FIXTURE_FILE)) {
+    for (Fixture& fixture : settled_fixtures(SeasonFolder(folder))) {
         const std::uint32_t home = groups.group_of(fixture.home), guest = groups.group_of(fixture.guest);
         if (home == PlaceGroups::NONE || guest == PlaceGroups::NONE || home == guest) ++season.fixtures_left_out;
         else season.fixtures.push_back(std::move(fixture));

@@ -226,5 +226,19 @@ TEST(Forecast, AnUnreadableSeasonIsAFileError) {
     EXPECT_NE(shown.screen.text().find("Cannot open teamlist.lst"), std::string::npos) << shown.screen.text();
 }
 
+TEST(Forecast, AFixtureWhoseGameACrashLeftStoredIsNotPlayedAgain) {
+    // A crash between storing Birch-Ash on 24.9 and taking its fixture off leaves the
+    // fixture and a pending line that names the copies results.kln held before (none).
+    test::Scratch folder;
+    write_small_season(folder);
+    test::write_file(folder / "fixtures.lst",
+                     "24.9 scheduled \"Birch\" \"Ash\"\r\n"
+                     "unknown scheduled \"Cedar\" \"Birch\"\r\n"
+                     "pending 24.9 0 \"Birch\" \"Ash\"\r\n");
+    const std::string text = run(folder, ForecastOptions{}).screen.text();
+    EXPECT_NE(text.find(" 1 Ash                  4 4 0 0 8 1 +7  12    0   12  1      champions\n"), std::string::npos)
+        << text;
+}
+
 }  // namespace
 }  // namespace korvel
