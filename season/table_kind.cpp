@@ -28,6 +28,7 @@ TableKindInfo nba_table() {
         .difference_head = nullptr,
         .record = {won, lost},
         .points = {.win = 1},  // no points column: a win counts one, for what counts a table's points
+        .games_end_level = false,
         .order_key = OrderKey::win_share,
         .order_share_over = ShareGames::all,
         .shown_share_over = ShareGames::without_draws,
@@ -58,6 +59,7 @@ TableKindInfo nhl_table() {
         .difference_head = "Diff",
         .record = {won, drawn, overtime_lost, lost},
         .points = {.win = 2, .draw = 1, .overtime_loss = 1},
+        .games_end_level = false,
         .order_key = OrderKey::points,
         .order_share_over = ShareGames::all,
         .shown_share_over = ShareGames::without_draws,
@@ -86,6 +88,7 @@ TableKindInfo football_table() {
         .difference_head = "GD",
         .record = {won, drawn, lost},
         .points = {.win = 3, .draw = 1, .overtime_loss = 0},
+        .games_end_level = true,
         .order_key = OrderKey::points,
         .order_share_over = ShareGames::all,
         .shown_share_over = ShareGames::without_draws,
@@ -150,6 +153,12 @@ const TableKindInfo& table_kind(TableKind kind) {
         if (info.kind == kind) return info;
     }
     return table_kinds().front();
+}
+
+std::vector<TableKind> every_table_kind() {
+    std::vector<TableKind> kinds;
+    for (const TableKindInfo& info : table_kinds()) kinds.push_back(info.kind);
+    return kinds;
 }
 
 std::int64_t share_games(ShareGames over, const TeamStanding& place) {

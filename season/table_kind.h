@@ -104,6 +104,9 @@ struct TableKindInfo {
     const char* difference_head;      // the page's F - A column before the last figure; nullptr: none
     std::vector<Figure> record;       // the page's home and away records, W-D-L or as the kind has them
     PointValues points;
+    // A game may end level, as a draw; else a level game goes on to overtime, and a tie
+    // there is an overtime loss for both (what the rest of the season can still bring).
+    bool games_end_level;
     OrderKey order_key;
     // The win share has two denominators, on purpose: korvel2's table is ordered by won
     // over every game (a draw counts against, as its designed order has it), while the
@@ -123,6 +126,7 @@ struct TableKindInfo {
 // Every kind, in korvel2's menu order (key 8's 1, 2, 3).
 const std::vector<TableKindInfo>& table_kinds();
 const TableKindInfo& table_kind(TableKind kind);
+std::vector<TableKind> every_table_kind();  // the kinds of table_kinds(), in its order
 
 std::int64_t share_games(ShareGames over, const TeamStanding& place);
 // The table's points by the kind's PointValues (the NBA's: its wins).

@@ -16,12 +16,10 @@
 namespace korvel {
 
 PointsRule points_rule_of(TableKind kind) {
-    switch (kind) {
-        case TableKind::football: return PointsRule{3, true, 1, false, 0};
-        case TableKind::nhl: return PointsRule{2, false, 0, true, 1};
-        case TableKind::nba: return PointsRule{1, false, 0, false, 0};
-    }
-    return {};
+    const TableKindInfo& info = table_kind(kind);
+    const PointValues& points = info.points;
+    return PointsRule{points.win, info.games_end_level, info.games_end_level ? points.draw : 0,
+                      points.overtime_loss != 0, points.overtime_loss};
 }
 
 namespace {

@@ -15,7 +15,7 @@ namespace korvel {
 
 struct PageOptions {
     std::string title;  // empty: "Season", then the season's first and last dates
-    std::vector<TableKind> tables = {TableKind::nba, TableKind::nhl, TableKind::football};  // key 8's order
+    std::vector<TableKind> tables = every_table_kind();  // key 8's order
 };
 
 // The word of a kind in --tables and in the page's ids: "nba", "nhl", "football".
