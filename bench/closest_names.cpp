@@ -14,8 +14,8 @@ namespace {
 
 // Names of 8 to 30 bytes, of words like those of clubs, the same for every run.
 std::vector<std::string> listed_names(std::size_t count) {
-    const char* words[] = {"United", "City", "Athletic", "Rovers", "Town", "Albion", "Wanderers", "County",
-                           "Real", "Sporting", "Dynamo", "Olympic", "Hawks", "Lions", "Falcons", "Rangers"};
+    const char* words[] = {"United", "City",     "Athletic", "Rovers",  "Town",  "Albion", "Wanderers", "County",
+                           "Real",   "Sporting", "Dynamo",   "Olympic", "Hawks", "Lions",  "Falcons",   "Rangers"};
     std::vector<std::string> names;
     std::uint32_t state = 2027;
     auto next = [&state](std::uint32_t n) {

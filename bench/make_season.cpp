@@ -13,10 +13,10 @@
 // a season of any length needs no more memory than one day.
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -54,16 +54,14 @@ private:
 // Places of at most 7 characters and mascots of at most 5, so that every name and the blank
 // after it fit the 14 columns the tables give a team's name.
 constexpr std::string_view PLACES[] = {
-    "Harbour", "Ashford", "Millby",  "Cedar",   "Northby", "Willow", "Ironton", "Larkby",
-    "Fairby",  "Copper",  "Eastmor", "Granite", "Silver",  "Oakley", "Foxley",  "Kingsby",
-    "Marlow",  "Thorne",  "Westby",  "Amber",   "Frost",   "Dusk",   "Cliffe",  "Ravenby",
-    "Saltby",  "Hollow",  "Bluefen", "Redrock", "Pineby",  "Stone",  "Brook",   "Lakeby",
+    "Harbour", "Ashford", "Millby", "Cedar",  "Northby", "Willow",  "Ironton", "Larkby", "Fairby", "Copper", "Eastmor",
+    "Granite", "Silver",  "Oakley", "Foxley", "Kingsby", "Marlow",  "Thorne",  "Westby", "Amber",  "Frost",  "Dusk",
+    "Cliffe",  "Ravenby", "Saltby", "Hollow", "Bluefen", "Redrock", "Pineby",  "Stone",  "Brook",  "Lakeby",
 };
 constexpr std::string_view MASCOTS[] = {
-    "Hawks", "Lynx",  "Orcas", "Stars", "Ducks", "Bears", "Rooks", "Bucks",
-    "Bison", "Swans", "Stags", "Owls",  "Pikes", "Foxes", "Rams",  "Elks",
-    "Storm", "Asps",  "Moose", "Hares", "Wasps", "Colts", "Kites", "Seals",
-    "Cats",  "Bulls", "Pumas", "Terns", "Lions", "Suns",  "Kings", "Jets",
+    "Hawks", "Lynx",  "Orcas", "Stars", "Ducks", "Bears", "Rooks", "Bucks", "Bison", "Swans", "Stags",
+    "Owls",  "Pikes", "Foxes", "Rams",  "Elks",  "Storm", "Asps",  "Moose", "Hares", "Wasps", "Colts",
+    "Kites", "Seals", "Cats",  "Bulls", "Pumas", "Terns", "Lions", "Suns",  "Kings", "Jets",
 };
 constexpr std::size_t TABLE_NAME_COLUMNS = 13;  // and one blank: 14
 constexpr bool names_fit_the_tables() {
@@ -98,7 +96,7 @@ struct Options {
     std::uint64_t seed = 20261001;
     long long games_min = 5;
     long long games_max = 12;
-    long long step = 1;  // calendar days from one game day to the next
+    long long step = 1;                  // calendar days from one game day to the next
     std::filesystem::path football_csv;  // empty: none
 };
 
@@ -191,7 +189,10 @@ std::string football_rows(const korvel::DayRecord& record) {
     for (const korvel::GameSlot& slot : record.games) {
         if (slot.is_empty()) continue;
         rows.append(date).append(",").append(slot.home.view()).append(",").append(slot.guest.view()).append(",");
-        rows.append(std::to_string(slot.home_score)).append(",").append(std::to_string(slot.guest_score)).append("\r\n");
+        rows.append(std::to_string(slot.home_score))
+            .append(",")
+            .append(std::to_string(slot.guest_score))
+            .append("\r\n");
     }
     return rows;
 }

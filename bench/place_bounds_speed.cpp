@@ -96,8 +96,10 @@ void print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("| league | table: median ms | table: slowest ms | needs of one team: median ms | questions settled within %lld ms |\n",
-                static_cast<long long>(DEFAULT_PROOF_TIME.count()));
+    std::printf(
+        "| league | table: median ms | table: slowest ms | needs of one team: median ms | questions settled within "
+        "%lld ms |\n",
+        static_cast<long long>(DEFAULT_PROOF_TIME.count()));
     std::printf("|---|---:|---:|---:|---:|\n");
     if (argc > 1) {
         ForecastSeason season = read_forecast_season(argv[1], TableKind::football, RestSource::double_round_robin);

@@ -88,9 +88,7 @@ void Console::say_after_interrupt(Colour colour, std::string_view message) {
     saying_after_interrupt_ = false;
 }
 
-bool Console::stop_asked() const {
-    return options_.stop && options_.stop_flag != nullptr && *options_.stop_flag != 0;
-}
+bool Console::stop_asked() const { return options_.stop && options_.stop_flag != nullptr && *options_.stop_flag != 0; }
 
 // Gives the colour in force before the stop: the terminal is in its own colours after it.
 std::optional<Colour> Console::stop() {

@@ -24,7 +24,10 @@ std::string reason_text(const std::string& file, const std::string& action, cons
 }  // namespace
 
 FileError::FileError(std::string file, std::string act, int err)
-    : std::runtime_error(what_text(file, act, err)), file_name(std::move(file)), action(std::move(act)), error_number(err) {}
+    : std::runtime_error(what_text(file, act, err)),
+      file_name(std::move(file)),
+      action(std::move(act)),
+      error_number(err) {}
 
 FileError::FileError(std::string file, std::string act, std::string why, int err)
     : std::runtime_error(reason_text(file, act, why)),
@@ -49,8 +52,6 @@ std::string describe_file_error(const FileError& error) {
     return text;
 }
 
-void report_file_error(Console& console, const FileError& error) {
-    console.show_error(describe_file_error(error));
-}
+void report_file_error(Console& console, const FileError& error) { console.show_error(describe_file_error(error)); }
 
 }  // namespace korvel

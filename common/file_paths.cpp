@@ -26,7 +26,8 @@ std::string user_text(uid_t uid) {
 }
 }  // namespace
 
-void refuse_planted_link(const std::filesystem::path& link, const struct stat& link_info, const std::string& file_name) {
+void refuse_planted_link(const std::filesystem::path& link, const struct stat& link_info,
+                         const std::string& file_name) {
     if (link_info.st_uid == ::geteuid()) return;
     struct stat folder {};
     if (::stat(folder_of(link).c_str(), &folder) != 0) throw FileError(file_name, "write", errno);
@@ -42,7 +43,8 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
 }
 
 FileError folder_refused(const std::string& name, int error) {
-    return FileError(name, "replace", std::string("its folder cannot be written (") + std::strerror(error) + ")", error);
+    return FileError(name, "replace", std::string("its folder cannot be written (") + std::strerror(error) + ")",
+                     error);
 }
 
 std::filesystem::path resolve_links(const std::filesystem::path& path, const std::string& file_name) {

@@ -98,7 +98,8 @@ std::optional<std::string> take_quoted(std::string_view& rest) {
         if (++i == rest.size()) return std::nullopt;
         if (rest[i] == '\\' || rest[i] == '"') {
             name.push_back(rest[i]);
-        } else if (rest[i] == 'x' && i + 2 < rest.size() && hex_value(rest[i + 1]) >= 0 && hex_value(rest[i + 2]) >= 0) {
+        } else if (rest[i] == 'x' && i + 2 < rest.size() && hex_value(rest[i + 1]) >= 0 &&
+                   hex_value(rest[i + 2]) >= 0) {
             name.push_back(static_cast<char>(hex_value(rest[i + 1]) * 16 + hex_value(rest[i + 2])));
             i += 2;
         } else {
@@ -146,11 +147,13 @@ bool take_names(std::string_view& rest, std::string& home, std::string& guest) {
 void check_fixture(const Fixture& fixture) {
     for (const std::string* name : {&fixture.home, &fixture.guest}) {
         if (!is_storable_name(*name))
-            throw FileError(FIXTURE_FILE, "write", "a team name it cannot hold (empty, over 255 bytes, a carriage return or byte 26)");
+            throw FileError(FIXTURE_FILE, "write",
+                            "a team name it cannot hold (empty, over 255 bytes, a carriage return or byte 26)");
     }
     if (fixture.date_known() ? !is_known_date(fixture.day, fixture.month) : fixture.day != 0) {
-        throw FileError(FIXTURE_FILE, "write", "a date no day has (" + std::to_string(fixture.day) + "." +
-                                                   std::to_string(fixture.month) + ")");
+        throw FileError(
+            FIXTURE_FILE, "write",
+            "a date no day has (" + std::to_string(fixture.day) + "." + std::to_string(fixture.month) + ")");
     }
 }
 
@@ -259,9 +262,7 @@ FixtureFileContents read_fixture_file(const std::filesystem::path& path) {
     return contents;
 }
 
-std::vector<Fixture> read_fixture_list(const std::filesystem::path& path) {
-    return read_fixture_file(path).fixtures;
-}
+std::vector<Fixture> read_fixture_list(const std::filesystem::path& path) { return read_fixture_file(path).fixtures; }
 
 void write_fixture_list(SeasonFolder& season, const std::vector<Fixture>& fixtures, const WriteLock& held) {
     write_fixture_file(season, FixtureFileContents{fixtures, {}, false}, held);

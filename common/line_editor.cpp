@@ -43,8 +43,7 @@ LineEditor::Step LineEditor::take_escape(unsigned char key, std::string& echo) {
             if (is_control(key)) return take_typed(key, echo);
             return Step::typing;
         case Escape::console_key:
-        case Escape::none:
-            return Step::typing;
+        case Escape::none: return Step::typing;
     }
     return Step::typing;
 }

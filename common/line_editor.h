@@ -44,7 +44,7 @@ private:
     void erase_last(std::string& echo);
 
     std::string line_;
-    std::string character_;          // the bytes so far of the character being typed, not yet echoed
+    std::string character_;  // the bytes so far of the character being typed, not yet echoed
     Escape escape_ = Escape::none;
     std::size_t continuations_ = 0;  // bytes still to come of the character being typed
     bool dropping_ = false;          // the character being typed is past the cap

@@ -35,8 +35,8 @@ void option_line(std::string& text, std::string_view forms, std::string_view hel
 }
 
 // One line on standard error, such as "mkresults: unknown option '--x'; see 'mkresults --help'".
-int bad_argument(const ProgramDescription& program, std::ostream& err, std::string_view what,
-                 std::string_view word, std::string_view after = {}) {
+int bad_argument(const ProgramDescription& program, std::ostream& err, std::string_view what, std::string_view word,
+                 std::string_view after = {}) {
     std::string fault(what);
     fault.append(" '").append(word).append("'").append(after);
     return refuse_arguments(err, program.name, fault);

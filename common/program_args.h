@@ -14,10 +14,10 @@ namespace korvel {
 
 // One option of a program's own, such as --output FILE.
 struct ProgramOption {
-    std::string name;        // the long form with its dashes: "--output"
-    std::string value_name;  // "FILE"; empty for an option that takes no value
-    std::string help;        // its line under "Options:"
-    bool repeatable = false; // may be given more than once; every value is kept, in order
+    std::string name;         // the long form with its dashes: "--output"
+    std::string value_name;   // "FILE"; empty for an option that takes no value
+    std::string help;         // its line under "Options:"
+    bool repeatable = false;  // may be given more than once; every value is kept, in order
 };
 
 struct ProgramDescription {

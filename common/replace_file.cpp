@@ -215,7 +215,8 @@ void ReplacedFile::keep_backup() {
     backup_ = backup;
 }
 
-void ReplacedFile::copy_old_file_to(const std::filesystem::path& copy, const struct stat& old, const std::string& name) {
+void ReplacedFile::copy_old_file_to(const std::filesystem::path& copy, const struct stat& old,
+                                    const std::string& name) {
     const Descriptor to(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (to.fd < 0) {
         const int error = errno;

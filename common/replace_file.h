@@ -81,8 +81,8 @@ private:
     ReplaceOptions options_;
     std::string buffer_;
     int fd_ = -1;
-    bool unnamed_ = false;        // O_TMPFILE: no name until give_name()
-    std::filesystem::path temporary_;  // its name, once it has one
+    bool unnamed_ = false;                    // O_TMPFILE: no name until give_name()
+    std::filesystem::path temporary_;         // its name, once it has one
     std::filesystem::path backup_temporary_;  // the backup before it takes its name
     std::filesystem::path backup_;
     std::optional<FileIdentity> seen_;

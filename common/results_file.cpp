@@ -299,7 +299,8 @@ std::uint64_t append_day(const std::filesystem::path& path, const DayRecord& rec
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const auto whole = static_cast<off_t>((size / RECORD_SIZE) * RECORD_SIZE);
     const int status_flags = ::fcntl(fd, F_GETFL);
-    const bool at_end = size % RECORD_SIZE == 0 && status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags | O_APPEND) == 0;
+    const bool at_end =
+        size % RECORD_SIZE == 0 && status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags | O_APPEND) == 0;
     const RecordBytes bytes = encode_record(record);
     try {
         write_all(fd, bytes.data(), bytes.size(), at_end ? -1 : whole, name);

@@ -179,7 +179,7 @@ public:
     // before it are read as they are), else those of the file as it is then, a cut record
     // that stays. A window under its own write lock takes stray_bytes().
     std::uint64_t lasting_stray_bytes() const;
-    std::uint64_t position() const { return next_record_; }     // number of the next record to read
+    std::uint64_t position() const { return next_record_; }  // number of the next record to read
     const std::filesystem::path& path() const { return path_; }
     // The file as it was when it was opened.
     const FileIdentity& identity() const { return identity_; }

@@ -76,7 +76,8 @@ bool read_fact(std::string_view line, std::size_t number, SeasonFacts& facts) {
 
 void check_storable(std::string_view text, const char* what) {
     if (text.find_first_of("\r\n") != std::string_view::npos)
-        throw FileError(SEASON_FACTS_FILE, "write", std::string(what) + " '" + shown_text(text) + "' holds a line break");
+        throw FileError(SEASON_FACTS_FILE, "write",
+                        std::string(what) + " '" + shown_text(text) + "' holds a line break");
 }
 
 }  // namespace
@@ -131,7 +132,8 @@ SeasonFacts parse_season_facts(std::string_view text) {
 std::string format_season_facts(const SeasonFacts& facts) {
     std::string text;
     if (facts.first_day) {
-        if (!facts.first_day->ok()) throw FileError(SEASON_FACTS_FILE, "write", "its first day is no date of the calendar");
+        if (!facts.first_day->ok())
+            throw FileError(SEASON_FACTS_FILE, "write", "its first day is no date of the calendar");
         text.append(FIRST_DAY_KEY).append(iso_date_text(*facts.first_day)).push_back('\n');
     }
     if (!facts.league.empty()) {
@@ -141,9 +143,9 @@ std::string format_season_facts(const SeasonFacts& facts) {
     for (const PointAdjustment& adjustment : facts.adjustments) {
         check_storable(adjustment.team, "the team");
         if (adjustment.team.empty() || adjustment.points > ADJUSTMENT_MAX || adjustment.points < -ADJUSTMENT_MAX)
-            throw FileError(SEASON_FACTS_FILE, "write", "an adjustment of " + std::to_string(adjustment.points) +
-                                                            " points for '" + shown_text(adjustment.team) +
-                                                            "' cannot be kept");
+            throw FileError(SEASON_FACTS_FILE, "write",
+                            "an adjustment of " + std::to_string(adjustment.points) + " points for '" +
+                                shown_text(adjustment.team) + "' cannot be kept");
         text.append(ADJUST_KEY).append(adjustment.team).push_back('=');
         text.append(std::to_string(adjustment.points)).push_back('\n');
     }

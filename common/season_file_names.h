@@ -11,6 +11,6 @@ constexpr const char* SCHEDULE_FILE = "schedule.tbl";
 constexpr const char* CSV_FILE = "results.csv";
 constexpr const char* PAGE_FILE = "season.html";
 constexpr const char* SEASON_FACTS_FILE = "season.cfg";  // common/season_facts.h
-constexpr const char* FIXTURE_FILE = "fixtures.lst";        // common/fixture_list.h
+constexpr const char* FIXTURE_FILE = "fixtures.lst";     // common/fixture_list.h
 
 }  // namespace korvel

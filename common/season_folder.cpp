@@ -44,8 +44,7 @@ bool same_file(const Where& a, const Where& b) {
 
 }  // namespace
 
-SeasonFolder::SeasonFolder(std::filesystem::path folder)
-    : folder_(std::move(folder)), lock_(folder_ / RESULTS_FILE) {}
+SeasonFolder::SeasonFolder(std::filesystem::path folder) : folder_(std::move(folder)), lock_(folder_ / RESULTS_FILE) {}
 
 std::optional<std::string> SeasonFolder::season_file_at(const std::filesystem::path& target, SeasonFiles which,
                                                         std::string_view own) {
@@ -66,16 +65,14 @@ std::optional<std::string> SeasonFolder::season_file_at(const std::filesystem::p
             std::filesystem::path real_backup = resolve_links(path, name);
             real_backup += ".bak";
             add(std::string(name) + ".bak", real_backup);
-        } catch (const FileError&) {
-        }
+        } catch (const FileError&) {}
     }
     add(SEASON_FACTS_FILE, file(SEASON_FACTS_FILE));
     add(FIXTURE_FILE, file(FIXTURE_FILE));
     add(SEASON_LOCK_NAME, file(SEASON_LOCK_NAME));
     try {
         add(lock_.lock_path().filename().string(), lock_.lock_path());
-    } catch (const FileError&) {
-    }
+    } catch (const FileError&) {}
     if (which == SeasonFiles::every) {
         for (const char* name : {SCRATCH_FILE, SCHEDULE_FILE, CSV_FILE}) add(name, file(name));
     }

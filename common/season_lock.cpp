@@ -184,7 +184,9 @@ void SeasonLock::hold_writes(Console* waiting) {
     bool told = false;
     for (;;) {
         if (waiting != nullptr) waiting->check_interrupt();
-        struct timespec pause {0, POLL_NANOSECONDS};
+        struct timespec pause {
+            0, POLL_NANOSECONDS
+        };
         ::nanosleep(&pause, nullptr);  // a Ctrl-C ends it early, to be seen above
         if (waiting != nullptr) waiting->check_interrupt();
         if (try_hold_writes()) return;
@@ -219,8 +221,7 @@ bool while_nobody_writes(const std::filesystem::path& results_path, const std::f
     }
     struct flock request = byte_request(F_RDLCK, WRITE_BYTE);
     int result = 0;
-    while ((result = ::fcntl(fd, F_OFD_SETLK, &request)) != 0 && errno == EINTR) {
-    }
+    while ((result = ::fcntl(fd, F_OFD_SETLK, &request)) != 0 && errno == EINTR) {}
     const bool writing = result != 0 && (errno == EAGAIN || errno == EACCES);
     try {
         if (!writing) look();

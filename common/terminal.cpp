@@ -24,7 +24,7 @@ namespace {
 struct TerminalState {
     volatile std::sig_atomic_t interrupted = 0;
     volatile std::sig_atomic_t stop_asked = 0;  // SIGTSTP came: stop at the next key or output
-    int wake_read = -1;   // a pipe the SIGINT handler writes to, so a waiting read wakes
+    int wake_read = -1;                         // a pipe the SIGINT handler writes to, so a waiting read wakes
     int wake_write = -1;
     volatile std::sig_atomic_t raw_active = 0;
     volatile std::sig_atomic_t colours_used = 0;
@@ -195,8 +195,7 @@ void stop_program(bool keyboard) {
     install_stop_handler();
     terminal_state.stop_asked = 0;
     char drained[64];
-    while (terminal_state.wake_read >= 0 && ::read(terminal_state.wake_read, drained, sizeof drained) > 0) {
-    }
+    while (terminal_state.wake_read >= 0 && ::read(terminal_state.wake_read, drained, sizeof drained) > 0) {}
     if (terminal_state.interrupted) wake_reader();  // the pipe still wakes a read for Ctrl-C
     if (keyboard) enter_raw_mode();
 }

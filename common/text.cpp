@@ -8,10 +8,19 @@ std::size_t utf8_char_length(std::string_view text, std::size_t pos) {
     unsigned min_value = 0;
     unsigned value = 0;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) { need = 1; value = c & 0x1F; min_value = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { need = 2; value = c & 0x0F; min_value = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { need = 3; value = c & 0x07; min_value = 0x10000; }
-    else return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        need = 1;
+        value = c & 0x1F;
+        min_value = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 2;
+        value = c & 0x0F;
+        min_value = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 3;
+        value = c & 0x07;
+        min_value = 0x10000;
+    } else return 1;
     if (pos + need >= text.size()) return 1;
     for (std::size_t i = 1; i <= need; ++i) {
         const auto d = static_cast<unsigned char>(text[pos + i]);
@@ -74,7 +83,7 @@ bool is_bidi_control(const unsigned char* c, std::size_t length) {
 // Whether the character of `length` bytes at `c` (not one below 128) is shown as "?".
 bool hidden_above_ascii(const unsigned char* c, std::size_t length, Display display) {
     if (length == 1) return display == Display::page || c[0] <= 0x9F;  // a byte no part of UTF-8
-    if (length == 2 && c[0] == 0xC2 && c[1] <= 0x9F) return true;     // a C1 control
+    if (length == 2 && c[0] == 0xC2 && c[1] <= 0x9F) return true;      // a C1 control
     return display == Display::terminal && is_bidi_control(c, length);
 }
 

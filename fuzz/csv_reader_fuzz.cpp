@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "import/csv.h"
 #include "fuzz/import_plan_checks.h"
+#include "import/csv.h"
 #include "import/korvel_csv_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

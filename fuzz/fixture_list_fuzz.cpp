@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string written;
     for (const Fixture& fixture : contents.fixtures) {
-        check(!fixture.home.empty() && fixture.home.size() <= 255 && !fixture.guest.empty() && fixture.guest.size() <= 255,
+        check(!fixture.home.empty() && fixture.home.size() <= 255 && !fixture.guest.empty() &&
+                  fixture.guest.size() <= 255,
               "names of 1 to 255 bytes");
         const std::string line = format_fixture_line(fixture);
         check(line.ends_with("\r\n") && !has_control_byte(line.substr(0, line.size() - 2)), "one line to an editor");
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const PendingTakeOff& pending : contents.pending) {
         const std::string line = format_pending_line(pending);
-        check(parse_pending_line(std::string_view(line).substr(0, line.size() - 2)) == pending, "a pending line reads back");
+        check(parse_pending_line(std::string_view(line).substr(0, line.size() - 2)) == pending,
+              "a pending line reads back");
         written.append(line);
     }
     scratch.write(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     korvel::ImportOptions options;
-    options.columns = korvel::parse_column_choice("date=1,home=Home,guest=3,home_score=G,guest_score=5,overtime=6", error);
+    options.columns =
+        korvel::parse_column_choice("date=1,home=Home,guest=3,home_score=G,guest_score=5,overtime=6", error);
     for (const korvel::ImportShape shape : {korvel::ImportShape::football_csv, korvel::ImportShape::json,
                                             korvel::ImportShape::columns, korvel::ImportShape::korvel}) {
         korvel::ImportPlan plan;

@@ -14,11 +14,11 @@
 #include <iterator>
 #include <string>
 
+#include "common/data_file.h"
 #include "common/file_error.h"
-#include "fuzz/fuzz_support.h"
 #include "common/results_file.h"
 #include "common/season_lock.h"
-#include "common/data_file.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace korvel;
 using korvel::fuzz::check;
@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; read > 0 && i + 1 < size && i < 64; i += 2) {
             const std::uint64_t n = (static_cast<std::uint64_t>(data[i]) << 8 | data[i + 1]) % read;
             file.read_at(n, record);
-            const RecordBytes expected = encode_record(decode_record(
-                std::span<const std::uint8_t, RECORD_SIZE>(data + n * RECORD_SIZE, RECORD_SIZE)));
+            const RecordBytes expected = encode_record(
+                decode_record(std::span<const std::uint8_t, RECORD_SIZE>(data + n * RECORD_SIZE, RECORD_SIZE)));
             check(encode_record(record) == expected, "the record read at a place");
             if (!file.at_end()) {
                 file.read_next(record);  // and the one after it

@@ -16,17 +16,15 @@
 
 #include "common/file_error.h"
 #include "common/numbers.h"
-#include "fuzz/fuzz_support.h"
 #include "common/results_file.h"
 #include "common/team_list.h"
 #include "common/text.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace korvel;
 using korvel::fuzz::check;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::ScratchFile scratch("teams");
@@ -45,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(line.find('\r') == std::string::npos && line.find('\x1a') == std::string::npos, "no CR, no 26");
             // The line as a whole is cut where the text of the whole line would be.
             const std::size_t cr = std::min(before_end.find('\r', from), before_end.size());
-            check(line == utf8_prefix_bytes(before_end.substr(from, cr - from), capacity), "cut at a character boundary");
+            check(line == utf8_prefix_bytes(before_end.substr(from, cr - from), capacity),
+                  "cut at a character boundary");
             from = cr + 1;
             if (from < before_end.size() && before_end[from] == '\n') ++from;
             check(++lines <= before_end.size() + 1, "no more lines than bytes");

@@ -143,8 +143,7 @@ void finish_fixtures(FixtureTakeOff& fixtures, const WriteLock& held, const AddR
 
 }  // namespace
 
-AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const AddRequest& request,
-                            Console* console) {
+AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const AddRequest& request, Console* console) {
     const std::filesystem::path results = season.results_path();
     AddedDays added;
     if (request.check_only) {
@@ -165,7 +164,8 @@ AddedDays add_imported_days(SeasonFolder& season, const ImportPlan& plan, const 
     // day appended meanwhile is lost by the rename; an edit under way copies these days too.
     const WriteLock held(season.lock(), console);
     if (team_list && !request.team_list_seen && file_exists(season.team_list_path()))
-        throw FileError(TEAM_LIST_FILE, "create", "another window made it meanwhile; it was left as that window made it");
+        throw FileError(TEAM_LIST_FILE, "create",
+                        "another window made it meanwhile; it was left as that window made it");
     const Assessment assessment = assess(season, plan, request, added);
     if (added.refused()) return added;
     // The games added take their fixtures off, in two steps around results.kln.

@@ -38,21 +38,21 @@ struct AddRequest {
 };
 
 struct AddedDays {
-    std::uint64_t days = 0;            // records added (a date of more than 16 games makes several)
+    std::uint64_t days = 0;  // records added (a date of more than 16 games makes several)
     std::uint64_t games = 0;
-    std::uint64_t games_left_out = 0;  // games results.kln holds already
-    std::uint64_t games_corrected = 0; // stored games given the plan's scores (update)
-    std::uint64_t stray_bytes = 0;     // a cut last record of results.kln, dropped
+    std::uint64_t games_left_out = 0;   // games results.kln holds already
+    std::uint64_t games_corrected = 0;  // stored games given the plan's scores (update)
+    std::uint64_t stray_bytes = 0;      // a cut last record of results.kln, dropped
     // Games results.kln holds with other scores: without `update`, nothing is added.
     std::uint64_t conflicts = 0;
     std::vector<std::string> conflict_lines;
-    OutOfSeason out_of_season;         // when not ok, nothing is added
-    bool made_season = false;          // this run made results.kln
+    OutOfSeason out_of_season;  // when not ok, nothing is added
+    bool made_season = false;   // this run made results.kln
     // The first day kept in season.cfg for the season the plan begins.
     std::optional<std::chrono::year_month_day> first_day_kept;
     bool refused() const { return !out_of_season.ok() || (conflicts != 0 && games_corrected == 0); }
     bool stored() const { return days != 0 || games_corrected != 0; }
-    std::uint64_t fixtures_kept = 0;   // of the files' fixtures, those fixtures.lst now lists
+    std::uint64_t fixtures_kept = 0;            // of the files' fixtures, those fixtures.lst now lists
     std::optional<FileError> fixtures_problem;  // fixtures.lst could not be read or written
 };
 

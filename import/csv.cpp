@@ -103,7 +103,8 @@ bool CsvReader::next(CsvRow& row) {
         // A row of millions of commas must not cost a string each: past the limit the
         // fields are read over, to find where the row ends, and dropped.
         if (row.fields.size() < MAX_FIELDS) row.fields.push_back(std::move(field));
-        else if (!row.problem) row.problem = std::string("more than ").append(std::to_string(MAX_FIELDS)).append(" fields in one row");
+        else if (!row.problem)
+            row.problem = std::string("more than ").append(std::to_string(MAX_FIELDS)).append(" fields in one row");
         if (pos_ < size && text_[pos_] == separator_) {
             ++pos_;
             continue;

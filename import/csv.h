@@ -17,8 +17,8 @@ std::string csv_field(std::string_view value);
 std::string csv_row(const std::vector<std::string_view>& fields);
 
 struct CsvRow {
-    std::size_t line = 0;             // line of the text (from 1) where the row starts
-    std::vector<std::string> fields;  // at least one (an empty line is one empty field)
+    std::size_t line = 0;                // line of the text (from 1) where the row starts
+    std::vector<std::string> fields;     // at least one (an empty line is one empty field)
     std::optional<std::string> problem;  // the row is malformed: what is wrong with it
 };
 

@@ -11,7 +11,6 @@ namespace korvel {
 
 namespace {
 
-
 std::optional<std::vector<std::string>> header_fields(std::string_view text) {
     CsvReader reader(text, header_separator(text));
     CsvRow row;
@@ -53,8 +52,8 @@ struct GameColumns {
     }
 };
 
-void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, const GameColumns& columns,
-               DateForms forms, bool month_first) {
+void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, const GameColumns& columns, DateForms forms,
+               bool month_first) {
     PublishedDays days(file, plan, forms, month_first, columns.names);
     CsvReader reader(text, header_separator(text));
     CsvRow row;
@@ -67,9 +66,10 @@ void read_rows(std::string_view text, std::uint32_t file, ImportPlan& plan, cons
         }
         if (is_blank(row.fields)) continue;
         if (row.fields.size() < needed) {
-            plan.problem(file, row.line, number_text(static_cast<long long>(row.fields.size())) +
-                                             (row.fields.size() == 1 ? " field" : " fields") + ", expected at least " +
-                                             number_text(static_cast<long long>(needed)));
+            plan.problem(file, row.line,
+                         number_text(static_cast<long long>(row.fields.size())) +
+                             (row.fields.size() == 1 ? " field" : " fields") + ", expected at least " +
+                             number_text(static_cast<long long>(needed)));
             continue;
         }
         const auto& f = row.fields;
@@ -88,17 +88,19 @@ std::optional<std::size_t> chosen_column(const std::vector<std::string>& header,
     const std::optional<long long> number = parse_in_range(choice, 1, 1'000'000);
     if (number && choice.find_first_not_of("0123456789") == std::string::npos) {
         if (static_cast<std::size_t>(*number) <= header.size()) return static_cast<std::size_t>(*number - 1);
-        plan.problem(file, 1, "column " + choice + " is past the " + number_text(static_cast<long long>(header.size())) +
-                                  " columns of the header");
+        plan.problem(file, 1,
+                     "column " + choice + " is past the " + number_text(static_cast<long long>(header.size())) +
+                         " columns of the header");
         return std::nullopt;
     }
     std::optional<std::size_t> found;
     for (std::size_t i = 0; i < header.size(); ++i) {
         if (header[i] != choice) continue;
         if (found) {
-            plan.problem(file, 1, "column " + shown_value(choice) + " is in the header twice (columns " +
-                                      number_text(static_cast<long long>(*found) + 1) + " and " +
-                                      number_text(static_cast<long long>(i) + 1) + "): choose it by its number");
+            plan.problem(file, 1,
+                         "column " + shown_value(choice) + " is in the header twice (columns " +
+                             number_text(static_cast<long long>(*found) + 1) + " and " +
+                             number_text(static_cast<long long>(i) + 1) + "): choose it by its number");
             return std::nullopt;
         }
         found = i;
@@ -178,12 +180,12 @@ void read_football_csv(std::string_view text, std::uint32_t file, ImportPlan& pl
 std::optional<ColumnChoice> parse_column_choice(std::string_view text, std::string& error) {
     ColumnChoice choice;
     const std::array<std::pair<std::string_view, std::string*>, 7> keys = {{{"date", &choice.date},
-                                                                           {"home", &choice.home},
-                                                                           {"guest", &choice.guest},
-                                                                           {"home_score", &choice.home_score},
-                                                                           {"guest_score", &choice.guest_score},
-                                                                           {"overtime", &choice.overtime},
-                                                                           {"status", &choice.status}}};
+                                                                            {"home", &choice.home},
+                                                                            {"guest", &choice.guest},
+                                                                            {"home_score", &choice.home_score},
+                                                                            {"guest_score", &choice.guest_score},
+                                                                            {"overtime", &choice.overtime},
+                                                                            {"status", &choice.status}}};
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view item = text.substr(0, comma);
@@ -229,7 +231,8 @@ void read_columns_csv(std::string_view text, std::uint32_t file, ImportPlan& pla
         if (at) columns.at[i] = *at;
         found = found && at.has_value();
     }
-    for (const auto& [name, at] : {std::pair{&choice.overtime, &columns.overtime}, std::pair{&choice.status, &columns.status}}) {
+    for (const auto& [name, at] :
+         {std::pair{&choice.overtime, &columns.overtime}, std::pair{&choice.status, &columns.status}}) {
         if (name->empty()) continue;
         *at = chosen_column(*header, *name, file, plan);
         found = found && at->has_value();

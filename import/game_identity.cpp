@@ -53,7 +53,8 @@ public:
             ++plan_.games_shared;
             return false;
         }
-        const auto other = std::find_if(copies.begin(), copies.end(), [&](const Copy& copy) { return !met_by_file(copy); });
+        const auto other =
+            std::find_if(copies.begin(), copies.end(), [&](const Copy& copy) { return !met_by_file(copy); });
         if (other != copies.end()) return shared_or_disagreeing(*other, day, imported, outcome);
         copies.push_back(Copy{outcome, file, imported.line, {}});
         return true;
@@ -74,8 +75,9 @@ private:
             return false;
         }
         copy.met_by.push_back(imported.file);
-        plan_.row_conflict(game_heading(day, imported.game, plan_.names) + row_says(plan_, copy.file, copy.line, copy.outcome) +
-                           ", " + row_says(plan_, imported.file, imported.line, outcome));
+        plan_.row_conflict(game_heading(day, imported.game, plan_.names) +
+                           row_says(plan_, copy.file, copy.line, copy.outcome) + ", " +
+                           row_says(plan_, imported.file, imported.line, outcome));
         return false;
     }
 

@@ -51,10 +51,10 @@ struct Correction {
 
 // What the plan's games are against the stored season.
 struct GamesDecided {
-    std::vector<ImportedDay> days;      // the games to add, in their days
+    std::vector<ImportedDay> days;  // the games to add, in their days
     std::uint64_t games = 0;
-    std::uint64_t left_out = 0;         // games results.kln holds already
-    std::uint64_t conflicts = 0;        // games results.kln holds with other scores
+    std::uint64_t left_out = 0;               // games results.kln holds already
+    std::uint64_t conflicts = 0;              // games results.kln holds with other scores
     std::vector<std::string> conflict_lines;  // the first SHOWN_PROBLEMS of them
     std::vector<Correction> corrections;      // with --update: in record order
 };

@@ -30,8 +30,9 @@ std::optional<ImportedGame> ImportPlan::imported_game(std::uint32_t file, std::u
     const std::uint32_t home = names.number_of(cells.home);
     const std::uint32_t guest = names.number_of(cells.guest);
     if (names.size() > SeasonGame::MAX_NAMES) {
-        if (!too_many_names_) problem(file, line, "the files hold more than " + number_text(SeasonGame::MAX_NAMES) +
-                                                      " different team names");
+        if (!too_many_names_)
+            problem(file, line,
+                    "the files hold more than " + number_text(SeasonGame::MAX_NAMES) + " different team names");
         too_many_names_ = true;
         return std::nullopt;
     }

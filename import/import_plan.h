@@ -23,10 +23,10 @@ constexpr std::size_t SHOWN_PROBLEMS = 20;  // problems listed on the screen; th
 // mark MarkTable::OVERTIME or MarkTable::BLANK) and where it came from.
 struct ImportedGame {
     SeasonGame game;
-    std::uint64_t line = 0;   // where its row starts in its file, from 1
-    std::uint32_t file = 0;   // number in ImportPlan::files
-    int slot = 0;             // 1 to 16; 0 takes the first slot of its day left free
-    std::int16_t year = 0;    // the year its row gives; 0 for korvelcsv's shape, which gives none
+    std::uint64_t line = 0;  // where its row starts in its file, from 1
+    std::uint32_t file = 0;  // number in ImportPlan::files
+    int slot = 0;            // 1 to 16; 0 takes the first slot of its day left free
+    std::int16_t year = 0;   // the year its row gives; 0 for korvelcsv's shape, which gives none
 };
 
 // What a row says of its game, checked.
@@ -59,18 +59,18 @@ struct ImportPlan {
     ImportPlan(ImportPlan&&) = default;
     ImportPlan& operator=(ImportPlan&&) = default;
 
-    std::vector<std::string> files;      // the files read, as the messages name them
+    std::vector<std::string> files;  // the files read, as the messages name them
     // By file: korvelcsv's shape, which numbers each game's record and slot, so that two of
     // its rows of one date, home and guest are two games (what korvel2 lets a user type).
     std::vector<bool> numbered;
-    NameTable names;                     // every team name of a game, in the order first met
-    std::vector<ImportedDay> days;       // in the order they go into results.kln
+    NameTable names;                // every team name of a game, in the order first met
+    std::vector<ImportedDay> days;  // in the order they go into results.kln
     std::uint64_t games = 0;
-    std::uint64_t not_played = 0;        // rows and matches without a result, left out
-    std::uint64_t games_shared = 0;      // copies of games that other rows give already, taken once
-    std::uint64_t disagreements = 0;     // games the files give with two scores (counted in problems)
+    std::uint64_t not_played = 0;          // rows and matches without a result, left out
+    std::uint64_t games_shared = 0;        // copies of games that other rows give already, taken once
+    std::uint64_t disagreements = 0;       // games the files give with two scores (counted in problems)
     std::vector<PlannedFixture> fixtures;  // the rows and matches without a result, in file order
-    std::vector<std::string> problems;   // the first SHOWN_PROBLEMS, each "[file ]line N: ..."
+    std::vector<std::string> problems;     // the first SHOWN_PROBLEMS, each "[file ]line N: ..."
     std::uint64_t problem_count = 0;
 
     bool ok() const { return problem_count == 0; }

@@ -148,8 +148,8 @@ private:
         DayUnderWay& day = join_day(line, values);
         if (!count_game_of_day(day, line) || !take_slot(day, line, values.slot)) return;
         if (plan_.problem_count != problems_before || !values.game_ok()) return;
-        std::optional<ImportedGame> game = plan_.imported_game(file_, line, day.day.day, day.day.month,
-                                                              game_cells(row.fields, values));
+        std::optional<ImportedGame> game =
+            plan_.imported_game(file_, line, day.day.day, day.day.month, game_cells(row.fields, values));
         if (!game) return;
         game->slot = static_cast<int>(values.slot.value_or(0));
         day.day.games.push_back(*game);

@@ -137,8 +137,8 @@ void PublishedDays::take(const PublishedRow& row) {
         return;
     }
     const GameCells cells{home, guest, *home_score, *guest_score, !trim_blanks(row.overtime).empty()};
-    const std::optional<ImportedGame> game = plan_.imported_game(
-        file_, row.line, static_cast<std::int8_t>(date->day), static_cast<std::int8_t>(date->month), cells);
+    const std::optional<ImportedGame> game = plan_.imported_game(file_, row.line, static_cast<std::int8_t>(date->day),
+                                                                 static_cast<std::int8_t>(date->month), cells);
     if (!game) {
         joinable_ = false;
         return;
@@ -155,8 +155,8 @@ void PublishedDays::take_fixture(const PublishedRow& row) {
     const bool guest_ok = check_team(row.line, names_.guest, guest);
     if (!date || !home_ok || !guest_ok || plays_itself(row.line, home, guest)) return;
     const GameCells cells{home, guest, EMPTY_SCORE, EMPTY_SCORE, false};
-    const std::optional<ImportedGame> game = plan_.imported_game(
-        file_, row.line, static_cast<std::int8_t>(date->day), static_cast<std::int8_t>(date->month), cells);
+    const std::optional<ImportedGame> game = plan_.imported_game(file_, row.line, static_cast<std::int8_t>(date->day),
+                                                                 static_cast<std::int8_t>(date->month), cells);
     if (game) plan_.fixtures.push_back(PlannedFixture{*game, published_status(row.status)});
 }
 
@@ -174,8 +174,9 @@ bool PublishedDays::check_team(std::uint64_t line, const std::string& column, st
 
 bool PublishedDays::plays_itself(std::uint64_t line, std::string_view home, std::string_view guest) {
     if (home != guest) return false;
-    plan_.problem(file_, line, names_.home + " and " + names_.guest + " are both " + shown_value(home) +
-                                   ": a team does not play itself");
+    plan_.problem(
+        file_, line,
+        names_.home + " and " + names_.guest + " are both " + shown_value(home) + ": a team does not play itself");
     return true;
 }
 
@@ -197,8 +198,9 @@ std::optional<std::int16_t> PublishedDays::check_score(std::uint64_t line, const
 std::optional<CalendarDate> PublishedDays::check_date(std::uint64_t line, std::string_view text) {
     const std::optional<CalendarDate> date = parse_calendar_date(text, forms_, month_first_);
     if (!date) {
-        plan_.problem(file_, line, names_.date + " " + shown_value(text) + " is not a date of the calendar written " +
-                                       date_forms_text(forms_, month_first_));
+        plan_.problem(file_, line,
+                      names_.date + " " + shown_value(text) + " is not a date of the calendar written " +
+                          date_forms_text(forms_, month_first_));
         return std::nullopt;
     }
     if (!may_store_date(static_cast<std::int8_t>(date->day), static_cast<std::int8_t>(date->month))) {

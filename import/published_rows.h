@@ -15,9 +15,9 @@ namespace korvel {
 
 // Which ways of writing a date a file may use.
 enum class DateForms {
-    day_first,   // dd/mm/yy and dd/mm/yyyy
-    iso,         // yyyy-mm-dd
-    any,         // those, and dd.mm.yyyy
+    day_first,  // dd/mm/yy and dd/mm/yyyy
+    iso,        // yyyy-mm-dd
+    any,        // those, and dd.mm.yyyy
 };
 
 struct CalendarDate {

@@ -16,7 +16,8 @@ namespace {
 
 std::string size_text(std::uint64_t bytes) {
     char text[32];
-    if (bytes >= (std::uint64_t{1} << 30)) std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1 << 30));
+    if (bytes >= (std::uint64_t{1} << 30))
+        std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1 << 30));
     else std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
     return text;
 }
@@ -44,8 +45,9 @@ std::string read_results_source(const std::filesystem::path& path, const std::st
     if (::fstat(source.fd, &info) != 0) throw FileError(name, "read", errno);
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > IMPORT_FILE_MAX) {
-        throw FileError(name, "read", "it is " + size_text(size) + ", more than the " + size_text(IMPORT_FILE_MAX) +
-                                          " a file of results may hold");
+        throw FileError(name, "read",
+                        "it is " + size_text(size) + ", more than the " + size_text(IMPORT_FILE_MAX) +
+                            " a file of results may hold");
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
@@ -57,7 +59,8 @@ std::string read_results_source(const std::filesystem::path& path, const std::st
         if (n == 0) break;
         // A file that grows while it is read is held to the bound all the same.
         if (bytes.size() + static_cast<std::size_t>(n) > IMPORT_FILE_MAX)
-            throw FileError(name, "read", "it grew past the " + size_text(IMPORT_FILE_MAX) + " a file of results may hold");
+            throw FileError(name, "read",
+                            "it grew past the " + size_text(IMPORT_FILE_MAX) + " a file of results may hold");
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
@@ -76,7 +79,8 @@ std::optional<ImportShape> find_shape(std::string_view text, const ImportOptions
 std::string expected_shapes_text() {
     return "is not a file of results korvelimport reads: expected korvelcsv's header (" +
            season_csv_header().substr(0, season_csv_header().size() - 2) +
-           "), a football header (Date, HomeTeam, AwayTeam, FTHG, FTAG), a header of fixtures (Date, HomeTeam, AwayTeam), a season in JSON (an object with "
+           "), a football header (Date, HomeTeam, AwayTeam, FTHG, FTAG), a header of fixtures (Date, HomeTeam, "
+           "AwayTeam), a season in JSON (an object with "
            "\"matches\"), or --columns for another CSV";
 }
 
@@ -85,9 +89,11 @@ void read_results_text(std::string_view text, ImportShape shape, std::uint32_t f
     // Only slashed dates can be read either way round: --dates mdy for a file of other
     // dates would say something of it that is not so.
     if (options.month_first && (shape == ImportShape::korvel || shape == ImportShape::json)) {
-        plan.problem(file, 1, shape == ImportShape::json
-                                  ? "--dates mdy is for CSV files of dd/mm dates; a season in JSON dates its games yyyy-mm-dd"
-                                  : "--dates mdy is for CSV files of dd/mm dates; korvelcsv's shape has its day and month columns");
+        plan.problem(
+            file, 1,
+            shape == ImportShape::json
+                ? "--dates mdy is for CSV files of dd/mm dates; a season in JSON dates its games yyyy-mm-dd"
+                : "--dates mdy is for CSV files of dd/mm dates; korvelcsv's shape has its day and month columns");
         return;
     }
     switch (shape) {

@@ -27,15 +27,13 @@ struct Match {
     std::string team2;
     std::vector<std::string> ft;  // the numbers' texts
     bool has_ft = false;
-    std::string status;           // "postponed", ... (a match not played)
+    std::string status;  // "postponed", ... (a match not played)
 };
 
 // A reader of just what a season file needs; everything else is stepped over.
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text) : text_(text) {
-        pos_ = byte_order_mark_length(text_);
-    }
+    explicit JsonReader(std::string_view text) : text_(text) { pos_ = byte_order_mark_length(text_); }
 
     std::uint64_t line() const { return line_; }
     [[noreturn]] void fail(const std::string& what) const { throw JsonError{line_, what}; }
@@ -87,9 +85,9 @@ public:
         blanks();
         const std::size_t start = pos_;
         if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
-        while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' ||
-                                       text_[pos_] == 'e' || text_[pos_] == 'E' || text_[pos_] == '+' ||
-                                       text_[pos_] == '-'))
+        while (pos_ < text_.size() &&
+               (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' || text_[pos_] == 'e' ||
+                text_[pos_] == 'E' || text_[pos_] == '+' || text_[pos_] == '-'))
             ++pos_;
         if (pos_ == start) fail("expected a value" + found_text());
         return std::string(text_.substr(start, pos_ - start));
@@ -150,7 +148,9 @@ private:
         if (pos_ >= text_.size()) fail("a string is not closed before the end of the file");
         const char e = text_[pos_++];
         switch (e) {
-            case '"': case '\\': case '/': out.push_back(e); return;
+            case '"':
+            case '\\':
+            case '/': out.push_back(e); return;
             case 'b': out.push_back('\b'); return;
             case 'f': out.push_back('\f'); return;
             case 'n': out.push_back('\n'); return;
@@ -243,8 +243,8 @@ void take_match(const Match& match, PublishedDays& days, std::uint32_t file, Imp
         return;
     }
     if (match.ft.size() != 2) {
-        plan.problem(file, match.line, "\"ft\" holds " + number_text(static_cast<long long>(match.ft.size())) +
-                                           " scores, not 2");
+        plan.problem(file, match.line,
+                     "\"ft\" holds " + number_text(static_cast<long long>(match.ft.size())) + " scores, not 2");
         return;
     }
     days.take(PublishedRow{match.line, match.date, match.team1, match.team2, match.ft[0], match.ft[1], "", ""});

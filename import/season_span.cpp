@@ -71,7 +71,8 @@ std::string dates_text(const std::vector<year_month_day>& dates) {
         if (i > 0) text.append(", ");
         text.append(iso_date_text(dates[i]));
     }
-    if (dates.size() > SHOWN_DATES) text.append(" and ").append(count_of(dates.size() - SHOWN_DATES, "more date", "more dates"));
+    if (dates.size() > SHOWN_DATES)
+        text.append(" and ").append(count_of(dates.size() - SHOWN_DATES, "more date", "more dates"));
     return text;
 }
 
@@ -89,7 +90,8 @@ void order_files_by_first_date(ImportPlan& plan) {
     for (std::uint32_t f = 0; f < files; ++f)
         if (first[f]) dated.push_back(f);
     std::vector<std::uint32_t> sorted = dated;
-    std::stable_sort(sorted.begin(), sorted.end(), [&first](std::uint32_t a, std::uint32_t b) { return *first[a] < *first[b]; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&first](std::uint32_t a, std::uint32_t b) { return *first[a] < *first[b]; });
     std::vector<std::uint32_t> rank(files);
     std::iota(rank.begin(), rank.end(), 0u);
     for (std::size_t i = 0; i < dated.size(); ++i) rank[sorted[i]] = dated[i];

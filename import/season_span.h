@@ -32,8 +32,8 @@ std::optional<std::chrono::year_month_day> first_dated_day(const ImportPlan& pla
 // Where the season begins, as far as it is known.
 struct SeasonStart {
     std::optional<std::chrono::year_month_day> kept_day;  // season.cfg's first day
-    std::optional<std::int8_t> first_month;                 // of results.kln's first day, when no year is kept
-    bool made_by_run = false;                               // results.kln holds no day yet
+    std::optional<std::int8_t> first_month;               // of results.kln's first day, when no year is kept
+    bool made_by_run = false;                             // results.kln holds no day yet
 };
 
 struct OutOfSeason {

@@ -11,8 +11,8 @@ namespace {
 // Words that clubs put before or after their names, in lower case: "FC", "AFC", "1."
 // (its dot is a gap), "Football Club", and the clubs of the other sports ("HC", "BC").
 constexpr std::array<std::string_view, 28> AFFIXES = {
-    "1",  "ac", "afc", "as",  "bc",  "bk",  "ca",  "cd",       "cf",   "club", "fc",  "fk", "hc",  "hk",
-    "if", "kk", "nk",  "sc",  "sd",  "sk",  "ss",  "ssc",      "sv",   "tsv",  "ud",  "us", "vfb", "football",
+    "1",  "ac", "afc", "as", "bc", "bk", "ca", "cd",  "cf", "club", "fc", "fk", "hc",  "hk",
+    "if", "kk", "nk",  "sc", "sd", "sk", "ss", "ssc", "sv", "tsv",  "ud", "us", "vfb", "football",
 };
 
 bool is_affix(std::string_view word) { return std::find(AFFIXES.begin(), AFFIXES.end(), word) != AFFIXES.end(); }
@@ -76,10 +76,11 @@ std::vector<LikelyOneTeam> likely_one_team(const std::vector<NameInUse>& names) 
         std::vector<NameInUse>& members = group.names;
         const bool all_kept = std::all_of(members.begin(), members.end(), [](const NameInUse& n) { return n.kept; });
         if (members.size() < 2 || all_kept) continue;
-        const auto joined = std::min_element(members.begin(), members.end(), [](const NameInUse& a, const NameInUse& b) {
-            if (a.kept != b.kept) return a.kept;
-            return a.rows > b.rows;
-        });
+        const auto joined =
+            std::min_element(members.begin(), members.end(), [](const NameInUse& a, const NameInUse& b) {
+                if (a.kept != b.kept) return a.kept;
+                return a.rows > b.rows;
+            });
         std::rotate(members.begin(), joined, joined + 1);
         likely.push_back(std::move(group));
     }

@@ -55,7 +55,8 @@ std::vector<std::string> closest_names(std::string_view name, const std::vector<
         if (other.empty() || wanted.empty()) continue;
         const bool holds = other.find(wanted) != std::string::npos || wanted.find(other) != std::string::npos;
         // A name that holds the other is close however far apart; the rest within half the longer's length.
-        const std::size_t limit = holds ? std::max(wanted.size(), other.size()) : std::max(wanted.size(), other.size()) / 2;
+        const std::size_t limit =
+            holds ? std::max(wanted.size(), other.size()) : std::max(wanted.size(), other.size()) / 2;
         const std::size_t distance = edit_distance(wanted, other, limit, row);
         if (holds || distance <= limit) near.push_back({distance, i});
     }

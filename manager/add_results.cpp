@@ -1,6 +1,6 @@
 #include "manager/date_entry.h"
-#include "season/fixture_takeoff.h"
 #include "manager/operations.h"
+#include "season/fixture_takeoff.h"
 
 namespace korvel {
 

@@ -48,8 +48,7 @@ void ask_date_of_games(Session& session, DateUse use) {
     c.end_line();
     if (use == DateUse::store)
         read_date_to_store(c, "Enter day: ", "Enter month: ", session.entered_day, session.entered_month);
-    else
-        read_date(c, "", session.entered_day, session.entered_month);
+    else read_date(c, "", session.entered_day, session.entered_month);
 }
 
 }  // namespace korvel

@@ -14,8 +14,8 @@
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/replace_file.h"
-#include "manager/game_line.h"
 #include "manager/date_entry.h"
+#include "manager/game_line.h"
 #include "manager/operations.h"
 #include "season/fixture_takeoff.h"
 
@@ -46,10 +46,10 @@ void show_day(Console& c, const DayRecord& record) {
 }
 
 char ask_action(Console& c) {
-    const char key = ask_menu(
-        c, Colour::green,
-        {"   1.Edit date", "   2.Edit match", "   3.Next match (if possible)", "   4.Return to main menu"},
-        "  Choose 1-4 ");
+    const char key =
+        ask_menu(c, Colour::green,
+                 {"   1.Edit date", "   2.Edit match", "   3.Next match (if possible)", "   4.Return to main menu"},
+                 "  Choose 1-4 ");
     c.set_colour(Colour::white);
     return key;
 }

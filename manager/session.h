@@ -30,8 +30,8 @@ struct Session {
     // the name a variable held before.
     std::int8_t entered_day = 0;
     std::int8_t entered_month = 0;
-    std::string chosen_team;   // game entry, one team's results, first of two teams, period
-    std::string second_team;   // second of two teams
+    std::string chosen_team;  // game entry, one team's results, first of two teams, period
+    std::string second_team;  // second of two teams
 
     std::filesystem::path file(std::string_view name) const { return folder / std::string(name); }
     std::filesystem::path results_path() const { return file(RESULTS_FILE); }

@@ -8,12 +8,12 @@ namespace {
 
 char main_menu_key(Session& session) {
     show_welcome(session);
-    return ask_menu(session.console, Colour::white,
-                    {"  1. View results", "  2. Add results", "  3. View all results",
-                     "  4. View 1 team results & stats", "  5. View games between 2 teams", "  6. Edit results",
-                     "  7. View results during few days", "  8. Make table or schedule", "  9. Exit program",
-                     "  0. Options"},
-                    Colour::green, "  Choose 0-9   ");
+    return ask_menu(
+        session.console, Colour::white,
+        {"  1. View results", "  2. Add results", "  3. View all results", "  4. View 1 team results & stats",
+         "  5. View games between 2 teams", "  6. Edit results", "  7. View results during few days",
+         "  8. Make table or schedule", "  9. Exit program", "  0. Options"},
+        Colour::green, "  Choose 0-9   ");
 }
 
 using Operation = void (*)(Session&);

@@ -22,8 +22,8 @@ std::optional<Listing> period_menu(Session& session) {
         show_welcome(session);
         write_line(c, Colour::green, "               View results");
         const char key = ask_menu(c, Colour::white,
-                                  {"", "        1.During period:from date to date", "        2.During period & one team",
-                                   "        3.Main menu"},
+                                  {"", "        1.During period:from date to date",
+                                   "        2.During period & one team", "        3.Main menu"},
                                   "     Choose 1-3:  ");
         c.end_line();
         if (key == '1') return Listing::all_games;
@@ -40,9 +40,8 @@ void start_game_lines(std::string& line, std::int8_t day, std::int8_t month) {
     line.push_back(' ');
 }
 
-void write_game_line(Console& c, std::string& line, std::size_t date_end, std::string_view home,
-                     std::string_view guest, std::int16_t home_score, std::int16_t guest_score,
-                     std::string_view overtime) {
+void write_game_line(Console& c, std::string& line, std::size_t date_end, std::string_view home, std::string_view guest,
+                     std::int16_t home_score, std::int16_t guest_score, std::string_view overtime) {
     line.resize(date_end);
     append_teams(line, home, guest, "   ");
     append_score(line, home_score, guest_score);
@@ -83,8 +82,8 @@ void list_period(Session& session, ResultsFile& file, const Period& period, List
     Console& c = session.console;
     write_heading(session, period);
     const TeamName team(session.chosen_team);
-    GameFilter filter =
-        listing == Listing::all_games ? GameFilter::every_game() : GameFilter::team_games(team.view(), TeamSide::either);
+    GameFilter filter = listing == Listing::all_games ? GameFilter::every_game()
+                                                      : GameFilter::team_games(team.view(), TeamSide::either);
     open_results_for_listing(session, file);
     const SeasonGames walked = read_season_games(file, filter.within(period));
     DateIndex index;

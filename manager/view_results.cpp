@@ -1,5 +1,5 @@
-#include "manager/game_line.h"
 #include "manager/date_entry.h"
+#include "manager/game_line.h"
 #include "manager/operations.h"
 
 namespace korvel {

@@ -19,7 +19,8 @@ std::vector<TeamStanding> standings_of(const CompletedSeason& season, std::size_
 
 // Each team's position (from 0) in the rules' order after the first `games` games.
 std::vector<std::uint32_t> positions_after(const CompletedSeason& season, std::size_t games, const LeagueRules& rules) {
-    const std::vector<ScoredGame> played(season.games.begin(), season.games.begin() + static_cast<std::ptrdiff_t>(games));
+    const std::vector<ScoredGame> played(season.games.begin(),
+                                         season.games.begin() + static_cast<std::ptrdiff_t>(games));
     const LeagueTable table = rank_league(rules, standings_of(season, games), {}, played);
     std::vector<std::uint32_t> position(season.teams.size());
     for (std::uint32_t p = 0; p < table.order.size(); ++p) position[table.order[p]] = p;

@@ -10,8 +10,7 @@ class Walk {
 public:
     Walk(const std::vector<std::int64_t>& points, const std::vector<WalkGame>& games,
          const std::vector<std::int64_t>& low, const std::vector<std::int64_t>& high)
-        : games_(games), low_(low), high_(high), current_(points), pick_(games.size(), 0),
-          games_of_(points.size()) {
+        : games_(games), low_(low), high_(high), current_(points), pick_(games.size(), 0), games_of_(points.size()) {
         for (std::uint32_t g = 0; g < games.size(); ++g) {
             current_[games[g].home] += (*games[g].outcomes)[0].home;
             current_[games[g].guest] += (*games[g].outcomes)[0].guest;

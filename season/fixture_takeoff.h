@@ -49,8 +49,8 @@ private:
     void start(const std::vector<GameIdentity>& games, const WriteLock& held);
     std::vector<Fixture> after_take_offs(std::size_t& taken) const;
     SeasonFolder& season_;
-    std::vector<Fixture> fixtures_;         // the list with what was pending settled
-    std::vector<PendingTakeOff> pending_;   // the games' take-offs
+    std::vector<Fixture> fixtures_;        // the list with what was pending settled
+    std::vector<PendingTakeOff> pending_;  // the games' take-offs
     SeasonOrder order_;
     bool readable_ = false;  // fixtures.lst was read, or there is none
     bool started_ = false;

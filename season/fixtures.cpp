@@ -26,7 +26,8 @@ using Pair = std::pair<std::string, std::string>;
 std::vector<GameIdentity> games_of_day(const DayRecord& record) {
     std::vector<GameIdentity> games;
     for (const GameSlot& slot : record.games) {
-        if (!slot.is_empty()) games.push_back(GameIdentity{record.day, record.month, slot.home.str(), slot.guest.str()});
+        if (!slot.is_empty())
+            games.push_back(GameIdentity{record.day, record.month, slot.home.str(), slot.guest.str()});
     }
     return games;
 }
@@ -56,7 +57,8 @@ bool is_overdue(const Fixture& fixture, RecordDate last_played, const SeasonOrde
            order.before(fixture.day, fixture.month, last_played.day, last_played.month);
 }
 
-std::vector<GameIdentity> newly_stored(const std::vector<GameIdentity>& before, const std::vector<GameIdentity>& after) {
+std::vector<GameIdentity> newly_stored(const std::vector<GameIdentity>& before,
+                                       const std::vector<GameIdentity>& after) {
     // Copies of one game in `before` match copies in `after` one to one.
     std::vector<GameIdentity> left = before;
     std::vector<GameIdentity> came;

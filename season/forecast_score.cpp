@@ -69,7 +69,8 @@ ForecastScores score_forecast(const std::vector<double>& chances, const std::vec
         scores.rps_sum += ranked_probability_score(row, final_place[t]);
         scores.brier_first_sum += squared(row[0] - (final_place[t] == 0 ? 1.0 : 0.0));
         for (std::size_t z = 0; z < zone_lines.size(); ++z)
-            scores.brier_zone_sums[z] += squared(chance_within(row, zone_lines[z]) - (final_place[t] < zone_lines[z] ? 1.0 : 0.0));
+            scores.brier_zone_sums[z] +=
+                squared(chance_within(row, zone_lines[z]) - (final_place[t] < zone_lines[z] ? 1.0 : 0.0));
         for (std::size_t p = 0; p < teams; ++p) scores.reliability.add(row[p], final_place[t] == p);
     }
     return scores;

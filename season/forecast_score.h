@@ -48,9 +48,7 @@ struct ForecastScores {
 
     double rps() const { return teams ? rps_sum / static_cast<double>(teams) : 0; }
     double brier_first() const { return teams ? brier_first_sum / static_cast<double>(teams) : 0; }
-    double brier_zone(std::size_t zone) const {
-        return teams ? brier_zone_sums[zone] / static_cast<double>(teams) : 0;
-    }
+    double brier_zone(std::size_t zone) const { return teams ? brier_zone_sums[zone] / static_cast<double>(teams) : 0; }
     void add(const ForecastScores& other);
 };
 

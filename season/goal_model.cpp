@@ -129,18 +129,22 @@ StrengthPosterior fit_goal_model(std::size_t teams, std::span<const GoalGame> ga
 
 GoalRates goal_rates(const std::vector<double>& strengths, std::size_t teams, std::uint32_t home, std::uint32_t guest) {
     const double overall = strengths[GoalParameters::OVERALL];
-    return {std::exp(overall + strengths[GoalParameters::HOME] + strengths[GoalParameters::attack(home)] -
-                     strengths[GoalParameters::defence(guest, teams)]),
-            std::exp(overall + strengths[GoalParameters::attack(guest)] - strengths[GoalParameters::defence(home, teams)])};
+    return {
+        std::exp(overall + strengths[GoalParameters::HOME] + strengths[GoalParameters::attack(home)] -
+                 strengths[GoalParameters::defence(guest, teams)]),
+        std::exp(overall + strengths[GoalParameters::attack(guest)] - strengths[GoalParameters::defence(home, teams)])};
 }
 
-double equal_counts_chance(GoalRates rates) { return equal_counts_chance(rates, std::exp(-(rates.home + rates.guest))); }
+double equal_counts_chance(GoalRates rates) {
+    return equal_counts_chance(rates, std::exp(-(rates.home + rates.guest)));
+}
 
 double equal_counts_chance(GoalRates rates, double exp_minus_both) {
     // Σ e^-(λ+μ) (λμ)^k / (k!)², term by term until the rest no longer counts.
     static constexpr auto INVERSE_SQUARES = [] {
         std::array<double, RandomStream::MAX_POISSON> inverse{};
-        for (std::size_t k = 1; k < inverse.size(); ++k) inverse[k] = 1.0 / (static_cast<double>(k) * static_cast<double>(k));
+        for (std::size_t k = 1; k < inverse.size(); ++k)
+            inverse[k] = 1.0 / (static_cast<double>(k) * static_cast<double>(k));
         return inverse;
     }();
     const double product = rates.home * rates.guest;
@@ -149,7 +153,7 @@ double equal_counts_chance(GoalRates rates, double exp_minus_both) {
     for (std::size_t k = 1; k < INVERSE_SQUARES.size(); ++k) {
         term *= product * INVERSE_SQUARES[k];
         sum += term;
-        if (term < 1e-13 * sum && static_cast<double>(k) > product) break;
+        if (term<1e-13 * sum&& static_cast<double>(k)> product) break;
     }
     return sum;
 }

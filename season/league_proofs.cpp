@@ -21,7 +21,11 @@ class LevelOrder {
 public:
     LevelOrder(const LeagueRules& rules, const std::vector<TeamStanding>& teams, const std::vector<LeagueGame>& played,
                const std::vector<RemainingGame>& remaining)
-        : rules_(rules), teams_(teams), n_(teams.size()), left_(teams.size(), 0), away_goals_(teams.size(), 0),
+        : rules_(rules),
+          teams_(teams),
+          n_(teams.size()),
+          left_(teams.size(), 0),
+          away_goals_(teams.size(), 0),
           regulation_wins_(teams.size(), 0) {
         const bool keep = n_ <= HEAD_TO_HEAD_TEAMS_MAX;
         if (keep) {

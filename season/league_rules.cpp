@@ -62,10 +62,10 @@ void add_football(std::vector<LeagueRules>& all) {
                    TieEnd::fair_play),
                "2018-19 to 2024-25", "LFP Reglement des competitions 2018/19 and 2019/20, the final table's order",
                "the order of the head-to-head steps");
-    LeagueRules& france = add(all, "france", "Ligue 1", football,
-                              {h2h_points, h2h_goal_difference, h2h_goals_scored, goal_difference, goals_scored,
-                               away_goals},
-                              TieEnd::fair_play);
+    LeagueRules& france =
+        add(all, "france", "Ligue 1", football,
+            {h2h_points, h2h_goal_difference, h2h_goals_scored, goal_difference, goals_scored, away_goals},
+            TieEnd::fair_play);
     france.first_season = 2025;
     say_source(france, "2025-26 on", "LFP Reglement des competitions 2025/26",
                "every step: taken to put the head-to-head first, not checked against the 2025/26 text");
@@ -183,8 +183,9 @@ std::string tie_line(const LeagueRules& rules) {
         line.append(" Head-to-head counts once the teams level have all met home and away.");
     }
     if (rules.play_off_first_and_last_safe) {
-        line.append(" Level on points for first place or for the last safe place, two teams share it: a play-off "
-                    "decides.");
+        line.append(
+            " Level on points for first place or for the last safe place, two teams share it: a play-off "
+            "decides.");
     }
     if (!rules.seasons.empty()) {
         line.append(" Rules: ");

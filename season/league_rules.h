@@ -20,10 +20,10 @@ namespace korvel {
 enum class TieEnd { name, play_off, lots, fair_play, further_rules };
 
 struct LeagueRules {
-    std::string_view name;     // as --league takes it; empty for a table kind's own order
-    std::string_view title;    // "Serie A"
+    std::string_view name;   // as --league takes it; empty for a table kind's own order
+    std::string_view title;  // "Serie A"
     TableKind kind = TableKind::football;
-    int first_season = 0;      // the year the first season these rules hold for starts; 0: from the start
+    int first_season = 0;        // the year the first season these rules hold for starts; 0: from the start
     std::vector<TieStep> steps;  // after points
     TieEnd end = TieEnd::name;
     // A head-to-head step counts only once every meeting of the mini-league is played (each
@@ -33,9 +33,9 @@ struct LeagueRules {
     // A tie on points for first place, or for the last place above the relegated ones, is
     // settled by a play-off: the two teams the other steps put there share the place.
     bool play_off_first_and_last_safe = false;
-    int relegated = 0;         // places relegated at the foot of the table
-    std::string_view seasons;  // "2018-19 to 2021-22"
-    std::string_view source;   // the regulation the rules are taken from
+    int relegated = 0;           // places relegated at the foot of the table
+    std::string_view seasons;    // "2018-19 to 2021-22"
+    std::string_view source;     // the regulation the rules are taken from
     std::string_view unchecked;  // what of the rules could not be checked, if anything
 };
 

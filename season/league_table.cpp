@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-
 namespace korvel {
 
 namespace {
@@ -40,8 +39,12 @@ class Ranking {
 public:
     Ranking(const LeagueRules& rules, const std::vector<TeamStanding>& places,
             const std::vector<std::int64_t>& adjustments, std::span<const LeagueGame> games)
-        : rules_(rules), places_(places), adjustments_(adjustments), games_(games),
-          regulation_wins_(places.size()), away_goals_(places.size()) {
+        : rules_(rules),
+          places_(places),
+          adjustments_(adjustments),
+          games_(games),
+          regulation_wins_(places.size()),
+          away_goals_(places.size()) {
         for (const LeagueGame& game : games) {
             if (!game.overtime && game.home_score > game.guest_score) ++regulation_wins_[game.home];
             if (!game.overtime && game.guest_score > game.home_score) ++regulation_wins_[game.guest];
@@ -118,9 +121,8 @@ private:
                 case TieStep::wins: keys[p] = {row.won, 1}; break;
                 case TieStep::regulation_wins: keys[p] = {regulation_wins_[p], 1}; break;
                 case TieStep::h2h_points:
-                    keys[p] = ranked_by_share(rules_.kind)
-                                  ? win_share(rules_.kind, mini.rows[p])
-                                  : Key{adjusted_points(rules_.kind, mini.rows[p], 0), 1};
+                    keys[p] = ranked_by_share(rules_.kind) ? win_share(rules_.kind, mini.rows[p])
+                                                           : Key{adjusted_points(rules_.kind, mini.rows[p], 0), 1};
                     break;
                 case TieStep::h2h_goal_difference: keys[p] = {goal_difference(mini.rows[p]), 1}; break;
                 case TieStep::h2h_goals_scored: keys[p] = {mini.rows[p].own_points, 1}; break;

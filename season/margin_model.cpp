@@ -18,7 +18,8 @@ StrengthPosterior solve_ridge(std::size_t teams, std::span<const MarginGame> gam
     precision.at(MarginParameters::HOME, MarginParameters::HOME) = home_precision;
     right[MarginParameters::HOME] = home_precision * prior.home_mean;
     for (std::uint32_t t = 0; t < teams; ++t)
-        precision.at(MarginParameters::rating(t), MarginParameters::rating(t)) = 1.0 / (prior.rating_sd * prior.rating_sd);
+        precision.at(MarginParameters::rating(t), MarginParameters::rating(t)) =
+            1.0 / (prior.rating_sd * prior.rating_sd);
     const double weight = 1.0 / (sigma * sigma);
     for (const MarginGame& game : games) {
         const std::size_t index[3] = {MarginParameters::HOME, MarginParameters::rating(game.home),

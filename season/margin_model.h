@@ -22,8 +22,8 @@ struct MarginPrior {
     double home_mean = 0;
     double home_sd = 10;
     double rating_sd = 5;
-    double sigma = 13;            // of a game's margin about its mean
-    double sigma_weight = 10;     // games' worth of that σ
+    double sigma = 13;         // of a game's margin about its mean
+    double sigma_weight = 10;  // games' worth of that σ
 };
 
 struct MarginParameters {

@@ -66,8 +66,8 @@ ScoredGame MatchModel::play_rates(Pairing game, RandomStream& random) const {
     // The results in the order of GameChances, each as its smallest score.
     const double shares[] = {rates_.home_win, rates_.home_overtime_win, rates_.draw, rates_.guest_overtime_win,
                              rates_.guest_win};
-    const ScoredGame scores[] = {{0, 0, 1, 0, false}, {0, 0, 1, 0, true}, {0, 0, 0, 0, false}, {0, 0, 0, 1, true},
-                                 {0, 0, 0, 1, false}};
+    const ScoredGame scores[] = {
+        {0, 0, 1, 0, false}, {0, 0, 1, 0, true}, {0, 0, 0, 0, false}, {0, 0, 0, 1, true}, {0, 0, 0, 1, false}};
     const double u = random.uniform();
     std::size_t outcome = 0;
     for (double below = shares[0]; outcome < 4 && u >= below;) below += shares[++outcome];
@@ -156,9 +156,10 @@ ScoredGame MatchModel::play(const PlayingStrengths& strengths, Pairing game, Ran
 ScoredGame MatchModel::play_goals(const PlayingStrengths& strengths, Pairing game, RandomStream& random) const {
     const std::vector<double>& e = strengths.exps;
     const double overall = e[GoalParameters::OVERALL];
-    const GoalRates rates{overall * e[GoalParameters::HOME] * e[GoalParameters::attack(game.home)] /
-                              e[GoalParameters::defence(game.guest, teams_)],
-                          overall * e[GoalParameters::attack(game.guest)] / e[GoalParameters::defence(game.home, teams_)]};
+    const GoalRates rates{
+        overall * e[GoalParameters::HOME] * e[GoalParameters::attack(game.home)] /
+            e[GoalParameters::defence(game.guest, teams_)],
+        overall * e[GoalParameters::attack(game.guest)] / e[GoalParameters::defence(game.home, teams_)]};
     const double home_zero = std::exp(-rates.home), guest_zero = std::exp(-rates.guest);
     int home = random.poisson(rates.home, home_zero), guest = random.poisson(rates.guest, guest_zero);
     if (tie_scale_ != 1.0) {

@@ -49,7 +49,8 @@ std::int64_t FlowNetwork::max_flow(std::uint32_t source, std::uint32_t sink) {
     std::int64_t total = 0;
     while (level_graph(source, sink)) {
         std::fill(next_.begin(), next_.end(), 0);
-        while (const std::int64_t pushed = push(source, sink, std::numeric_limits<std::int64_t>::max())) total += pushed;
+        while (const std::int64_t pushed = push(source, sink, std::numeric_limits<std::int64_t>::max()))
+            total += pushed;
     }
     return total;
 }

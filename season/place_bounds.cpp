@@ -58,19 +58,23 @@ private:
     std::vector<std::int64_t> points_;
     std::vector<RemainingGame> games_;
     std::vector<PointsBounds> bounds_;
-    std::vector<std::int64_t> line_;        // each team's total at which it is above the team
-    std::vector<std::uint32_t> open_;       // the teams whose side is still to choose
-    std::uint32_t sure_ = 0;                // teams above whatever happens
+    std::vector<std::int64_t> line_;   // each team's total at which it is above the team
+    std::vector<std::uint32_t> open_;  // the teams whose side is still to choose
+    std::uint32_t sure_ = 0;           // teams above whatever happens
     std::optional<std::uint32_t> best_;
     std::uint32_t enough_ = 0;  // a count as good as this ends the search
     std::uint32_t cutoff_ = 0;  // a count worse than this is not looked for
     bool timed_out_ = false;
 };
 
-AboveSearch::AboveSearch(const SeasonRest& rest, std::uint32_t team, std::int64_t total, Side side,
-                         Deadline& deadline)
-    : rest_(rest), side_(side), deadline_(deadline), points_(rest.points), games_(rest.games),
-      bounds_(rest.points.size()), line_(rest.points.size(), 0) {
+AboveSearch::AboveSearch(const SeasonRest& rest, std::uint32_t team, std::int64_t total, Side side, Deadline& deadline)
+    : rest_(rest),
+      side_(side),
+      deadline_(deadline),
+      points_(rest.points),
+      games_(rest.games),
+      bounds_(rest.points.size()),
+      line_(rest.points.size(), 0) {
     fix_the_teams_games(team, total);
     bounds_[team] = {total, total};
     std::vector<std::int64_t> most(points_);
@@ -213,7 +217,7 @@ void AboveSearch::most(std::size_t at, std::uint32_t above) {
 }  // namespace
 
 std::function<int(std::uint32_t, std::uint32_t)> level_order_from_today(const SeasonRest& rest,
-                                                                       const std::vector<std::uint32_t>& today) {
+                                                                        const std::vector<std::uint32_t>& today) {
     std::vector<std::uint32_t> rank(rest.points.size(), 0);
     for (std::uint32_t i = 0; i < today.size(); ++i) rank[today[i]] = i;
     return [rank, left = games_left(rest)](std::uint32_t a, std::uint32_t b) {

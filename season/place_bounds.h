@@ -22,8 +22,8 @@ namespace korvel {
 
 // The season as it stands and what is left of it.
 struct SeasonRest {
-    std::vector<std::int64_t> points;   // each team's points today, adjustments included
-    std::vector<RemainingGame> games;   // every game still to play
+    std::vector<std::int64_t> points;  // each team's points today, adjustments included
+    std::vector<RemainingGame> games;  // every game still to play
     PointsRule rule;
     // How a pair level on points at the end stands: 1 when a is ahead of b, -1 when b is
     // ahead, 0 when goals or later results could still decide it. Empty: every pair is
@@ -34,7 +34,7 @@ struct SeasonRest {
 // Level pairs of which neither team has a game left stand in today's order (`today`: the
 // teams' numbers, first place first); every other pair is open.
 std::function<int(std::uint32_t, std::uint32_t)> level_order_from_today(const SeasonRest& rest,
-                                                                       const std::vector<std::uint32_t>& today);
+                                                                        const std::vector<std::uint32_t>& today);
 
 // How long one question (a team's best place, its worst, one figure of its needs) may take
 // before its answer is left "not proved".
@@ -81,8 +81,7 @@ struct PlaceNeeds {
     // The fewest final points with which the place is still possible (empty: impossible).
     ProvedTotal possible;
 };
-PlaceNeeds place_needs(const SeasonRest& rest, std::uint32_t team, std::uint32_t place,
-                       const ProofLimits& limits = {});
+PlaceNeeds place_needs(const SeasonRest& rest, std::uint32_t team, std::uint32_t place, const ProofLimits& limits = {});
 
 // Every final total the team can still reach, lowest first.
 std::vector<std::int64_t> reachable_totals(const SeasonRest& rest, std::uint32_t team);

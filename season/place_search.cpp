@@ -104,7 +104,7 @@ private:
 struct SearchGame {
     std::uint32_t home = 0;
     std::uint32_t guest = 0;
-    std::uint32_t pair = 0;  // games of one pair of teams share a number
+    std::uint32_t pair = 0;                              // games of one pair of teams share a number
     const std::vector<GameOutcome>* outcomes = nullptr;  // the useful ones for its sides' pulls
     std::int64_t home_most = 0;
     std::int64_t guest_most = 0;
@@ -165,8 +165,9 @@ EndingSearch::EndingSearch(const std::vector<std::int64_t>& points, const std::v
         if (game.home == game.guest) continue;
         const Pull home = pulls_[game.home], guest = pulls_[game.guest];
         if (home == Pull::free && guest == Pull::free) continue;
-        SearchGame g{game.home, game.guest, 0,
-                     &useful_[static_cast<std::size_t>(home) * 4 + static_cast<std::size_t>(guest)], 0, 0};
+        SearchGame g{game.home, game.guest,
+                     0,         &useful_[static_cast<std::size_t>(home) * 4 + static_cast<std::size_t>(guest)],
+                     0,         0};
         if (g.outcomes->size() == 1) {
             current_[game.home] += g.outcomes->front().home;
             current_[game.guest] += g.outcomes->front().guest;
@@ -227,8 +228,8 @@ std::vector<GameOutcome> EndingSearch::tries(const SearchGame& game) const {
         const PointsBounds& h = bounds_[game.home];
         const PointsBounds& g = bounds_[game.guest];
         const std::int64_t home = current_[game.home] + o.home, guest = current_[game.guest] + o.guest;
-        const std::int64_t score = std::min({h.high - home, home + room_[game.home] - h.low, g.high - guest,
-                                             guest + room_[game.guest] - g.low});
+        const std::int64_t score = std::min(
+            {h.high - home, home + room_[game.home] - h.low, g.high - guest, guest + room_[game.guest] - g.low});
         scored.emplace_back(-score, i);
     }
     std::sort(scored.begin(), scored.end());
@@ -321,7 +322,8 @@ Shortfall EndingSearch::upper_shortfall(std::size_t from, bool shares) const {
             shortfall.share[pair.first] += games * pair.fewest / unit;
             shortfall.share[pair.second] += games * pair.fewest / unit;
         }
-        for (const auto& [team, most] : {std::pair{pair.first, pair.first_most}, std::pair{pair.second, pair.second_most}}) {
+        for (const auto& [team, most] :
+             {std::pair{pair.first, pair.first_most}, std::pair{pair.second, pair.second_most}}) {
             const auto [node, fresh] = nodes.of(team);
             network.add_edge(2 + i, node, games * most / unit);
             if (fresh) network.add_edge(node, 1, std::max<std::int64_t>(0, bounds_[team].high - current_[team]) / unit);

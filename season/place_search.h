@@ -26,8 +26,7 @@ struct PointsBounds {
 // The time one question may take; the clock is read every few hundred steps.
 class Deadline {
 public:
-    explicit Deadline(std::chrono::steady_clock::duration allowed)
-        : end_(std::chrono::steady_clock::now() + allowed) {}
+    explicit Deadline(std::chrono::steady_clock::duration allowed) : end_(std::chrono::steady_clock::now() + allowed) {}
     bool passed();
 
 private:

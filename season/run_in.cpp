@@ -50,7 +50,8 @@ RunInBase base_of(TableKind kind, const RunInSetup& setup) {
 
 BlockTally empty_tally(const RunInBase& base, std::size_t games) {
     const std::size_t teams = base.points.size();
-    BlockTally tally{std::vector<double>(teams * teams, 0.0), {}, std::vector<std::array<std::int64_t, OUTCOMES>>(games)};
+    BlockTally tally{
+        std::vector<double>(teams * teams, 0.0), {}, std::vector<std::array<std::int64_t, OUTCOMES>>(games)};
     for (std::size_t t = 0; t < teams; ++t) tally.gained.emplace_back(base.most_gained[t] + 1, 0);
     return tally;
 }
@@ -59,7 +60,11 @@ BlockTally empty_tally(const RunInBase& base, std::size_t games) {
 class RunPlayer {
 public:
     RunPlayer(const MatchModel& model, const RunInSetup& setup, const RunInOptions& options, const RunInBase& base)
-        : model_(model), setup_(setup), options_(options), base_(base), ending_(setup.today),
+        : model_(model),
+          setup_(setup),
+          options_(options),
+          base_(base),
+          ending_(setup.today),
           played_(setup.remaining.size()) {}
 
     void play(std::size_t run, BlockTally& tally) {
@@ -80,8 +85,8 @@ public:
         for (std::size_t t = 0; t < ending_.size(); ++t) {
             const std::int64_t adjustment = setup_.adjustments.empty() ? 0 : setup_.adjustments[t];
             const std::int64_t gained = table_points(model_.kind(), ending_[t]) + adjustment - base_.points[t];
-            ++tally.gained[t][static_cast<std::size_t>(std::clamp<std::int64_t>(
-                gained, 0, static_cast<std::int64_t>(base_.most_gained[t])))];
+            ++tally.gained[t][static_cast<std::size_t>(
+                std::clamp<std::int64_t>(gained, 0, static_cast<std::int64_t>(base_.most_gained[t])))];
         }
     }
 
@@ -129,27 +134,32 @@ RunInChances sum_blocks(const std::vector<BlockTally>& blocks, const RunInBase& 
         for (std::size_t i = 0; i < total.outcomes.size(); ++i)
             for (std::size_t o = 0; o < OUTCOMES; ++o) total.outcomes[i][o] += block.outcomes[i][o];
     }
-    RunInChances chances{runs, teams, std::move(total.place), std::vector<double>(teams), std::vector<std::int64_t>(teams),
-                         std::vector<std::int64_t>(teams), {}};
+    RunInChances chances{runs,
+                         teams,
+                         std::move(total.place),
+                         std::vector<double>(teams),
+                         std::vector<std::int64_t>(teams),
+                         std::vector<std::int64_t>(teams),
+                         {}};
     const double n = static_cast<double>(std::max<std::size_t>(runs, 1));
     for (double& share : chances.place) share /= n;
     for (std::size_t t = 0; t < teams; ++t) {
         double sum = 0;
-        for (std::size_t g = 0; g < total.gained[t].size(); ++g) sum += static_cast<double>(g * static_cast<std::size_t>(total.gained[t][g]));
+        for (std::size_t g = 0; g < total.gained[t].size(); ++g)
+            sum += static_cast<double>(g * static_cast<std::size_t>(total.gained[t][g]));
         chances.expected_points[t] = static_cast<double>(base.points[t]) + sum / n;
         chances.points_p10[t] = base.points[t] + points_at(total.gained[t], runs, 0.1);
         chances.points_p90[t] = base.points[t] + points_at(total.gained[t], runs, 0.9);
     }
     for (const auto& counts : total.outcomes) {
         const auto share = [&](Outcome o) { return static_cast<double>(counts[o]) / n; };
-        chances.games.push_back({share(HOME_WIN), share(HOME_OVERTIME_WIN), share(DRAW), share(GUEST_OVERTIME_WIN),
-                                 share(GUEST_WIN)});
+        chances.games.push_back(
+            {share(HOME_WIN), share(HOME_OVERTIME_WIN), share(DRAW), share(GUEST_OVERTIME_WIN), share(GUEST_WIN)});
     }
     return chances;
 }
 
 }  // namespace
-
 
 RankEnding rank_by_league_order(TableKind kind) {
     return [kind](const std::vector<TeamStanding>& ending, std::span<const ScoredGame>, RankedEnding& ranked) {
@@ -167,7 +177,8 @@ RankEnding rank_by_rules(const LeagueRules& rules, std::vector<std::int64_t> adj
         const LeagueTable table = rank_league(rules, ending, adjustments, games);
         ranked.order = table.order;
         ranked.level_with_next.assign(ending.size(), 0);
-        for (std::size_t p = 0; p + 1 < ending.size(); ++p) ranked.level_with_next[p] = table.place[p] == table.place[p + 1];
+        for (std::size_t p = 0; p + 1 < ending.size(); ++p)
+            ranked.level_with_next[p] = table.place[p] == table.place[p + 1];
     };
 }
 

@@ -25,8 +25,8 @@ struct RankedEnding {
 
 // Ranks an ending: the final figures of every team (names kept) and the games of the
 // run-in as played, for head-to-head rules.
-using RankEnding =
-    std::function<void(const std::vector<TeamStanding>& ending, std::span<const ScoredGame> run_in, RankedEnding& ranked)>;
+using RankEnding = std::function<void(const std::vector<TeamStanding>& ending, std::span<const ScoredGame> run_in,
+                                      RankedEnding& ranked)>;
 
 // The league order of the table kind (points, then its figures, then the name): no ties.
 RankEnding rank_by_league_order(TableKind kind);
@@ -41,7 +41,7 @@ RankEnding rank_by_rules(const LeagueRules& rules, std::vector<std::int64_t> adj
 // football 3-1-0, NHL 2-1 (a win, an overtime loss), NBA the wins.
 
 struct RunInSetup {
-    std::vector<TeamStanding> today;       // each team's figures now, named
+    std::vector<TeamStanding> today;        // each team's figures now, named
     std::vector<std::int64_t> adjustments;  // points a league added or took, by team (may be empty)
     std::vector<Pairing> remaining;
     RankEnding rank;
@@ -61,7 +61,7 @@ struct RunInChances {
     std::vector<double> expected_points;
     std::vector<std::int64_t> points_p10;  // the lowest total at or above which 90 % of runs end
     std::vector<std::int64_t> points_p90;  // the lowest total that 90 % of runs end at or below
-    std::vector<GameChances> games;  // each remaining game's results, as shares of runs
+    std::vector<GameChances> games;        // each remaining game's results, as shares of runs
 
     double chance(std::size_t team, std::size_t place_index) const { return place[team * teams + place_index]; }
 };

@@ -153,10 +153,10 @@ struct SeasonGames {
     // From the month of the season's first day, the first record not dated 30.2, whether
     // the filter took it or not.
     SeasonOrder order;
-    NameTable names;                 // every name of a kept game, numbered in the order met
+    NameTable names;  // every name of a kept game, numbered in the order met
     MarkTable marks;
-    std::vector<SeasonDay> days;     // in file order until put in season order
-    std::vector<SeasonGame> games;   // day by day in file order
+    std::vector<SeasonDay> days;    // in file order until put in season order
+    std::vector<SeasonGame> games;  // day by day in file order
 
     std::span<const SeasonGame> games_of(const SeasonDay& day) const {
         return std::span<const SeasonGame>(games).subspan(day.first_game, day.game_count);
@@ -170,8 +170,8 @@ struct SeasonGames {
     void for_each_game(Visit&& visit) const {
         for (const SeasonDay& day : days) {
             for (const SeasonGame& game : games_of(day)) {
-                visit(StoredGame{day.day, day.month, names.name(game.home()), names.name(game.guest()),
-                                 game.home_score, game.guest_score, marks.text(game.mark())});
+                visit(StoredGame{day.day, day.month, names.name(game.home()), names.name(game.guest()), game.home_score,
+                                 game.guest_score, marks.text(game.mark())});
             }
         }
     }

@@ -74,8 +74,8 @@ SeasonFacts with_league_arguments(SeasonFacts facts, const LeagueArguments& argu
     if (arguments.league) facts.league = *arguments.league;
     for (const PointAdjustment& adjustment : arguments.adjustments) {
         auto& kept = facts.adjustments;
-        const auto same = std::find_if(kept.begin(), kept.end(),
-                                       [&](const PointAdjustment& a) { return a.team == adjustment.team; });
+        const auto same =
+            std::find_if(kept.begin(), kept.end(), [&](const PointAdjustment& a) { return a.team == adjustment.team; });
         if (adjustment.points == 0) {
             if (same != kept.end()) kept.erase(same);
         } else if (same != kept.end()) {

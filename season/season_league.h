@@ -38,8 +38,7 @@ std::vector<std::int64_t> place_adjustments(const SeasonFacts& facts, const Seas
                                             const std::vector<TeamStanding>& places);
 
 // The adjustments of teams that no place of `places` carries, to be told.
-std::vector<PointAdjustment> adjustments_of_no_place(const SeasonFacts& facts,
-                                                     const std::vector<TeamStanding>& places);
+std::vector<PointAdjustment> adjustments_of_no_place(const SeasonFacts& facts, const std::vector<TeamStanding>& places);
 
 // --league and every --adjust, as given.
 struct LeagueArguments {

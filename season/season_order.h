@@ -39,8 +39,11 @@ private:
 // keep their order. Most seasons are stored in order, and a long one is not sorted again.
 template <typename Dated>
 void sort_in_season_order(std::vector<Dated>& entries, const SeasonOrder& order) {
-    const auto before = [&order](const Dated& a, const Dated& b) { return order.before(a.day, a.month, b.day, b.month); };
-    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::stable_sort(entries.begin(), entries.end(), before);
+    const auto before = [&order](const Dated& a, const Dated& b) {
+        return order.before(a.day, a.month, b.day, b.month);
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
 }
 
 }  // namespace korvel

@@ -15,8 +15,7 @@ PlaceGroups::PlaceGroups(const std::vector<TeamStanding>& places) {
     for (const TeamStanding& place : places) group_of_place_.push_back(names_.number_of(place.name));
 }
 
-StandingsTally::StandingsTally(const std::vector<TeamStanding>& places)
-    : groups_(places), counters_(groups_.size()) {}
+StandingsTally::StandingsTally(const std::vector<TeamStanding>& places) : groups_(places), counters_(groups_.size()) {}
 
 void StandingsTally::put_into(std::vector<TeamStanding>& places) const {
     for (std::size_t i = 0; i < places.size(); ++i) {

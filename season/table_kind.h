@@ -24,13 +24,13 @@ namespace korvel {
 // One step of a league's order, best first. The head-to-head steps count only the games
 // among the teams still level at that step (a mini-league, of two teams or more).
 enum class TieStep {
-    points,               // the table's points, adjustments included; the NBA's share of wins
-    goal_difference,      // scored less conceded, over every game
+    points,           // the table's points, adjustments included; the NBA's share of wins
+    goal_difference,  // scored less conceded, over every game
     goals_scored,
-    away_goals,           // scored as the guest
+    away_goals,  // scored as the guest
     wins,
-    regulation_wins,      // wins without an overtime mark
-    h2h_points,           // the table's points (the NBA: the share of wins) in the mini-league
+    regulation_wins,  // wins without an overtime mark
+    h2h_points,       // the table's points (the NBA: the share of wins) in the mini-league
     h2h_goal_difference,
     h2h_goals_scored,
     h2h_away_goals,
@@ -42,11 +42,11 @@ enum class Figure {
     drawn,
     overtime_lost,
     lost,
-    scored,             // own_points: the place's scores, not table points
-    conceded,           // opponent_points
-    points,             // the table's points (TableKindInfo::points)
-    win_percent,        // 100 × won over the games the share is shown over, in hundredths
-    scored_per_game,    // over the same games, in hundredths
+    scored,           // own_points: the place's scores, not table points
+    conceded,         // opponent_points
+    points,           // the table's points (TableKindInfo::points)
+    win_percent,      // 100 × won over the games the share is shown over, in hundredths
+    scored_per_game,  // over the same games, in hundredths
     conceded_per_game,
 };
 
@@ -59,7 +59,7 @@ struct ScreenCell {
 };
 
 struct KindColumn {
-    const char* head;   // the page's head of the column: "W", "%", "Points"
+    const char* head;  // the page's head of the column: "W", "%", "Points"
     Figure figure;
     ScreenCell screen;
 };
@@ -94,12 +94,12 @@ struct TieWords {
 
 struct TableKindInfo {
     TableKind kind;
-    const char* word;           // "nba": korvelweb's --tables and the page's ids
-    const char* name;           // "NBA": the race's title of the kind
-    const char* title;          // the page's title of the table
-    const char* menu_title;     // korvel2's kind menu, as the designed screen has it
-    const char* screen_title;   // korvel2's heading and schedule.tbl's, blanks included
-    const char* screen_heads;   // the column heads under it
+    const char* word;                 // "nba": korvelweb's --tables and the page's ids
+    const char* name;                 // "NBA": the race's title of the kind
+    const char* title;                // the page's title of the table
+    const char* menu_title;           // korvel2's kind menu, as the designed screen has it
+    const char* screen_title;         // korvel2's heading and schedule.tbl's, blanks included
+    const char* screen_heads;         // the column heads under it
     std::vector<KindColumn> columns;  // the figures of a row after the name, in order
     const char* difference_head;      // the page's F - A column before the last figure; nullptr: none
     std::vector<Figure> record;       // the page's home and away records, W-D-L or as the kind has them
@@ -119,8 +119,8 @@ struct TableKindInfo {
     // shown), these steps, then the name.
     std::vector<TieStep> own_order;
     TieWords tie_words;
-    const char* race_head;      // the race's figure chart: its tab and axis
-    const char* race_caption;   // the figure chart's caption, before its common end
+    const char* race_head;     // the race's figure chart: its tab and axis
+    const char* race_caption;  // the figure chart's caption, before its common end
 };
 
 // Every kind, in korvel2's menu order (key 8's 1, 2, 3).

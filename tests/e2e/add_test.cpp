@@ -39,8 +39,9 @@ TEST(Korvel2EndToEnd, NoResultsFileIsToldAndNothingIsWritten) {
     test::write_team_list(folder / "teamlist.lst", {"Alpha", "Beta"});
     const test::ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), "2\n12\n3\n\n9\n");
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(run.out.find("Enter month: 3\nCannot open results.kln: No such file or directory. Run mkresults first.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("Enter month: 3\nCannot open results.kln: No such file or directory. Run mkresults first.\n"),
+        std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("Choose home team"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder / "results.kln"));

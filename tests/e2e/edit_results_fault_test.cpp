@@ -70,8 +70,7 @@ public:
     int wait() {
         if (waited_) return status_;
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         waited_ = true;
         status_ = status;
         return status;
@@ -131,7 +130,8 @@ TEST(EditResultsFaults, EachFailingStepLeavesTheSeasonWhole) {
              Case{"rename:results.kln:1", edit, "Cannot replace results.kln: Input/output error", false},
              Case{"open:.:5", edit, "results.kln was replaced, but it may not be on disk yet: No space left on device",
                   true},
-             Case{"fsync:.:2", edit, "results.kln was replaced, but it may not be on disk yet: Input/output error", true},
+             Case{"fsync:.:2", edit, "results.kln was replaced, but it may not be on disk yet: Input/output error",
+                  true},
          }) {
         SCOPED_TRACE(c.fault);
         test::Scratch folder;
@@ -238,7 +238,8 @@ TEST(EditResultsKilled, SeasonIsOldOrNewWholeWhereverTheProgramDies) {
         old_inode = inode_of();
         Program program(folder.path(), typed, {});
         if (k < COPYING) {
-            wait_until(program, [&] { return size_or_zero(scratch) >= before.size() * static_cast<std::size_t>(k) / COPYING; });
+            wait_until(program,
+                       [&] { return size_or_zero(scratch) >= before.size() * static_cast<std::size_t>(k) / COPYING; });
         } else if (k < COPYING + FLUSHING) {
             // Written out by the time the size is full, but the new season is not yet in place.
             wait_until(program, scratch_full);

@@ -68,14 +68,18 @@ TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
     std::string long_lengths = test::season_bytes({stored_day()});
     for (std::size_t slot = 0; slot < 16; ++slot) {
         const std::size_t at = 3 + slot * SLOT_SIZE;
-        long_lengths[at] = '\xff';          // home: 255, the whole room
-        long_lengths[at + 256] = '\xff';    // guest
-        long_lengths[at + 516] = '\xc8';    // overtime says 200: reads as its room, 2
-        long_lengths[at + 512] = '\x05';    // a used slot
+        long_lengths[at] = '\xff';        // home: 255, the whole room
+        long_lengths[at + 256] = '\xff';  // guest
+        long_lengths[at + 516] = '\xc8';  // overtime says 200: reads as its room, 2
+        long_lengths[at + 512] = '\x05';  // a used slot
         long_lengths[at + 513] = '\x00';
         for (std::size_t i = 1; i < 256; ++i) long_lengths[at + i] = static_cast<char>(i);  // control bytes too
     }
-    struct Case { const char* what; std::string bytes; const char* expected; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* expected;
+    };
     const std::vector<Case> cases = {
         {"half a record after the season", season_bytes() + std::string(4000, 'x'),
          "Warning: results.kln ends with 4000 stray bytes that are not a whole record; they are left out"},
@@ -88,9 +92,11 @@ TEST(HostileResultsFile, AnyBytesGiveTheScreensOrTheClearMessage) {
     // table, an edit pass that passes the day on, then a day added and listed. Enough
     // empty lines after each for its pauses; at the main menu they only show it again.
     const std::string pauses(60, '\n');
-    const std::string answers = "1\n12\n3\n" + pauses + "3\n" + pauses + "4\n3\n1\n" + pauses + "5\n1\n2\n" +
-                                pauses + "7\n1\n1\n1\n31\n12\n" + std::string(400, '\n') + "8\n1\n2\n" + pauses +
-                                "6\n12\n3\n3\n" + pauses + "2\n1\n1\n1\n10\n2\n20\nn\ny\n" "1\n1\n1\n\n9\n";
+    const std::string answers = "1\n12\n3\n" + pauses + "3\n" + pauses + "4\n3\n1\n" + pauses + "5\n1\n2\n" + pauses +
+                                "7\n1\n1\n1\n31\n12\n" + std::string(400, '\n') + "8\n1\n2\n" + pauses +
+                                "6\n12\n3\n3\n" + pauses +
+                                "2\n1\n1\n1\n10\n2\n20\nn\ny\n"
+                                "1\n1\n1\n\n9\n";
     for (const Case& c : cases) {
         test::Scratch folder;
         test::write_team_list(folder / "teamlist.lst", TEAMS);
@@ -120,7 +126,10 @@ TEST(HostileResultsFile, LengthsAboveTheRoomReadAsTheRoom) {
 }
 
 TEST(HostileResultsFile, NotAFileOrMissingGivesTheMessageAndTheMenu) {
-    struct Case { const char* what; const char* message; };
+    struct Case {
+        const char* what;
+        const char* message;
+    };
     for (const Case& c : {Case{"directory", "Cannot open results.kln: Is a directory."},
                           Case{"missing", "Cannot open results.kln: No such file or directory. Run mkresults first."},
                           Case{"pipe", "Cannot open results.kln: it is not a regular file."}}) {
@@ -131,8 +140,7 @@ TEST(HostileResultsFile, NotAFileOrMissingGivesTheMessageAndTheMenu) {
         if (std::string(c.what) == "pipe") {
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         }
-        const ProgramRun run =
-            test::run_program(KORVEL2_PATH, folder.path(), "1\n\n3\n\n5\n\n2\n12\n3\n\n9\n", 20);
+        const ProgramRun run = test::run_program(KORVEL2_PATH, folder.path(), "1\n\n3\n\n5\n\n2\n12\n3\n\n9\n", 20);
         expect_orderly(run, c.what);
         EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.out;
         std::size_t count = 0;
@@ -186,20 +194,36 @@ TEST(HostileResultsFile, VanishingBetweenAndDuringOperations) {
 
 TEST(HostileTeamList, AnyBytesGiveTheChooserOrTheClearMessage) {
     const std::string long_name(100000, 'L');
-    struct Case { const char* what; std::string bytes; const char* answers; std::vector<std::string> expected; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* answers;
+        std::vector<std::string> expected;
+    };
     const std::vector<Case> cases = {
-        {"binary junk", std::string("\x01\xff\x00junk\x1b[31m\x7f\r\n\x02", 14), "5\n\n\n\n9\n",
+        {"binary junk",
+         std::string("\x01\xff\x00junk\x1b[31m\x7f\r\n\x02", 14),
+         "5\n\n\n\n9\n",
          {"Bad file format\n\n", "Bad file format\n\n", "    Games between  and \n"}},
-        {"a count of 32767 and two names", "32767\r\nOne\r\nTwo\r\n", "5\n2\n3\n\n9\n",
+        {"a count of 32767 and two names",
+         "32767\r\nOne\r\nTwo\r\n",
+         "5\n2\n3\n\n9\n",
          {"Enter number 1-32767: 2\nYou choose........ Two\n", "1.One", "\n32767.  ", "You choose........ \n"}},
-        {"a name of 100000 characters", "2\r\n" + long_name + "\r\nShort\r\n", "5\n1\n2\n\n9\n",
+        {"a name of 100000 characters",
+         "2\r\n" + long_name + "\r\nShort\r\n",
+         "5\n1\n2\n\n9\n",
          {"You choose........ " + std::string(255, 'L') + "\n"}},
         {"line 1 of 100000 characters", long_name + "\r\n", "5\n\n\n\n9\n", {"Bad file format"}},
         {"no line ends at all", "1", "5\n1\n1\n\n9\n", {"Enter number 1-1: 1\nYou choose........ \n"}},
         {"line feeds alone end no line", "2\nAlpha\nBeta\n", "5\n\n\n\n9\n", {"Bad file format"}},
-        {"a byte 26 in the middle", std::string("3\r\nAlpha\r\nBe\x1a" "ta\r\nGamma\r\n"), "5\n2\n3\n\n9\n",
+        {"a byte 26 in the middle",
+         std::string("3\r\nAlpha\r\nBe\x1a"
+                     "ta\r\nGamma\r\n"),
+         "5\n2\n3\n\n9\n",
          {"2.Be\n3.  ", "You choose........ Be\n"}},
-        {"control bytes in names", std::string("2\r\nA\x1b[2Jb\r\nC\x07\r\n"), "5\n1\n2\n\n9\n",
+        {"control bytes in names",
+         std::string("2\r\nA\x1b[2Jb\r\nC\x07\r\n"),
+         "5\n1\n2\n\n9\n",
          {"1.A?[2Jb", "You choose........ C?\n"}},
         {"empty", "", "5\n\n\n\n9\n", {"Bad file format"}},
     };
@@ -218,7 +242,8 @@ TEST(HostileTeamList, AnyBytesGiveTheChooserOrTheClearMessage) {
         // Enter for every page however many teams line 1 announces. (A table of 32767
         // places takes its time in an unoptimised build: 3000 stand for them here.)
         if (c.bytes.rfind("32767", 0) == 0) test::write_file(folder / "teamlist.lst", "3000\r\nOne\r\nTwo\r\n");
-        const ProgramRun table = test::run_program(KORVEL2_PATH, folder.path(), "8\n1\n2\n" + std::string(2000, '\n') + "9\n");
+        const ProgramRun table =
+            test::run_program(KORVEL2_PATH, folder.path(), "8\n1\n2\n" + std::string(2000, '\n') + "9\n");
         expect_orderly(table, std::string(c.what) + " (table)");
         EXPECT_EQ(table.exit_code, 0) << c.what << "\n" << table.out.substr(0, 4000);
         EXPECT_TRUE(contains(table.out, "    TEAM      W   D   OL  L   F    A   Points\n")) << c.what;
@@ -229,7 +254,10 @@ TEST(HostileTeamList, AnyBytesGiveTheChooserOrTheClearMessage) {
 // operations of korvel2 that read it, the import of korvelcsv, and korvelweb, which writes
 // nothing then.
 TEST(HostileTeamList, ACountTheFirstLineCannotHoldIsToldByEveryReader) {
-    struct Case { const char* first_line; std::string message; };
+    struct Case {
+        const char* first_line;
+        std::string message;
+    };
     for (const Case& c : {Case{"32768", "32768, is more teams than it can hold (at most 32767)."},
                           Case{"65537", "65537, is more teams than it can hold (at most 32767)."},
                           Case{"-40000", "-40000, is below the lowest count it can hold (-32768)."}}) {
@@ -242,13 +270,15 @@ TEST(HostileTeamList, ACountTheFirstLineCannotHoldIsToldByEveryReader) {
         expect_orderly(korvel2, c.first_line);
         EXPECT_EQ(korvel2.exit_code, 0) << c.first_line;
         std::size_t told = 0;
-        for (std::size_t at = korvel2.out.find(message); at != std::string::npos; at = korvel2.out.find(message, at + 1))
+        for (std::size_t at = korvel2.out.find(message); at != std::string::npos;
+             at = korvel2.out.find(message, at + 1))
             ++told;
         EXPECT_EQ(told, 3u) << korvel2.out;
         EXPECT_FALSE(contains(korvel2.out, "Enter number 1-")) << korvel2.out;
 
-        test::write_file(folder / "results.csv", "record,day,month,slot,home,guest,home_score,guest_score,overtime,"
-                                                 "complete\r\n,1,4,,Alpha,Beta,1,0,,\r\n");
+        test::write_file(folder / "results.csv",
+                         "record,day,month,slot,home,guest,home_score,guest_score,overtime,"
+                         "complete\r\n,1,4,,Alpha,Beta,1,0,,\r\n");
         const ProgramRun korvelcsv = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
         expect_orderly(korvelcsv, c.first_line);
         EXPECT_EQ(korvelcsv.exit_code, 0);
@@ -264,7 +294,10 @@ TEST(HostileTeamList, ACountTheFirstLineCannotHoldIsToldByEveryReader) {
 }
 
 TEST(HostileTeamList, NotAFileOrMissingGivesTheMessageAndTheMenu) {
-    struct Case { const char* what; const char* message; };
+    struct Case {
+        const char* what;
+        const char* message;
+    };
     for (const Case& c : {Case{"directory", "Cannot open teamlist.lst: Is a directory."},
                           Case{"missing", "Cannot open teamlist.lst: No such file or directory. Run mkteams first."},
                           Case{"pipe", "Cannot open teamlist.lst: it is not a regular file."}}) {
@@ -329,7 +362,8 @@ TEST(OutputGone, TheProgramEndsBeforeTakingAnAnswer) {
     for (int fd : {in_pipe[0], out_pipe[1], err_pipe[1]}) ::close(fd);
     std::string err;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, static_cast<std::size_t>(n));
     ::close(err_pipe[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -340,7 +374,11 @@ TEST(OutputGone, TheProgramEndsBeforeTakingAnAnswer) {
 }
 
 TEST(OutputGone, EveryProgramSaysSoOnStandardErrorAndEndsWithOne) {
-    struct Case { const char* program; const char* name; const char* typed; };
+    struct Case {
+        const char* program;
+        const char* name;
+        const char* typed;
+    };
     for (const Case& c : {Case{KORVEL2_PATH, "korvel2", "9\n"}, Case{MKRESULTS_PATH, "mkresults", "\n"},
                           Case{MKTEAMS_PATH, "mkteams", "1\nOne\n"}, Case{KORVELCSV_PATH, "korvelcsv", "3\n"},
                           Case{KORVELWEB_PATH, "korvelweb", ""}}) {
@@ -367,12 +405,16 @@ void put_in_the_way(const std::filesystem::path& path, InTheWay what) {
 }
 
 TEST(HostileScratchFiles, WhatStandsInTheWayIsRefusedOrReplacedNeverWaitedOn) {
-    struct Case { InTheWay what; const char* edit_answers; const char* message; };
-    for (const Case& c : {Case{InTheWay::directory, "6\n\n9\n", "Cannot create kalen1.kln: Is a directory."},
-                          Case{InTheWay::pipe, "6\n\n9\n", "Cannot create kalen1.kln: it is not a regular file."},
-                          Case{InTheWay::link_to_null, "6\n\n9\n",
-                               "Cannot create kalen1.kln: Too many levels of symbolic links."},
-                          Case{InTheWay::junk, "6\n12\n3\n3\n9\n", "  Choose 0-9   9"}}) {
+    struct Case {
+        InTheWay what;
+        const char* edit_answers;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{InTheWay::directory, "6\n\n9\n", "Cannot create kalen1.kln: Is a directory."},
+          Case{InTheWay::pipe, "6\n\n9\n", "Cannot create kalen1.kln: it is not a regular file."},
+          Case{InTheWay::link_to_null, "6\n\n9\n", "Cannot create kalen1.kln: Too many levels of symbolic links."},
+          Case{InTheWay::junk, "6\n12\n3\n3\n9\n", "  Choose 0-9   9"}}) {
         const std::string what = "kalen1.kln " + std::to_string(static_cast<int>(c.what));
         test::Scratch folder;
         make_season(folder.path());
@@ -443,8 +485,8 @@ private:
     bool mounted_ = false;
 };
 
-#define REQUIRE_SMALL_DISK(disk)                                                                     \
-    if (!(disk).mounted())                                                                           \
+#define REQUIRE_SMALL_DISK(disk) \
+    if (!(disk).mounted())       \
     GTEST_SKIP() << "full-disk test skipped: mounting a small tmpfs needs root (and mount rights)"
 
 TEST(FullDisk, AddingADayKeepsEveryStoredDayWhole) {
@@ -532,15 +574,25 @@ TEST(FullDisk, AWritePastTheFileSizeLimitIsToldAsOnAFullDisk) {
         int exit_code;
         std::vector<std::string> out;  // parts of what it shows
         const char* err;
-        const char* not_there;         // a file it must not leave
+        const char* not_there;  // a file it must not leave
     };
     const std::vector<Case> cases = {
         {MKRESULTS_PATH, "\n", "ulimit -f 2", 1, {"Cannot write results.kln: File too large.\n"}, "", nullptr},
-        {KORVELCSV_PATH, "1\n\n3\n", "ulimit -f 2", 0,
-         {"Cannot write results.csv: File too large.\nresults.csv was not written\n"}, "", "results.csv"},
+        {KORVELCSV_PATH,
+         "1\n\n3\n",
+         "ulimit -f 2",
+         0,
+         {"Cannot write results.csv: File too large.\nresults.csv was not written\n"},
+         "",
+         "results.csv"},
         {KORVELWEB_PATH, "", "ulimit -f 2", 1, {"Cannot write season.html: File too large.\n"}, "", "season.html"},
-        {KORVEL2_PATH, "3\n\n\n\n\n9\n", "ulimit -f 2; exec >screen.txt", 1, {},
-         "korvel2: standard output cannot be written; nothing more was saved\n", nullptr},
+        {KORVEL2_PATH,
+         "3\n\n\n\n\n9\n",
+         "ulimit -f 2; exec >screen.txt",
+         1,
+         {},
+         "korvel2: standard output cannot be written; nothing more was saved\n",
+         nullptr},
     };
     for (const Case& c : cases) {
         test::Scratch folder;
@@ -687,7 +739,8 @@ TEST(CutSessions, InterruptAtEveryPromptPrintsCaretCAndExits255) {
             make_season(folder.path());
             test::LiveProgram korvel2(KORVEL2_PATH, folder.path(), wiring);
             for (std::size_t i = 0; i < at; ++i) {
-                ASSERT_TRUE(korvel2.wait_for(steps[i].shown)) << what << ": " << steps[i].shown << "\n" << korvel2.screen();
+                ASSERT_TRUE(korvel2.wait_for(steps[i].shown)) << what << ": " << steps[i].shown << "\n"
+                                                              << korvel2.screen();
                 korvel2.type(std::string(steps[i].answer) + (pty ? "\r" : "\n"));
             }
             ASSERT_TRUE(korvel2.wait_for(steps[at].shown)) << what << "\n" << korvel2.screen();
@@ -707,7 +760,11 @@ TEST(CutSessions, InterruptAtEveryPromptPrintsCaretCAndExits255) {
 }
 
 TEST(CutSessions, MkteamsAndMkresultsCutAnywhereLeaveTheOldFile) {
-    struct Case { const char* program; const char* file; std::vector<std::string> answers; };
+    struct Case {
+        const char* program;
+        const char* file;
+        std::vector<std::string> answers;
+    };
     for (const Case& c : {Case{MKTEAMS_PATH, "teamlist.lst", {"3", "One", "Two", "Three"}},
                           Case{MKRESULTS_PATH, "results.kln", {""}}}) {
         for (std::size_t cut = 0; cut < c.answers.size(); ++cut) {

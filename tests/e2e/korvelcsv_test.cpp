@@ -12,9 +12,9 @@
 namespace korvel {
 namespace {
 
-using test::GeneratedSeason;
 using test::games_of;
 using test::generate_season;
+using test::GeneratedSeason;
 
 TEST(Korvelcsv, RoundTripThroughTheBuiltPrograms) {
     const GeneratedSeason season = generate_season(30, 5);

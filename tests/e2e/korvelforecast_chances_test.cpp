@@ -31,9 +31,9 @@ std::vector<double> figures_after(const std::string& text, const std::string& na
 
 TEST(KorvelforecastBacktest, ScoresARealSeasonAgainstItsBaselines) {
     test::Scratch folder;
-    const test::ProgramRun run = test::run_program(
-        KORVELFORECAST_PATH, folder.path(), "",
-        {"--backtest", (DATA / "en.1.2019-20.json").string(), "--at", "19,29", "--runs", "2000"});
+    const test::ProgramRun run =
+        test::run_program(KORVELFORECAST_PATH, folder.path(), "",
+                          {"--backtest", (DATA / "en.1.2019-20.json").string(), "--at", "19,29", "--runs", "2000"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     for (const char* cut : {"After matchday 19 (1 season, 20 teams)", "After matchday 29 (1 season, 20 teams)"}) {
@@ -52,7 +52,8 @@ TEST(KorvelforecastBacktest, AFileOfNoShapeIsAFileFault) {
     test::Scratch folder;
     const std::filesystem::path text = folder / "notes.txt";
     std::ofstream(text) << "nothing of a season\n";
-    const test::ProgramRun run = test::run_program(KORVELFORECAST_PATH, folder.path(), "", {"--backtest", text.string()});
+    const test::ProgramRun run =
+        test::run_program(KORVELFORECAST_PATH, folder.path(), "", {"--backtest", text.string()});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.out.find("notes.txt is not"), std::string::npos) << run.out;
 }
@@ -60,15 +61,17 @@ TEST(KorvelforecastBacktest, AFileOfNoShapeIsAFileFault) {
 TEST(KorvelforecastChances, AHalfPlayedSeasonGivesTheSameBytesEveryRun) {
     // The 2025/26 Premier League after 291 of its 380 games.
     test::Scratch folder;
-    ASSERT_EQ(test::run_program(KORVELIMPORT_PATH, folder.path(), "", {(DATA / "en.1.2025-26.json").string()}).exit_code, 0);
-    const std::vector<std::string> arguments{"--chances", "--csv", "--schedule", "double", "--runs", "3000", "--seed", "5"};
+    ASSERT_EQ(
+        test::run_program(KORVELIMPORT_PATH, folder.path(), "", {(DATA / "en.1.2025-26.json").string()}).exit_code, 0);
+    const std::vector<std::string> arguments{"--chances", "--csv", "--schedule", "double",
+                                             "--runs",    "3000",  "--seed",     "5"};
     const test::ProgramRun first = test::run_program(KORVELFORECAST_PATH, folder.path(), "", arguments);
     ASSERT_EQ(first.exit_code, 0) << first.err;
     EXPECT_EQ(test::run_program(KORVELFORECAST_PATH, folder.path(), "", arguments).out, first.out);
     EXPECT_NE(first.out.find(",points_p90,p1,p2,"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("\n1,Arsenal FC,30,"), std::string::npos) << first.out;
-    const test::ProgramRun screen =
-        test::run_program(KORVELFORECAST_PATH, folder.path(), "", {"--chances", "--schedule", "double", "--runs", "3000"});
+    const test::ProgramRun screen = test::run_program(KORVELFORECAST_PATH, folder.path(), "",
+                                                      {"--chances", "--schedule", "double", "--runs", "3000"});
     EXPECT_NE(screen.out.find("89 games left"), std::string::npos) << screen.out;
     EXPECT_EQ(screen.out.find("knows little"), std::string::npos);
 }

@@ -121,7 +121,8 @@ TEST(KorvelforecastProofs, PremierLeague2018After300GamesAsAnIntegerProgramFinds
     ASSERT_EQ(made.exit_code, 0) << made.err;
     import_season(folder, cut);
     EXPECT_EQ(proved_places(folder), solver_places(python, cut));
-    EXPECT_EQ(proved_needs(folder, "Watford FC", "4,7,17"), solver_needs(python, cut, "Watford FC", {"1", "4", "7", "17"}));
+    EXPECT_EQ(proved_needs(folder, "Watford FC", "4,7,17"),
+              solver_needs(python, cut, "Watford FC", {"1", "4", "7", "17"}));
     std::filesystem::remove(cut);
 }
 
@@ -134,7 +135,8 @@ TEST(KorvelforecastProofs, MadeUpLeaguesAsAnIntegerProgramFindsThem) {
         test::Scratch folder;
         const std::filesystem::path made =
             folder.path().parent_path() / (folder.path().filename().string() + "-made.json");
-        const test::ProgramRun run = test::run_program(python, ".", "", {MIP, "make", teams, played, seed, made.string()});
+        const test::ProgramRun run =
+            test::run_program(python, ".", "", {MIP, "make", teams, played, seed, made.string()});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         import_season(folder, made);
         EXPECT_EQ(proved_places(folder), solver_places(python, made)) << teams;
@@ -157,12 +159,20 @@ TEST(KorvelforecastRuns, ArgumentsAndExitCodes) {
         {{"--table", "nhl", "--schedule", "double"}, 0, " # Team                  P  W OL  L", ""},
         {{"--needs", "Nobody FC"}, 2, "No one team of teamlist.lst is called Nobody FC", ""},
         {{"--needs", "united"}, 2, "No one team", ""},
-        {{"--zones", "1,x"}, 2, "",
-         "korvelforecast: --zones: 'x' is not a place (last places of the zones, as 1,4,17); see 'korvelforecast --help'\n"},
-        {{"--table", "rugby"}, 2, "",
+        {{"--zones", "1,x"},
+         2,
+         "",
+         "korvelforecast: --zones: 'x' is not a place (last places of the zones, as 1,4,17); see 'korvelforecast "
+         "--help'\n"},
+        {{"--table", "rugby"},
+         2,
+         "",
          "korvelforecast: --table: 'rugby' is not a table (football, nhl or nba); see 'korvelforecast --help'\n"},
-        {{"--csv", "--fixtures"}, 2, "", "korvelforecast: --needs, --fixtures and --csv are one each: give only one "
-                                         "of them; see 'korvelforecast --help'\n"},
+        {{"--csv", "--fixtures"},
+         2,
+         "",
+         "korvelforecast: --needs, --fixtures and --csv are one each: give only one "
+         "of them; see 'korvelforecast --help'\n"},
         {{"--fixtures"}, 0, "14.3    Arsenal FC                 - Everton FC                   scheduled\n", ""},
         {{"--fixtures", "--schedule", "double"}, 0, "(so --schedule double is not used)", ""},
     };
@@ -178,9 +188,9 @@ TEST(KorvelforecastRuns, ArgumentsAndExitCodes) {
 TEST(KorvelforecastRuns, ColourOnATerminalPlainInAPipe) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch", "Cedar"});
-    test::write_results(folder / "results.kln", {test::day_of(30, 2, {}),
-                                                 test::day_of(3, 9, {test::game("Ash", "Birch", 2, 0)}),
-                                                 test::day_of(10, 9, {test::game("Cedar", "Ash", 0, 1)})});
+    test::write_results(folder / "results.kln",
+                        {test::day_of(30, 2, {}), test::day_of(3, 9, {test::game("Ash", "Birch", 2, 0)}),
+                         test::day_of(10, 9, {test::game("Cedar", "Ash", 0, 1)})});
     test::write_file(folder / "fixtures.lst", "unknown scheduled \"Cedar\" \"Birch\"\r\n");
     test::LiveProgram terminal(KORVELFORECAST_PATH, folder.path(), test::LiveProgram::Wiring::pty);
     ASSERT_TRUE(terminal.wait_for("not ruled out")) << terminal.screen();

@@ -57,12 +57,14 @@ TEST(KorvelimportFixtures, TheUnplayedMatchesOfARealSeasonAreKeptAndANewerFileRe
     const std::vector<Fixture> first = read_fixture_list(folder / FIXTURE_FILE);
     ASSERT_EQ(first.size(), 89u);
     EXPECT_EQ(first.front(), fixture(14, 3, "Sunderland AFC", "Brighton & Hove Albion FC"));
-    EXPECT_EQ(pair_of(first, "Manchester City FC", "Crystal Palace FC"),
-              (std::vector<Fixture>{fixture(21, 3, "Manchester City FC", "Crystal Palace FC", FixtureStatus::postponed)}));
+    EXPECT_EQ(
+        pair_of(first, "Manchester City FC", "Crystal Palace FC"),
+        (std::vector<Fixture>{fixture(21, 3, "Manchester City FC", "Crystal Palace FC", FixtureStatus::postponed)}));
 
     // A week on: one game played, one re-dated, the postponed one given its new date.
     std::string newer = test::read_file(SEASON);
-    const std::string sunderland_brighton = "\"team1\": \"Sunderland AFC\",\n      \"team2\": \"Brighton & Hove Albion FC\",";
+    const std::string sunderland_brighton =
+        "\"team1\": \"Sunderland AFC\",\n      \"team2\": \"Brighton & Hove Albion FC\",";
     newer = replaced(newer, sunderland_brighton + "\n      \"score\": {\n      }",
                      sunderland_brighton + "\n      \"score\": {\"ft\": [2, 1]}");
     newer = replaced(newer, "\"date\": \"2026-03-14\",\n      \"time\": \"15:00\",\n      \"team1\": \"Burnley FC\"",
@@ -85,11 +87,13 @@ TEST(KorvelimportFixtures, TheUnplayedMatchesOfARealSeasonAreKeptAndANewerFileRe
               (std::vector<Fixture>{fixture(29, 4, "Manchester City FC", "Crystal Palace FC")}));
 
     // A file of fixtures alone, with a status column: it replaces the pairs it lists.
-    test::write_file(folder / "fixtures.csv", "Date,HomeTeam,AwayTeam,Status\n"
-                                              "03/05/2026,Burnley FC,AFC Bournemouth,\n"
-                                              ",Arsenal FC,Everton FC,cancelled\n");
+    test::write_file(folder / "fixtures.csv",
+                     "Date,HomeTeam,AwayTeam,Status\n"
+                     "03/05/2026,Burnley FC,AFC Bournemouth,\n"
+                     ",Arsenal FC,Everton FC,cancelled\n");
     const test::ProgramRun fixtures = import(folder, {(folder / "fixtures.csv").string()});
-    EXPECT_NE(fixtures.out.find("Kept 2 fixtures in fixtures.lst from fixtures.csv"), std::string::npos) << fixtures.out;
+    EXPECT_NE(fixtures.out.find("Kept 2 fixtures in fixtures.lst from fixtures.csv"), std::string::npos)
+        << fixtures.out;
     const std::vector<Fixture> third = read_fixture_list(folder / FIXTURE_FILE);
     EXPECT_EQ(third.size(), 88u);
     EXPECT_EQ(pair_of(third, "Burnley FC", "AFC Bournemouth"),

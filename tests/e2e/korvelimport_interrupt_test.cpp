@@ -56,7 +56,8 @@ TEST(KorvelimportInterrupted, EachStepOfTheWritingTellsWhatWasStored) {
         SCOPED_TRACE(c.fault);
         test::Scratch folder;
         test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch"});
-        test::write_results(folder / "results.kln", {sentinel_record(), test::day_of(9, 8, {test::game("Ash", "Birch", 1, 0)})});
+        test::write_results(folder / "results.kln",
+                            {sentinel_record(), test::day_of(9, 8, {test::game("Ash", "Birch", 1, 0)})});
         test::write_file(folder / "new.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n10/08/2019,Cedar,Ash,2,2\n");
         const std::string results = test::read_file(folder / "results.kln");
         const std::string teams = test::read_file(folder / "teamlist.lst");
@@ -80,7 +81,8 @@ TEST(KorvelimportInterrupted, EachStepOfTheWritingTellsWhatWasStored) {
 TEST(KorvelimportInterrupted, KorvelcsvTellsTheFileWrittenAtACtrlCAtItsRename) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch"});
-    test::write_results(folder / "results.kln", {sentinel_record(), test::day_of(9, 8, {test::game("Ash", "Birch", 1, 0)})});
+    test::write_results(folder / "results.kln",
+                        {sentinel_record(), test::day_of(9, 8, {test::game("Ash", "Birch", 1, 0)})});
     test::ProgramRun run;
     {
         const Preloaded shim("sigint-rename:results.csv:1");
@@ -97,8 +99,9 @@ TEST(KorvelimportInterrupted, KorvelcsvTellsTheDaysAddedAtACtrlCAtTheRename) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch"});
     test::write_results(folder / "results.kln", {sentinel_record()});
-    test::write_file(folder / "results.csv", "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\r\n"
-                                             ",9,8,,Ash,Birch,1,0,,1\r\n,10,8,,Birch,Ash,2,2,,1\r\n");
+    test::write_file(folder / "results.csv",
+                     "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\r\n"
+                     ",9,8,,Ash,Birch,1,0,,1\r\n,10,8,,Birch,Ash,2,2,,1\r\n");
     test::ProgramRun run;
     {
         const Preloaded shim("sigint-rename:results.kln:1");
@@ -117,8 +120,9 @@ TEST(KorvelimportInterrupted, OfTwoImportsIntoAFreshFolderOnlyOneSaysItMadeTheSe
         test::Scratch folder;
         test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch"});
         test::write_file(folder / "a.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Ash,Birch,1,0\n");
-        test::write_file(folder / "b.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Ash,Birch,1,0\n"
-                                           "10/08/2019,Birch,Ash,2,2\n");
+        test::write_file(folder / "b.csv",
+                         "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Ash,Birch,1,0\n"
+                         "10/08/2019,Birch,Ash,2,2\n");
         std::vector<test::ProgramRun> runs(2);
         std::vector<std::thread> windows;
         for (int w = 0; w < 2; ++w)

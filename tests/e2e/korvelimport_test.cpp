@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/results_file.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
-#include "common/results_file.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -103,8 +103,9 @@ TEST(KorvelimportEndToEnd, ARealSeasonInTwoCommandsGivesThePublishedTable) {
     const std::string season = test::read_file(folder / "results.kln");
     const test::ProgramRun again = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {json.string()});
     ASSERT_EQ(again.exit_code, 0) << again.err;
-    EXPECT_NE(again.out.find("Added 0 days, 0 games from en.1.2019-20.json; 380 games already in results.kln were left out"),
-              std::string::npos)
+    EXPECT_NE(
+        again.out.find("Added 0 days, 0 games from en.1.2019-20.json; 380 games already in results.kln were left out"),
+        std::string::npos)
         << again.out;
     EXPECT_EQ(test::read_file(folder / "results.kln"), season);
 }
@@ -118,18 +119,23 @@ TEST(KorvelimportEndToEnd, CommandLineAndExitCodes) {
     const test::ProgramRun version = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {"--version"});
     EXPECT_EQ(version.out, std::string("korvelimport (korvel2) ") + KORVEL_VERSION + "\n");
 
-    struct Case { std::vector<std::string> arguments; std::string err; };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
     const std::vector<Case> bad = {
         {{}, "korvelimport: no file of results given; see 'korvelimport --help'\n"},
         {{"--format", "xml", "a.csv"}, "korvelimport: unknown --format 'xml'; see 'korvelimport --help'\n"},
-        {{"--format", "columns", "a.csv"}, "korvelimport: --format columns needs --columns; see 'korvelimport --help'\n"},
+        {{"--format", "columns", "a.csv"},
+         "korvelimport: --format columns needs --columns; see 'korvelimport --help'\n"},
         {{"--columns", "date=1", "a.csv"}, "korvelimport: --columns: no home= column; see 'korvelimport --help'\n"},
         {{"--dates", "ymd", "a.csv"}, "korvelimport: --dates is dmy or mdy, not 'ymd'; see 'korvelimport --help'\n"},
         {{"--rename", "Ash", "a.csv"},
          "korvelimport: --rename 'Ash' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport --help'\n"},
         {{"--bogus", "a.csv"}, "korvelimport: unknown option '--bogus'; see 'korvelimport --help'\n"},
         {{"--rename", "Ash=\x1b[1mAsh", "a.csv"},
-         "korvelimport: --rename 'Ash=?[1mAsh' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport --help'\n"},
+         "korvelimport: --rename 'Ash=?[1mAsh' is not FROM=TO with a team name of 1 to 255 bytes; see 'korvelimport "
+         "--help'\n"},
         {{"--rename", "Ash=Elm", "--rename", "Ash=Oak", "a.csv"},
          "korvelimport: --rename gives 'Ash' a new name twice; see 'korvelimport --help'\n"},
         {{"--rename", "Ash=Elm", "--rename", "Ash=Elm", "a.csv"},
@@ -187,12 +193,10 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
     std::vector<test::ProgramRun> runs(FILES + 1);
     std::vector<std::thread> windows;
     for (std::size_t f = 0; f < FILES; ++f)
-        windows.emplace_back([&, f] {
-            runs[f] = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {file_name(f)});
-        });
-    windows.emplace_back([&] {
-        runs[FILES] = test::run_program(KORVEL2_PATH, folder.path(), "2\n12\n12\n1\n87\n2\n80\nn\ny\n9\n");
-    });
+        windows.emplace_back(
+            [&, f] { runs[f] = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {file_name(f)}); });
+    windows.emplace_back(
+        [&] { runs[FILES] = test::run_program(KORVEL2_PATH, folder.path(), "2\n12\n12\n1\n87\n2\n80\nn\ny\n9\n"); });
     for (std::thread& window : windows) window.join();
     for (const test::ProgramRun& run : runs) EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     const std::vector<DayRecord> records = test::read_results(folder / "results.kln");
@@ -207,10 +211,11 @@ TEST(KorvelimportEndToEnd, WindowsImportingAtOnceLoseNoGame) {
 // shell: pasted after the command, they join the names, a quote in a name included.
 TEST(KorvelimportEndToEnd, ThePrintedRenamesJoinTheNamesWhenPastedIntoAShell) {
     test::Scratch folder;
-    test::write_file(folder / "E1.csv", "Date,HomeTeam,AwayTeam,FTHG,FTAG\n"
-                                        "03/08/2019,Leeds United,Nott'm Forest,1,1\n"
-                                        "10/08/2019,Nott'm Forest FC,Leeds United FC,0,2\n"
-                                        "17/08/2019,Leeds United,Nott'm Forest,1,0\n");
+    test::write_file(folder / "E1.csv",
+                     "Date,HomeTeam,AwayTeam,FTHG,FTAG\n"
+                     "03/08/2019,Leeds United,Nott'm Forest,1,1\n"
+                     "10/08/2019,Nott'm Forest FC,Leeds United FC,0,2\n"
+                     "17/08/2019,Leeds United,Nott'm Forest,1,0\n");
     const test::ProgramRun refused = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {"E1.csv"});
     EXPECT_EQ(refused.exit_code, 1);
     const std::string all = "To join them all: ";

@@ -124,9 +124,8 @@ std::vector<std::string> expect_korvel2_figures(const std::string& dom, const st
         EXPECT_EQ(row.place, std::to_string(i + 1)) << kind;
         // The page shows the name whole; the row holds its first 25 bytes.
         const std::string prefix(utf8_prefix_bytes(row.name, 25));
-        const auto listed = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
-            return r.rfind(prefix + " ", 0) == 0;
-        });
+        const auto listed =
+            std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(prefix + " ", 0) == 0; });
         EXPECT_NE(listed, rows.end()) << kind << ": " << row.name;
         if (listed == rows.end()) continue;
         std::istringstream words(listed->substr(prefix.size()));
@@ -150,32 +149,39 @@ std::vector<std::string> expect_korvel2_figures(const std::string& dom, const st
         const long difference = std::stol(expected.at(scored)) - std::stol(expected.at(scored + 1));
         EXPECT_EQ(row.difference.size(), 1u) << kind;
         if (row.difference.size() != 1 || expected.size() <= scored + 1) continue;
-        EXPECT_EQ(row.difference[0], (difference > 0 ? "+" : "") + std::to_string(difference)) << kind << ": " << row.name;
+        EXPECT_EQ(row.difference[0], (difference > 0 ? "+" : "") + std::to_string(difference))
+            << kind << ": " << row.name;
     }
     return names;
 }
 
-const std::vector<std::pair<char, TableKind>> KINDS = {{'1', TableKind::nba}, {'2', TableKind::nhl}, {'3', TableKind::football}};
-std::string word_of(TableKind kind) { return kind == TableKind::nba ? "nba" : kind == TableKind::nhl ? "nhl" : "football"; }
+const std::vector<std::pair<char, TableKind>> KINDS = {
+    {'1', TableKind::nba}, {'2', TableKind::nhl}, {'3', TableKind::football}};
+std::string word_of(TableKind kind) {
+    return kind == TableKind::nba ? "nba" : kind == TableKind::nhl ? "nhl" : "football";
+}
 
 // ---- The fixture: a hockey season over the new year, overtime games, draws, ties that the
 // ordering passes rotate, an accent, a name of 31 characters, a team without games.
 
-const std::vector<std::string> TEAMS = {"Åland Seals",  "Borealis", "Cold Harbour", "A team name of 31 characters..",
-                                        "Drift",        "Eskers",   "Fjord Lions",  "Glacier"};
+const std::vector<std::string> TEAMS = {"Åland Seals", "Borealis", "Cold Harbour", "A team name of 31 characters..",
+                                        "Drift",       "Eskers",   "Fjord Lions",  "Glacier"};
 
 std::vector<DayRecord> fixture_season() {
     return {
         day_of(30, 2, {}),
-        day_of(20, 12, {game("Åland Seals", "Borealis", 3, 2), game("Drift", "Eskers", 1, 1),
-                        game("Cold Harbour", TEAMS[3], 2, 3, "OT")}),
+        day_of(20, 12,
+               {game("Åland Seals", "Borealis", 3, 2), game("Drift", "Eskers", 1, 1),
+                game("Cold Harbour", TEAMS[3], 2, 3, "OT")}),
         day_of(28, 12, {game("Cold Harbour", "Åland Seals", 4, 1), game("Eskers", "Borealis", 2, 2, "OT")}),
         day_of(2, 1, {game("Åland Seals", "Drift", 2, 1, "OT"), game(TEAMS[3], "Fjord Lions", 0, 0)}),
-        day_of(4, 1, {game(TEAMS[3], "Åland Seals", 0, 5), game("Borealis", "Cold Harbour", 6, 1),
-                      game("Fjord Lions", "Drift", 33, 2)}),
+        day_of(4, 1,
+               {game(TEAMS[3], "Åland Seals", 0, 5), game("Borealis", "Cold Harbour", 6, 1),
+                game("Fjord Lions", "Drift", 33, 2)}),
         day_of(28, 12, {game("Drift", "Borealis", 3, 4)}),
-        day_of(12, 1, {game("Borealis", "Eskers", 2, 3), game("Eskers", "Fjord Lions", 1, 0, "OT"),
-                       game("Fjord Lions", "Fjord Lions", 2, 2)}),
+        day_of(12, 1,
+               {game("Borealis", "Eskers", 2, 3), game("Eskers", "Fjord Lions", 1, 0, "OT"),
+                game("Fjord Lions", "Fjord Lions", 2, 2)}),
     };
 }
 
@@ -219,7 +225,8 @@ protected:
 TEST_F(PageTest, StandingsHoldKorvel2sFiguresInTheLeaguesOrder) {
     const std::string dom = dump_dom(t.folder, url_of(page));
     for (const auto& [key, kind] : KINDS) {
-        EXPECT_EQ(expect_korvel2_figures(dom, t.session.folder, key, word_of(kind)), league_names(t.session.folder, kind))
+        EXPECT_EQ(expect_korvel2_figures(dom, t.session.folder, key, word_of(kind)),
+                  league_names(t.session.folder, kind))
             << word_of(kind);
     }
     EXPECT_NE(dom.find("><bdi>A team name of 31 characters..</bdi></a>"), std::string::npos) << "long names whole";
@@ -237,8 +244,9 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         for (std::sregex_iterator it(section.begin(), section.end(), stat), end; it != end; ++it)
             stats[(*it)[1]] = (*it)[2];
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(screen, m, std::regex("GAMES WON\\.\\.\\.\\.(\\d+)\n   GAMES LOST\\.\\.\\.(\\d+)\n"
-                                                              "   GAMES DRAWN\\.\\.\\.(\\d+)\n")))
+        ASSERT_TRUE(std::regex_search(screen, m,
+                                      std::regex("GAMES WON\\.\\.\\.\\.(\\d+)\n   GAMES LOST\\.\\.\\.(\\d+)\n"
+                                                 "   GAMES DRAWN\\.\\.\\.(\\d+)\n")))
             << screen;
         EXPECT_EQ(stats["won"], m[1]) << number;
         EXPECT_EQ(stats["lost"], m[2]) << number;
@@ -246,11 +254,13 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         ASSERT_TRUE(std::regex_search(screen, m, std::regex("Scored ahead: (-?\\d+) Scored for: (-?\\d+)\n")));
         EXPECT_EQ(stats["own"], m[1]);
         EXPECT_EQ(stats["opponent"], m[2]);
-        if (std::regex_search(screen, m, std::regex("Average sc.ahead: +(\\S+) Average sc.for: +(\\S+) Average total: +(\\S+)\n"))) {
+        if (std::regex_search(
+                screen, m, std::regex("Average sc.ahead: +(\\S+) Average sc.for: +(\\S+) Average total: +(\\S+)\n"))) {
             EXPECT_EQ(stats["average-own"], m[1]);
             EXPECT_EQ(stats["average-opponent"], m[2]);
             EXPECT_EQ(stats["average-total"], m[3]);
-            ASSERT_TRUE(std::regex_search(screen, m, std::regex("Won pct: +(\\S+) Lost pct: +(\\S+) Drawn pct: +(\\S+)\n")));
+            ASSERT_TRUE(
+                std::regex_search(screen, m, std::regex("Won pct: +(\\S+) Lost pct: +(\\S+) Drawn pct: +(\\S+)\n")));
             EXPECT_EQ(stats["won-share"], m[1]);
             EXPECT_EQ(stats["lost-share"], m[2]);
             EXPECT_EQ(stats["drawn-share"], m[3]);
@@ -260,7 +270,8 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         // The run line, the run key 4 tells in the page's words, and the games in the
         // order and colour of the listing.
         const std::vector<std::string> run = all_texts(section, "<p class=\"run-line\"", "</p>");
-        if (std::regex_search(screen, m, std::regex("\n         (.*) has a (wining|losing|drawing) run (\\d+) games\n"))) {
+        if (std::regex_search(screen, m,
+                              std::regex("\n         (.*) has a (wining|losing|drawing) run (\\d+) games\n"))) {
             ASSERT_EQ(run.size(), 1u);
             const std::string verb = m[2] == "wining" ? "won" : m[2] == "losing" ? "lost" : "drawn";
             const std::string games = m[3] == "1" ? std::string("game") : m[3].str() + " games";
@@ -304,7 +315,10 @@ TEST_F(PageTest, TeamSectionsHoldKeyFoursGamesAndStatistics) {
         const std::string list = element(section, "<ol class=\"screen\"", "</ol>");
         for (std::size_t at = list.find("<li"); at != std::string::npos; at = list.find("<li", at + 1)) {
             const std::string tag = list.substr(at, list.find('>', at) - at + 1);
-            const char* kind = tag == "<li class=\"w\">" ? "w " : tag == "<li class=\"l\">" ? "- " : tag == "<li class=\"d\">" ? "d " : "? ";
+            const char* kind = tag == "<li class=\"w\">"   ? "w "
+                               : tag == "<li class=\"l\">" ? "- "
+                               : tag == "<li class=\"d\">" ? "d "
+                                                           : "? ";
             const std::size_t start = at + tag.size();
             shown.push_back(kind + without_blanks(strip_tags(list.substr(start, list.find("</li>", start) - start))));
         }
@@ -368,18 +382,17 @@ TEST_F(PageTest, ResultsListEveryGameOnceInSeasonOrder) {
 // the season's page in a frame (the season's page itself runs no script).
 TEST_F(PageTest, EachGameLineIsOneLineWithItsScoreInBold) {
     const std::filesystem::path frame = t.folder / "lines.html";
-    test::write_file(frame,
-                     "<!DOCTYPE html><html><body><iframe id=\"f\" src=\"" + url_of(page) +
-                         "\" style=\"width:1280px;height:900px\"></iframe><script>"
-                         "addEventListener('load',function(){var d=document.getElementById('f').contentDocument,"
-                         "w=d.defaultView,n=0,bad=[];"
-                         "d.querySelectorAll('ul.games li,ol.screen li').forEach(function(li){n++;"
-                         "var s=li.querySelector('b'),h=parseFloat(w.getComputedStyle(li).lineHeight);"
-                         "if(li.getClientRects().length!=1||li.getBoundingClientRect().height>1.5*h||!s||"
-                         "w.getComputedStyle(s).display!='inline'||w.getComputedStyle(s).fontWeight!='700'||"
-                         "s.getClientRects().length!=1)bad.push(li.textContent);});"
-                         "document.body.setAttribute('data-lines',n+' '+bad.length+' '+bad.join('|'));});"
-                         "</script></body></html>");
+    test::write_file(frame, "<!DOCTYPE html><html><body><iframe id=\"f\" src=\"" + url_of(page) +
+                                "\" style=\"width:1280px;height:900px\"></iframe><script>"
+                                "addEventListener('load',function(){var d=document.getElementById('f').contentDocument,"
+                                "w=d.defaultView,n=0,bad=[];"
+                                "d.querySelectorAll('ul.games li,ol.screen li').forEach(function(li){n++;"
+                                "var s=li.querySelector('b'),h=parseFloat(w.getComputedStyle(li).lineHeight);"
+                                "if(li.getClientRects().length!=1||li.getBoundingClientRect().height>1.5*h||!s||"
+                                "w.getComputedStyle(s).display!='inline'||w.getComputedStyle(s).fontWeight!='700'||"
+                                "s.getClientRects().length!=1)bad.push(li.textContent);});"
+                                "document.body.setAttribute('data-lines',n+' '+bad.length+' '+bad.join('|'));});"
+                                "</script></body></html>");
     const std::string dom = dump_dom(t.folder, url_of(frame), {"--allow-file-access-from-files"});
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dom, m, std::regex("data-lines=\"(\\d+) (\\d+) ?([^\"]*)\""))) << dom.substr(0, 400);
@@ -434,7 +447,8 @@ std::map<int, int> coloured_pixels(const Picture& p, unsigned top, unsigned bott
 // content is (the season's page itself runs no script).
 std::string frame_page(const test::Scratch& folder, const std::filesystem::path& page, const std::string& fragment) {
     const std::filesystem::path frame = folder / "frame.html";
-    test::write_file(frame, "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" src=\"" + url_of(page) + fragment +
+    test::write_file(frame, "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" src=\"" + url_of(page) +
+                                fragment +
                                 "\" style=\"border:0;width:390px;height:844px\"></iframe><script>"
                                 "addEventListener('load',function(){var d=document.getElementById('f').contentDocument;"
                                 "document.body.setAttribute('data-widths',d.scrollingElement.scrollWidth+' '+"
@@ -444,8 +458,13 @@ std::string frame_page(const test::Scratch& folder, const std::filesystem::path&
 
 TEST_F(PageTest, ScreenshotsAtPhoneAndDesktopWidthDrawTheChartsWithinThePhone) {
     const std::filesystem::path out = KORVEL_BINARY_DIR;
-    struct Shot { const char* name; const char* size; unsigned width; };
-    for (const Shot& shot : {Shot{"korvelweb-phone.png", "390,844", 390}, Shot{"korvelweb-desktop.png", "1280,900", 1280}}) {
+    struct Shot {
+        const char* name;
+        const char* size;
+        unsigned width;
+    };
+    for (const Shot& shot :
+         {Shot{"korvelweb-phone.png", "390,844", 390}, Shot{"korvelweb-desktop.png", "1280,900", 1280}}) {
         std::filesystem::remove(out / shot.name);
         const test::ProgramRun run =
             chromium(t.folder, {"--hide-scrollbars", "--screenshot=" + (out / shot.name).string(),
@@ -469,9 +488,9 @@ TEST_F(PageTest, ScreenshotsAtPhoneAndDesktopWidthDrawTheChartsWithinThePhone) {
     for (const char* kind : {"nba", "nhl", "football"}) {
         const std::filesystem::path shot = out / (std::string("korvelweb-chart-") + kind + ".png");
         std::filesystem::remove(shot);
-        const test::ProgramRun run = chromium(t.folder, {"--allow-file-access-from-files", "--screenshot=" + shot.string(),
-                                                         "--window-size=390,844",
-                                                         frame_page(t.folder, page, std::string("#race-") + kind)});
+        const test::ProgramRun run =
+            chromium(t.folder, {"--allow-file-access-from-files", "--screenshot=" + shot.string(),
+                                "--window-size=390,844", frame_page(t.folder, page, std::string("#race-") + kind)});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const Picture picture = read_png(shot);
         ASSERT_EQ(picture.width, 390u) << kind;
@@ -489,17 +508,20 @@ TEST_F(PageTest, ScreenshotsAtPhoneAndDesktopWidthDrawTheChartsWithinThePhone) {
 // name (Golf and Hotel, listed the other way round, play no game), and a break of twelve
 // weeks between 8.9 and 1.12.
 
-const std::vector<std::string> TIE_TEAMS = {"Delta", "Bravo", "Echo", "Alpha", "Juliet",
+const std::vector<std::string> TIE_TEAMS = {"Delta",   "Bravo",   "Echo",  "Alpha", "Juliet",
                                             "Charlie", "Foxtrot", "India", "Hotel", "Golf"};
 
 std::vector<DayRecord> tie_season() {
     return {
-        day_of(1, 9, {game("Alpha", "Bravo", 2, 0), game("Charlie", "Delta", 1, 0), game("Echo", "Foxtrot", 3, 3),
-                      game("India", "Juliet", 0, 0)}),
-        day_of(8, 9, {game("Bravo", "Charlie", 3, 0), game("Delta", "Echo", 2, 2), game("Foxtrot", "Alpha", 0, 1),
-                      game("Juliet", "India", 1, 1)}),
-        day_of(1, 12, {game("Charlie", "Echo", 2, 1, "OT"), game("Delta", "Bravo", 1, 2, "OT"),
-                       game("India", "Juliet", 0, 1)}),
+        day_of(1, 9,
+               {game("Alpha", "Bravo", 2, 0), game("Charlie", "Delta", 1, 0), game("Echo", "Foxtrot", 3, 3),
+                game("India", "Juliet", 0, 0)}),
+        day_of(8, 9,
+               {game("Bravo", "Charlie", 3, 0), game("Delta", "Echo", 2, 2), game("Foxtrot", "Alpha", 0, 1),
+                game("Juliet", "India", 1, 1)}),
+        day_of(
+            1, 12,
+            {game("Charlie", "Echo", 2, 1, "OT"), game("Delta", "Bravo", 1, 2, "OT"), game("India", "Juliet", 0, 1)}),
         day_of(8, 12, {game("Foxtrot", "Delta", 2, 0)}),
     };
 }
@@ -531,8 +553,8 @@ TEST_F(TiePage, EqualFiguresAreOrderedAsTheLeaguesBreakTiesWithKorvel2sFigures) 
         EXPECT_EQ(names, league_names(t.session.folder, kind)) << word_of(kind);
     }
     // Under each table, how its ties are broken.
-    const std::vector<std::string> ties = all_texts(element(dom, "<section id=\"standings\">", "</section>"),
-                                                    "<p class=\"ties\"", "</p>");
+    const std::vector<std::string> ties =
+        all_texts(element(dom, "<section id=\"standings\">", "</section>"), "<p class=\"ties\"", "</p>");
     ASSERT_EQ(ties.size(), 3u);
     EXPECT_NE(ties[0].find("equal shares by wins (W), then by name"), std::string::npos) << ties[0];
     EXPECT_NE(ties[1].find("equal points by wins (W), then by goal difference"), std::string::npos) << ties[1];
@@ -547,7 +569,8 @@ TEST_F(TiePage, TheRaceNamesEveryLineAtBothEndsAndMarksTheLeader) {
     const std::vector<std::string> order = league_names(t.session.folder, TableKind::football);
     const std::string places = element(dom, "<figure class=\"chart places\" id=\"race-football\"", "</figure>");
     std::map<std::string, std::pair<std::string, std::string>> ends;  // name: place at the end, name at the start
-    for (std::size_t at = places.find("<g class=\"line"); at != std::string::npos; at = places.find("<g class=\"line", at + 1)) {
+    for (std::size_t at = places.find("<g class=\"line"); at != std::string::npos;
+         at = places.find("<g class=\"line", at + 1)) {
         const std::string line = places.substr(at, places.find("</g>", at) - at);
         const std::string name = all_texts(line, "<title", "</title>").at(0);
         EXPECT_EQ(all_texts(line, "<text class=\"name end\"", "</text>").at(0), name);
@@ -564,18 +587,21 @@ TEST_F(TiePage, TheRaceNamesEveryLineAtBothEndsAndMarksTheLeader) {
     EXPECT_EQ(all_texts(leader, "<title", "</title>").at(0), order[0]);
     EXPECT_EQ(all_texts(leader, "<text class=\"place\"", "</text>").at(0), "6") << "its points";
     std::vector<long> steps;
-    for (const std::string& step : all_texts(figure, "<text class=\"tick step\"", "</text>")) steps.push_back(std::stol(step));
+    for (const std::string& step : all_texts(figure, "<text class=\"tick step\"", "</text>"))
+        steps.push_back(std::stol(step));
     EXPECT_EQ(steps, (std::vector<long>{0, 2, 4, 6})) << "the most points are 6";
     const std::string nba = element(dom, "<figure class=\"chart figure\" id=\"race-nba-figure\"", "</figure>");
     steps.clear();
-    for (const std::string& step : all_texts(nba, "<text class=\"tick step\"", "</text>")) steps.push_back(std::stol(step));
+    for (const std::string& step : all_texts(nba, "<text class=\"tick step\"", "</text>"))
+        steps.push_back(std::stol(step));
     EXPECT_EQ(steps, (std::vector<long>{0, 20, 40, 60, 80, 100}));
 }
 
 // Rendered positions: a tick at the start of each month from September to December, and
 // the game days of each line as far apart as their dates, across the break too.
 TEST_F(TiePage, TheRaceSpacesGameDaysByTheirDatesWithATickAtEveryMonth) {
-    const std::string out = measure(t.folder, page, 1280,
+    const std::string out = measure(
+        t.folder, page, 1280,
         "var c=d.getElementById('race-football'),s=c.querySelector('svg'),m=s.getScreenCTM(),r=[];"
         "c.querySelectorAll('text.month').forEach(function(e){r.push(e.textContent+' '+e.getAttribute('data-day')+' '+"
         "(e.getBoundingClientRect().left-s.getBoundingClientRect().left));});"
@@ -614,7 +640,8 @@ TEST_F(TiePage, TheRaceSpacesGameDaysByTheirDatesWithATickAtEveryMonth) {
 // scroll in their box with text of at least 12 pixels, and the standings scroll under
 // their place and team columns, which stay in view.
 TEST_F(TiePage, AtAPhonesWidthTheChartsScrollAndTheirTextStaysReadable) {
-    const std::string out = measure(t.folder, page, 390,
+    const std::string out = measure(
+        t.folder, page, 390,
         "var f=[];d.querySelectorAll('.chart text,.legend,.ties,figcaption,.race-kind>label').forEach(function(e){"
         "f.push(parseFloat(w.getComputedStyle(e).fontSize));});"
         "var box=d.querySelector('#race-football .chart-scroll'),svg=box.querySelector('svg');"
@@ -629,7 +656,8 @@ TEST_F(TiePage, AtAPhonesWidthTheChartsScrollAndTheirTextStaysReadable) {
     std::istringstream in(out);
     double smallest = 0, texts = 0, page_width = 0, viewport = 0, chart = 0, scrolls = 0, scrolled = 0;
     double place_moved = 0, team_moved = 0, figure_moved = 0;
-    in >> smallest >> texts >> page_width >> viewport >> chart >> scrolls >> scrolled >> place_moved >> team_moved >> figure_moved;
+    in >> smallest >> texts >> page_width >> viewport >> chart >> scrolls >> scrolled >> place_moved >> team_moved >>
+        figure_moved;
     ASSERT_TRUE(in) << out;
     EXPECT_GE(smallest, 12.0) << "of " << texts << " texts";
     EXPECT_GT(texts, 100);
@@ -647,14 +675,16 @@ TEST_F(TiePage, AtAPhonesWidthTheChartsScrollAndTheirTextStaysReadable) {
 // lists and the results (a decided game's line red with its winner's name green, a draw's
 // line grey with no winner).
 TEST_F(TiePage, WinsDrawsAndDefeatsCarryTheirClassesAndColours) {
-    const std::string out = measure(t.folder, page, 1280,
+    const std::string out = measure(
+        t.folder, page, 1280,
         "function c(e){return w.getComputedStyle(e).color;}"
         "function b(e){return w.getComputedStyle(e).backgroundColor;}var r=[];"
         "d.querySelectorAll('td.last .r,.strip .r').forEach(function(e){r.push('badge '+e.className.replace('r ','')+"
         "' '+e.textContent.charAt(0)+' '+b(e));});"
         "d.querySelectorAll('ol.screen li').forEach(function(e){r.push('team '+e.className+' - '+c(e));});"
         "d.querySelectorAll('ul.games li').forEach(function(e){var i=e.querySelector('i');"
-        "r.push('game '+(e.className||'decided')+' - '+c(e));if(i)r.push('winner '+(e.className||'decided')+' - '+c(i));});"
+        "r.push('game '+(e.className||'decided')+' - '+c(e));if(i)r.push('winner '+(e.className||'decided')+' - "
+        "'+c(i));});"
         "return r.join(';');");
     const auto colour_of = [](const std::string& css) {
         int r = 0, g = 0, b = 0;
@@ -675,8 +705,8 @@ TEST_F(TiePage, WinsDrawsAndDefeatsCarryTheirClassesAndColours) {
     }
     // Every badge's letter goes with its class: no other pair is met.
     const std::map<std::string, std::string> wanted = {
-        {"badge w W", "green"}, {"badge d D", "grey"}, {"badge l L", "red"},
-        {"team w", "green"}, {"team d", "grey"}, {"team l", "red"},
+        {"badge w W", "green"},  {"badge d D", "grey"},       {"badge l L", "red"},
+        {"team w", "green"},     {"team d", "grey"},          {"team l", "red"},
         {"game decided", "red"}, {"winner decided", "green"}, {"game d", "grey"},
     };
     for (const auto& [what, colour] : wanted) {
@@ -709,7 +739,8 @@ TEST(PageOf32Teams, EveryLineHasAColourOfItsOwnAndNeighboursStandFarApartInHue) 
     test::write_team_list(t.session.team_list_path(), names);
     test::write_results(t.session.results_path(), {day_of(1, 10, first), day_of(15, 10, second)});
     ASSERT_EQ(write_season_page(t.console, t.session.folder, "season.html"), 0);
-    const std::string out = measure(t.folder, t.session.file("season.html"), 1280,
+    const std::string out = measure(
+        t.folder, t.session.file("season.html"), 1280,
         "var r=[];['nba','nhl','football'].forEach(function(k){"
         "d.querySelectorAll('#race-'+k+' .line').forEach(function(g){r.push(k+' '+"
         "g.querySelector('text.place').textContent+' '+w.getComputedStyle(g.querySelector('polyline')).stroke);});});"
@@ -751,7 +782,8 @@ TEST(RealSeason, ThePremierLeague2019To20PageShowsItsPublishedTable) {
     NEED_CHROMIUM();
     test::Scratch folder;
     const std::string data = std::string(KORVEL_SOURCE_DIR) + "/tests/data/";
-    const test::ProgramRun import = test::run_program(KORVELIMPORT_PATH, folder.path(), "", {data + "en.1.2019-20.json"});
+    const test::ProgramRun import =
+        test::run_program(KORVELIMPORT_PATH, folder.path(), "", {data + "en.1.2019-20.json"});
     ASSERT_EQ(import.exit_code, 0) << import.out << import.err;
     const test::ProgramRun web = test::run_program(
         KORVELWEB_PATH, folder.path(), "", {"--tables", "football", "--title", "English Premier League 2019/20"});
@@ -780,7 +812,8 @@ TEST(RealSeason, ThePremierLeague2019To20PageShowsItsPublishedTable) {
         EXPECT_EQ(rows[i].name, p[1]) << "place " << p[0];
         EXPECT_EQ(rows[i].figures, std::vector<std::string>(p.begin() + 2, p.end())) << p[1];
         const long difference = std::stol(p[5]) - std::stol(p[6]);
-        EXPECT_EQ(rows[i].difference, std::vector<std::string>{(difference > 0 ? "+" : "") + std::to_string(difference)});
+        EXPECT_EQ(rows[i].difference,
+                  std::vector<std::string>{(difference > 0 ? "+" : "") + std::to_string(difference)});
     }
     EXPECT_EQ(rows.at(2).name, "Manchester United");
     EXPECT_EQ(rows.at(3).name, "Chelsea FC");
@@ -793,7 +826,10 @@ TEST(KorvelwebOptions, BadTitlesAndTableListsAreRefusedAndGoodOnesShapeThePage) 
     test::write_team_list(folder / "teamlist.lst", TIE_TEAMS);
     test::write_results(folder / "results.kln", tie_season());
     const std::string see = "; see 'korvelweb --help'\n";
-    struct Case { std::vector<std::string> arguments; std::string err; };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
     const std::vector<Case> cases = {
         {{"--tables", "soccer"}, "--tables: 'soccer' is not a table (football, nhl or nba, comma-separated)"},
         {{"--tables", "Football"}, "--tables: 'Football' is not a table (football, nhl or nba, comma-separated)"},
@@ -828,14 +864,19 @@ TEST(KorvelwebOptions, BadTitlesAndTableListsAreRefusedAndGoodOnesShapeThePage) 
 
 TEST(PageOfHostileNames, ShowsTheNamesAsTextAndMakesNoElementFromThem) {
     NEED_CHROMIUM();
-    const std::vector<std::string> names = {"<script>alert(1)</script>", "\"><img src=x onerror=alert(1)>",
-                                            "<svg onload=alert(1)>", "</title><style>*{display:none}</style>",
-                                            "Tom & 'Jerry'", "\x1b[31mRed\aBell", "<!-- x"};
+    const std::vector<std::string> names = {"<script>alert(1)</script>",
+                                            "\"><img src=x onerror=alert(1)>",
+                                            "<svg onload=alert(1)>",
+                                            "</title><style>*{display:none}</style>",
+                                            "Tom & 'Jerry'",
+                                            "\x1b[31mRed\aBell",
+                                            "<!-- x"};
     test::ScreenTest t;
     test::write_team_list(t.session.team_list_path(), names);
     std::vector<DayRecord> season = {day_of(1, 10, {})};
     for (std::size_t i = 0; i + 1 < names.size(); ++i)
-        season.push_back(day_of(static_cast<int>(i) + 2, 10, {game(names[i], names[i + 1], 2, static_cast<int>(i) % 3, "OT")}));
+        season.push_back(
+            day_of(static_cast<int>(i) + 2, 10, {game(names[i], names[i + 1], 2, static_cast<int>(i) % 3, "OT")}));
     test::write_results(t.session.results_path(), season);
     ASSERT_EQ(write_season_page(t.console, t.session.folder, "season.html"), 0);
     const std::string dom = dump_dom(t.folder, url_of(t.session.file("season.html")));
@@ -852,12 +893,12 @@ TEST(PageOfHostileNames, ShowsTheNamesAsTextAndMakesNoElementFromThem) {
     for (std::size_t at = dom.find("<style"); at != std::string::npos; at = dom.find("<style", at + 1)) ++styles;
     EXPECT_EQ(styles, 1u);
     // Every name shows as its text, control characters as "?", in its section's heading.
-    const std::vector<std::string> headings = all_texts(element(dom, "<section id=\"teams\">", "</section>"), "<h3", "</h3>");
+    const std::vector<std::string> headings =
+        all_texts(element(dom, "<section id=\"teams\">", "</section>"), "<h3", "</h3>");
     std::vector<std::string> expected;
     for (const std::string& name : names) expected.push_back(shown_text(name, Display::page));
     EXPECT_EQ(headings, expected);
 }
-
 
 // Where a name ends in a right-to-left override, every line that shows it still reads in
 // order: each name (one piece) and each character beside it stand left to right as they
@@ -905,13 +946,13 @@ TEST(PageOfBidiNames, ANameEndingInARightToLeftOverrideTurnsNothingBesideItRound
 
     std::string bare = test::read_file(page);
     for (const char* tag : {"<bdi>", "</bdi>"}) {
-        for (std::size_t at = bare.find(tag); at != std::string::npos; at = bare.find(tag, at)) bare.erase(at, std::strlen(tag));
+        for (std::size_t at = bare.find(tag); at != std::string::npos; at = bare.find(tag, at))
+            bare.erase(at, std::strlen(tag));
     }
     const std::filesystem::path unisolated = t.folder / "unisolated.html";
     test::write_file(unisolated, bare);
     const std::string turned = measure(t.folder, unisolated, 1280, script);
-    EXPECT_NE(turned.find(" | "), std::string::npos)
-        << "without isolation, more than one line turns round";
+    EXPECT_NE(turned.find(" | "), std::string::npos) << "without isolation, more than one line turns round";
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ std::vector<std::string> inner_markup(const std::string& html, const std::string
     return parts;
 }
 
-const std::vector<std::string> TEAMS = {"Ash", "Birch", "Cedar", "Dune", "Elm", "Fir", "Gorse", "Holly", "Ivy", "Juniper"};
+const std::vector<std::string> TEAMS = {"Ash", "Birch", "Cedar", "Dune", "Elm",
+                                        "Fir", "Gorse", "Holly", "Ivy",  "Juniper"};
 
 // The rounds of a round robin of ten teams by the circle method: team 9 stays, the rest turn.
 std::vector<std::pair<std::size_t, std::size_t>> round_pairs(std::size_t round) {
@@ -82,7 +83,8 @@ TEST(ChancesPage, EveryPlaceCellIsBlankExactlyWhereProvedImpossibleAndTheZonesAr
     EXPECT_NE(section.find("<dt>Back-test</dt>"), std::string::npos);
     EXPECT_NE(section.find("no injuries"), std::string::npos);
     // The zones of ten teams: first place, the first four, the seven above the last three.
-    const std::vector<std::string> heads = all_texts(element(section, "<thead>", "</thead>"), "<th class=\"zone\"", "</th>");
+    const std::vector<std::string> heads =
+        all_texts(element(section, "<thead>", "</thead>"), "<th class=\"zone\"", "</th>");
     EXPECT_EQ(heads, (std::vector<std::string>{"1", "4", "7"}));
     const std::vector<std::string> rows = inner_markup(element(section, "<tbody>", "</tbody>"), "<tr", "</tr>");
     ASSERT_EQ(rows.size(), 10u);

@@ -28,8 +28,7 @@ using test::split;
 const std::vector<std::string> TEAMS = {"Ash", "Birch", "Cedar", "Dogwood", "Elm", "Fir"};
 
 std::vector<DayRecord> season_days() {
-    return {day_of(1, 9, {game("Dogwood", "Ash", 1, 0)}),
-            day_of(8, 9, {game("Elm", "Birch", 3, 0)}),
+    return {day_of(1, 9, {game("Dogwood", "Ash", 1, 0)}), day_of(8, 9, {game("Elm", "Birch", 3, 0)}),
             day_of(15, 9, {game("Cedar", "Ash", 1, 1), game("Fir", "Birch", 2, 0)})};
 }
 
@@ -50,7 +49,8 @@ protected:
 // The texts of the elements opened by `open` in each line group of `chart`, by its title.
 std::map<std::string, std::string> text_by_line(const std::string& chart, const std::string& open) {
     std::map<std::string, std::string> texts;
-    for (std::size_t at = chart.find("<g class=\"line"); at != std::string::npos; at = chart.find("<g class=\"line", at + 1)) {
+    for (std::size_t at = chart.find("<g class=\"line"); at != std::string::npos;
+         at = chart.find("<g class=\"line", at + 1)) {
         const std::string line = chart.substr(at, chart.find("</g>", at) - at);
         texts[all_texts(line, "<title", "</title>").at(0)] = line.substr(line.find(open));
     }
@@ -120,11 +120,12 @@ TEST_F(FollowPage, FollowingATeamDrawsItsLinesThickBoldAndOverTheOthersInBothCha
 
 // At a phone's width the buttons wrap within the page, none wider than it.
 TEST_F(FollowPage, AtAPhonesWidthTheButtonsWrapWithinThePage) {
-    const std::string out = test::measure(folder, page, 390,
-        "var f=d.querySelector('.follow'),m=0,rows={};f.querySelectorAll('label').forEach(function(l){"
-        "var r=l.getBoundingClientRect();m=Math.max(m,r.right);rows[Math.round(r.top)]=1;});"
-        "return [Math.ceil(m)<=d.documentElement.clientWidth?1:0,Object.keys(rows).length>1?1:0,"
-        "d.scrollingElement.scrollWidth<=d.documentElement.clientWidth?1:0].join(' ');");
+    const std::string out =
+        test::measure(folder, page, 390,
+                      "var f=d.querySelector('.follow'),m=0,rows={};f.querySelectorAll('label').forEach(function(l){"
+                      "var r=l.getBoundingClientRect();m=Math.max(m,r.right);rows[Math.round(r.top)]=1;});"
+                      "return [Math.ceil(m)<=d.documentElement.clientWidth?1:0,Object.keys(rows).length>1?1:0,"
+                      "d.scrollingElement.scrollWidth<=d.documentElement.clientWidth?1:0].join(' ');");
     EXPECT_EQ(out, "1 1 1");
 }
 

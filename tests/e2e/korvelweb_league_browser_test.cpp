@@ -86,35 +86,61 @@ const std::vector<LeagueCase>& league_cases() {
          "Rules: Serie A, 2005-06 to 2021-22."},
         {"league spain\n", "football", ITALIAN, INTER_LAZIO, "1:Inter 2:Lazio 3:Milan 4:Roma", "Rules: LaLiga"},
         {"", "football", {"Alpha", "Zeta", "Mid"}, LEVEL_ON_GOALS, "1:Alpha 2:Zeta 3:Mid", "then by name."},
-        {"league england\n", "football", {"Alpha", "Zeta", "Mid"}, LEVEL_ON_GOALS, "1:Zeta 2:Alpha 3:Mid",
+        {"league england\n",
+         "football",
+         {"Alpha", "Zeta", "Mid"},
+         LEVEL_ON_GOALS,
+         "1:Zeta 2:Alpha 3:Mid",
          "Rules: Premier League"},
-        {"league germany\n", "football", {"Alpha", "Zeta", "Mid"}, LEVEL_ON_GOALS, "1:Zeta 2:Alpha 3:Mid",
+        {"league germany\n",
+         "football",
+         {"Alpha", "Zeta", "Mid"},
+         LEVEL_ON_GOALS,
+         "1:Zeta 2:Alpha 3:Mid",
          "Rules: Bundesliga"},
-        {"league france\nfirst-day 2018-08-10\n", "football", {"Alpha", "Zeta", "Mid"}, LEVEL_ON_GOALS,
-         "1:Zeta 2:Alpha 3:Mid", "Rules: Ligue 1, 2018-19 to 2024-25."},
+        {"league france\nfirst-day 2018-08-10\n",
+         "football",
+         {"Alpha", "Zeta", "Mid"},
+         LEVEL_ON_GOALS,
+         "1:Zeta 2:Alpha 3:Mid",
+         "Rules: Ligue 1, 2018-19 to 2024-25."},
         {"", "football", {"A", "B", "C", "D"}, MINI_LEAGUE, "1:D 2:B 3:C 4:A", "then by name."},
         {"league spain\n", "football", {"A", "B", "C", "D"}, MINI_LEAGUE, "1:D 2:C 3:B 4:A", "Rules: LaLiga"},
         // Napoli and Inter level on points for first place: a play-off, shown level.
-        {"league italy\nfirst-day 2023-08-19\n", "football", {"Roma", "Inter", "Napoli"},
+        {"league italy\nfirst-day 2023-08-19\n",
+         "football",
+         {"Roma", "Inter", "Napoli"},
          {day_of(1, 9, {game("Napoli", "Inter", 1, 0), game("Napoli", "Roma", 1, 0)}),
           day_of(8, 9, {game("Inter", "Napoli", 1, 0), game("Inter", "Roma", 3, 0)})},
-         "1=:Inter 1=:Napoli 3:Roma", "a play-off decides. Rules: Serie A, 2022-23 on."},
+         "1=:Inter 1=:Napoli 3:Roma",
+         "a play-off decides. Rules: Serie A, 2022-23 on."},
         // X and Y on 6 points: X won three times, twice in overtime; Y twice in regulation time.
-        {"league nhl\n", "nhl", {"X", "Y", "Z"},
+        {"league nhl\n",
+         "nhl",
+         {"X", "Y", "Z"},
          {day_of(1, 10, {game("X", "Z", 3, 2, "OT"), game("Y", "Z", 4, 1)}),
           day_of(3, 10, {game("X", "Z", 3, 2, "OT"), game("Y", "Z", 4, 1)}),
-          day_of(5, 10, {game("X", "Z", 3, 1), game("Z", "Y", 3, 2, "OT")}), day_of(7, 10, {game("Z", "Y", 3, 2, "OT")})},
-         "1:Y 2:X 3:Z", "regulation wins (wins without OT)"},
-        {"", "nhl", {"X", "Y", "Z"},
+          day_of(5, 10, {game("X", "Z", 3, 1), game("Z", "Y", 3, 2, "OT")}),
+          day_of(7, 10, {game("Z", "Y", 3, 2, "OT")})},
+         "1:Y 2:X 3:Z",
+         "regulation wins (wins without OT)"},
+        {"",
+         "nhl",
+         {"X", "Y", "Z"},
          {day_of(1, 10, {game("X", "Z", 3, 2, "OT"), game("Y", "Z", 4, 1)}),
           day_of(3, 10, {game("X", "Z", 3, 2, "OT"), game("Y", "Z", 4, 1)}),
-          day_of(5, 10, {game("X", "Z", 3, 1), game("Z", "Y", 3, 2, "OT")}), day_of(7, 10, {game("Z", "Y", 3, 2, "OT")})},
-         "1:X 2:Y 3:Z", "equal points by wins (W)"},
+          day_of(5, 10, {game("X", "Z", 3, 1), game("Z", "Y", 3, 2, "OT")}),
+          day_of(7, 10, {game("Z", "Y", 3, 2, "OT")})},
+         "1:X 2:Y 3:Z",
+         "equal points by wins (W)"},
         // Three level on one win each, their meetings round: the point difference decides.
-        {"league nba\n", "nba", {"Bulls", "Cavs", "Heat"},
+        {"league nba\n",
+         "nba",
+         {"Bulls", "Cavs", "Heat"},
          {day_of(1, 11, {game("Bulls", "Cavs", 100, 90), game("Cavs", "Heat", 100, 99)}),
           day_of(2, 11, {game("Heat", "Bulls", 100, 80)})},
-         "1:Heat 2:Cavs 3:Bulls", "then by point difference (F - A)"},
+         "1:Heat 2:Cavs 3:Bulls",
+         "then by point difference (F - A)"},
     };
     return cases;
 }
@@ -148,11 +174,11 @@ TEST_F(LeaguePage, EachLeaguesTieBreakOrdersItsTableAndItsTieLineNamesTheRules) 
 
 TEST_F(LeaguePage, AnAdjustmentCountsInThePointsAndIsMarkedBesideThem) {
     NEED_CHROMIUM();
-    const std::string dom = page_of({"Everton FC", "Fulham FC", "Luton Town"},
-                                    {day_of(1, 9, {game("Everton FC", "Luton Town", 1, 0)}),
-                                     day_of(8, 9, {game("Luton Town", "Everton FC", 0, 1),
-                                                   game("Fulham FC", "Luton Town", 2, 0)})},
-                                    "league england\nadjust Everton FC=-4\n");
+    const std::string dom =
+        page_of({"Everton FC", "Fulham FC", "Luton Town"},
+                {day_of(1, 9, {game("Everton FC", "Luton Town", 1, 0)}),
+                 day_of(8, 9, {game("Luton Town", "Everton FC", 0, 1), game("Fulham FC", "Luton Town", 2, 0)})},
+                "league england\nadjust Everton FC=-4\n");
     const std::vector<ShownRow> rows = shown_rows(dom, "football");
     EXPECT_EQ(places_text(rows), "1:Fulham FC 2:Everton FC 3:Luton Town");
     ASSERT_EQ(rows.size(), 3u);
@@ -177,8 +203,9 @@ TEST_F(LeaguePage, ASeasonInProgressShowsWhatIsStillToPlayAndWhatIsProved) {
                         {day_of(1, 3, {game("A", "B", 2, 0), game("C", "E", 1, 0)}),
                          day_of(8, 3, {game("A", "C", 2, 0), game("D", "E", 1, 0)}),
                          day_of(15, 3, {game("A", "D", 1, 0), game("B", "E", 2, 0), game("E", "A", 0, 3)})});
-    test::write_file(folder / "fixtures.lst", "20.3 scheduled \"B\" \"C\"\r\nunknown postponed \"C\" \"D\"\r\n"
-                                              "5.3 scheduled \"D\" \"B\"\r\n21.3 scheduled \"A\" \"E\"\r\n");
+    test::write_file(folder / "fixtures.lst",
+                     "20.3 scheduled \"B\" \"C\"\r\nunknown postponed \"C\" \"D\"\r\n"
+                     "5.3 scheduled \"D\" \"B\"\r\n21.3 scheduled \"A\" \"E\"\r\n");
     test::write_file(folder / "season.cfg", "league germany\n");
     const test::ProgramRun web = test::run_program(KORVELWEB_PATH, folder.path(), "");
     ASSERT_EQ(web.exit_code, 0) << web.err;
@@ -217,7 +244,8 @@ TEST_F(LeaguePage, AtAPhonesWidthPointsAndGamesPlayedStandInView) {
                         {day_of(1, 9, {game("Wolverhampton Wanderers FC", "Brighton & Hove Albion FC", 10, 12)})});
     const test::ProgramRun web = test::run_program(KORVELWEB_PATH, folder.path(), "");
     ASSERT_EQ(web.exit_code, 0) << web.err;
-    const std::string out = test::measure(folder, folder / "season.html", 390,
+    const std::string out = test::measure(
+        folder, folder / "season.html", 390,
         "var n=0,bad=[];d.querySelectorAll('.scroll').forEach(function(box){var b=box.getBoundingClientRect();"
         "if(box.scrollWidth<=box.clientWidth)bad.push('no scroll');"
         "box.querySelectorAll('tr').forEach(function(tr){['.place','.team','.pts','.gp'].forEach(function(c){"

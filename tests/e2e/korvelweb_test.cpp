@@ -27,11 +27,13 @@ TEST(Korvelweb, RunAsBuiltWithItsArguments) {
     EXPECT_EQ(plain.out, "Wrote season.html: 4 days, 4 games, 3 teams\n");
     const std::string page = test::read_file(folder / "season.html");
 
-    const test::ProgramRun other = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
+    const test::ProgramRun other =
+        test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
     EXPECT_EQ(other.exit_code, 1) << "no such folder";
     EXPECT_NE(other.out.find("Cannot "), std::string::npos) << other.out;
     std::filesystem::create_directory(folder / "share");
-    const test::ProgramRun elsewhere = test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
+    const test::ProgramRun elsewhere =
+        test::run_program(KORVELWEB_PATH, folder.path(), "", {"--output", "share/page.html"});
     EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.out;
     EXPECT_EQ(elsewhere.out, "Wrote share/page.html: 4 days, 4 games, 3 teams\n");
     EXPECT_EQ(test::read_file(folder / "share/page.html"), page);
@@ -47,16 +49,24 @@ TEST(Korvelweb, RunAsBuiltWithItsArguments) {
         EXPECT_EQ(wrong.out, "") << bad[0];
         EXPECT_NE(wrong.err, "") << bad[0];
     }
-    struct Refused { std::vector<std::string> arguments; std::string err; };
+    struct Refused {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
     const std::vector<Refused> refused = {
-        {{"--output", "a.html", "--output", "b.html"}, "korvelweb: option '--output' is given twice; see 'korvelweb --help'\n"},
+        {{"--output", "a.html", "--output", "b.html"},
+         "korvelweb: option '--output' is given twice; see 'korvelweb --help'\n"},
         {{"--title", "A", "--title", "B"}, "korvelweb: option '--title' is given twice; see 'korvelweb --help'\n"},
         {{"--tables", "nba", "--tables=nhl"}, "korvelweb: option '--tables' is given twice; see 'korvelweb --help'\n"},
-        {{"--output", "share/"}, "korvelweb: --output 'share/' names a folder; the page needs a file name; see 'korvelweb --help'\n"},
-        {{"--output", "pages/"}, "korvelweb: --output 'pages/' names a folder; the page needs a file name; see 'korvelweb --help'\n"},
-        {{"--output", "share"}, "korvelweb: --output 'share' is a folder; the page needs a file name; see 'korvelweb --help'\n"},
+        {{"--output", "share/"},
+         "korvelweb: --output 'share/' names a folder; the page needs a file name; see 'korvelweb --help'\n"},
+        {{"--output", "pages/"},
+         "korvelweb: --output 'pages/' names a folder; the page needs a file name; see 'korvelweb --help'\n"},
+        {{"--output", "share"},
+         "korvelweb: --output 'share' is a folder; the page needs a file name; see 'korvelweb --help'\n"},
         {{"--output", "/dev/stdout"},
-         "korvelweb: --output '/dev/stdout' is not a file of its own: korvelweb puts the page in place as a new file, and "
+         "korvelweb: --output '/dev/stdout' is not a file of its own: korvelweb puts the page in place as a new file, "
+         "and "
          "says what it wrote on standard output; give a file name; see 'korvelweb --help'\n"},
         {{"--output", "/proc/self/fd/1"},
          "korvelweb: --output '/proc/self/fd/1' is not a file of its own: korvelweb puts the page in place as a new "

@@ -36,7 +36,8 @@ TEST(PeriodResults, TheBuiltProgramListsAPeriodAndATeamAndSurvivesAMissingFile) 
                            "        2.1 Hawks-Lynx   2:1  \n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("       1. 2.1 Hawks-Lynx  2:1  \n       2. 30.12 Otters-Hawks  30:12  \n"), std::string::npos)
+    EXPECT_NE(run.out.find("       1. 2.1 Hawks-Lynx  2:1  \n       2. 30.12 Otters-Hawks  30:12  \n"),
+              std::string::npos)
         << run.out;
 
     std::filesystem::remove(folder / "results.kln");

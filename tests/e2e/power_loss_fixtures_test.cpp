@@ -15,8 +15,8 @@
 #include "common/results_file.h"
 #include "season/fixture_takeoff.h"
 #include "support/crash_states.h"
-#include "support/recorded_run.h"
 #include "support/fixture_lines.h"
+#include "support/recorded_run.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -35,8 +35,9 @@ const std::vector<Fixture> FIXTURES = {fixture(12, 10, "Alpha", "Beta"), fixture
 using test::list_bytes;
 
 void write_season(const fs::path& folder) {
-    test::write_results(folder / RESULTS_FILE, {sentinel_record(), test::day_of(1, 10, {test::game("Alpha", "Beta", 87, 80)}),
-                                                test::day_of(5, 10, {test::game("Gamma", "Alpha", 3, 4, "OT")})});
+    test::write_results(folder / RESULTS_FILE,
+                        {sentinel_record(), test::day_of(1, 10, {test::game("Alpha", "Beta", 87, 80)}),
+                         test::day_of(5, 10, {test::game("Gamma", "Alpha", 3, 4, "OT")})});
     test::write_team_list(folder / TEAM_LIST_FILE, {"Alpha", "Beta", "Gamma"});
     test::write_file(folder / FIXTURE_FILE, list_bytes(FIXTURES));
 }
@@ -71,21 +72,23 @@ std::vector<Fixture> settled_in(const FolderFiles& files) {
     return settled_fixtures(season);
 }
 
-std::vector<std::string> problems_of(const CrashState& state, const std::string& old_results, const std::string& new_results,
-                                     const std::vector<Fixture>& left, bool told) {
+std::vector<std::string> problems_of(const CrashState& state, const std::string& old_results,
+                                     const std::string& new_results, const std::vector<Fixture>& left, bool told) {
     const auto results = state.files.find(RESULTS_FILE);
     const auto list = state.files.find(FIXTURE_FILE);
     if (results == state.files.end() || list == state.files.end()) return {"results.kln or fixtures.lst is missing"};
     // An appended day may reach the disk cut short: the readers leave it out.
     const bool stored = results->second.size() >= new_results.size() && results->second.starts_with(new_results);
-    if (!stored && results->second.substr(0, old_results.size()) != old_results) return {"results.kln is another season"};
+    if (!stored && results->second.substr(0, old_results.size()) != old_results)
+        return {"results.kln is another season"};
     std::vector<std::string> found;
     try {
         const std::vector<Fixture> settled = settled_in(state.files);
         if (settled != (stored ? left : FIXTURES))
             found.push_back(stored ? "the stored game's fixture is still to play after the next run"
                                    : "a fixture went though its game is not stored");
-        if (told && list->second != list_bytes(left)) found.push_back("fixtures.lst is not the new list after the next screen");
+        if (told && list->second != list_bytes(left))
+            found.push_back("fixtures.lst is not the new list after the next screen");
     } catch (const FileError& error) {
         found.push_back("fixtures.lst cannot be read: " + describe_file_error(error));
     }
@@ -109,8 +112,8 @@ Replay replay(const Case& c, const test::RecordedRun& run, const FolderFiles& af
             ++found.problems[problem];
         const auto list = state.files.find(FIXTURE_FILE);
         const auto results = state.files.find(RESULTS_FILE);
-        if (!found.stale && list != state.files.end() && results != state.files.end() && results->second == new_results &&
-            list->second != list_bytes(c.left))
+        if (!found.stale && list != state.files.end() && results != state.files.end() &&
+            results->second == new_results && list->second != list_bytes(c.left))
             found.stale = state.files;
         return true;
     });
@@ -137,14 +140,16 @@ TEST_P(FixtureWriters, EveryCrashStateListsEachGameNotStoredAndTheNextRunTakesOf
     ASSERT_NE(after.at(RESULTS_FILE), test::files_of(run.before).at(RESULTS_FILE));
     const Replay found = replay(c, run, after);
     EXPECT_GT(found.states, run.calls.size());
-    for (const auto& [problem, count] : found.problems) ADD_FAILURE() << problem << " in " << count << " of " << found.states;
+    for (const auto& [problem, count] : found.problems)
+        ADD_FAILURE() << problem << " in " << count << " of " << found.states;
 
     // A state where the game is stored and its fixture still listed: the next run takes
     // it off, whatever it stores itself (here a game of no listed pair).
     ASSERT_TRUE(found.stale) << "no crash state between the two writes";
     test::Scratch next;
     for (const auto& [name, bytes] : *found.stale) test::write_file(next.path() / name, bytes);
-    const test::RecordedRun again = test::run_recorded(KORVEL2_PATH, next.path(), "2\n13\n10\n3\n1\n2\n0\nn\ny\n9\n", {});
+    const test::RecordedRun again =
+        test::run_recorded(KORVEL2_PATH, next.path(), "2\n13\n10\n3\n1\n2\n0\nn\ny\n9\n", {});
     ASSERT_TRUE(again.succeeded()) << again.err << again.out;
     EXPECT_EQ(test::read_file(next.path() / FIXTURE_FILE), list_bytes(c.left));
 }

@@ -21,11 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CrashState;
+using test::file_in;
+using test::files_of;
 using test::FolderFiles;
 using test::RecordedCall;
 using test::RecordedRun;
-using test::files_of;
-using test::file_in;
 using test::run_recorded;
 
 // A sentinel and two days, three teams, and an older generation of every file the
@@ -56,13 +56,13 @@ struct Case {
     const char* program;
     const char* typed;
     std::vector<std::string> replaced;  // files the run writes whole
-    bool keeps_backups = false;          // each replaced file's old bytes become <name>.bak
-    const char* appended = nullptr;      // a file the run adds one day to
+    bool keeps_backups = false;         // each replaced file's old bytes become <name>.bak
+    const char* appended = nullptr;     // a file the run adds one day to
     // Shown once the new files are stored (the next screen); nullptr: the run's end.
     const char* told = nullptr;
-    std::vector<std::string> missing = {};  // files of the season the folder lacks for this case
+    std::vector<std::string> missing = {};                        // files of the season the folder lacks for this case
     std::vector<std::pair<std::string, std::string>> links = {};  // second names of its files
-    int more_days = 0;  // a longer season: its new results.kln takes more than one write
+    int more_days = 0;                        // a longer season: its new results.kln takes more than one write
     std::vector<std::string> arguments = {};  // after the program's name
 };
 
@@ -80,7 +80,8 @@ std::string describe(const std::optional<std::string>& bytes, const std::optiona
 // What is wrong with one state, or nothing.
 class StateCheck {
 public:
-    StateCheck(const Case& c, const RecordedRun& run, const FolderFiles& after) : case_(c), before_(files_of(run.before)) {
+    StateCheck(const Case& c, const RecordedRun& run, const FolderFiles& after)
+        : case_(c), before_(files_of(run.before)) {
         told_at_ = c.told == nullptr ? run.calls.size() : test::calls_until_shown(run.calls, c.told);
         for (const std::string& name : c.replaced) {
             watched_.insert(name);
@@ -97,10 +98,12 @@ public:
         for (const std::string& name : case_.replaced) {
             const auto old_bytes = file_in(before_, name), new_bytes = file_in(after_, name);
             const auto got = file_in(state.files, name);
-            if (got != old_bytes && got != new_bytes) found.push_back(name + " is neither the old file nor the new one (" +
-                                                                      describe(got, old_bytes, new_bytes) + ")");
-            else if (told && got != new_bytes) found.push_back(name + " is not the new file after the program told it was stored (" +
-                                                               describe(got, old_bytes, new_bytes) + ")");
+            if (got != old_bytes && got != new_bytes)
+                found.push_back(name + " is neither the old file nor the new one (" +
+                                describe(got, old_bytes, new_bytes) + ")");
+            else if (told && got != new_bytes)
+                found.push_back(name + " is not the new file after the program told it was stored (" +
+                                describe(got, old_bytes, new_bytes) + ")");
             if (!case_.keeps_backups) continue;
             const std::string backup = name + ".bak";
             const auto old_backup = file_in(before_, backup);
@@ -133,7 +136,8 @@ public:
         for (const auto& [name, bytes] : before_) {
             if (watched_.count(name) != 0) continue;
             const auto got = file_in(state.files, name);
-            if (got != bytes) found.push_back(name + ", which the run does not write, changed (" + describe(got, bytes, {}) + ")");
+            if (got != bytes)
+                found.push_back(name + ", which the run does not write, changed (" + describe(got, bytes, {}) + ")");
         }
         return found;
     }
@@ -155,7 +159,8 @@ RecordedRun run_case(const Case& c, const fs::path& folder, FolderFiles& after, 
     for (const auto& [name, twin] : c.links) fs::create_hard_link(folder / name, folder / twin);
     RecordedRun run = run_recorded(c.program, folder, c.typed, c.arguments);
     after = files_of(test::snapshot_folder(folder));
-    if (!run.succeeded()) wrong.push_back("the run failed, status " + std::to_string(run.status) + "\n" + run.err + run.out);
+    if (!run.succeeded())
+        wrong.push_back("the run failed, status " + std::to_string(run.status) + "\n" + run.err + run.out);
     if (run.calls.empty()) wrong.push_back("nothing was recorded");
     if (!wrong.empty()) return run;
 
@@ -172,13 +177,15 @@ RecordedRun run_case(const Case& c, const fs::path& folder, FolderFiles& after, 
         if (new_bytes.size() != old_bytes.size() + RECORD_SIZE || !new_bytes.starts_with(old_bytes))
             wrong.push_back(std::string(c.appended) + " is not the old records and one day more after the run");
     }
-    if (test::final_files(run.before, run.calls) != after) wrong.push_back("the model of the run is not what the run left");
+    if (test::final_files(run.before, run.calls) != after)
+        wrong.push_back("the model of the run is not what the run left");
     if (c.told != nullptr && test::calls_until_shown(run.calls, c.told) > run.calls.size())
         wrong.push_back(std::string(c.told) + " was never shown:\n" + run.out);
     return run;
 }
 
-Problems problems_in_crash_states(const Case& c, const RecordedRun& run, const FolderFiles& after, std::size_t& states) {
+Problems problems_in_crash_states(const Case& c, const RecordedRun& run, const FolderFiles& after,
+                                  std::size_t& states) {
     const StateCheck check(c, run, after);
     Problems problems;
     states = 0;
@@ -212,37 +219,116 @@ TEST_P(Writers, EveryCrashStateHoldsTheOldFilesOrTheNewOnesAndWhatWasTold) {
 
 // Each writer on the season; `told` is the screen that follows the write.
 std::vector<Case> writer_cases() {
-    return {Case{"Add", KORVEL2_PATH, "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {}, false, "results.kln",
-                 "y\n      WELCOME TO KORVEL2"},
-            // A results.kln with a second name is replaced: the other name keeps the old season.
-            Case{"AddToAHardLinkedSeason", KORVEL2_PATH, "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n", {}, false, "results.kln",
-                 "y\n      WELCOME TO KORVEL2", {}, {{"results.kln", "season-2025.kln"}}},
-            Case{"EditRedatesADay", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
-                 "10\n      WELCOME TO KORVEL2"},
-            Case{"EditAHardLinkedSeason", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
-                 "10\n      WELCOME TO KORVEL2", {}, {{"results.kln", "season-2025.kln"}}},
-            Case{"EditALongerSeason", KORVEL2_PATH, "6\n1\n10\n1\n2\n10\n\n9\n", {"results.kln"}, false, nullptr,
-                 "10\n      WELCOME TO KORVEL2", {}, {}, 20},
-            Case{"TableWritesSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----"},
-            Case{"TableWritesAFirstSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----",
-                 {"schedule.tbl"}},
-            Case{"CsvImport", KORVELCSV_PATH, "2\n\n3\n", {"results.kln"}, false, nullptr, "Added 1 day"},
-            Case{"CsvExport", KORVELCSV_PATH, "1\ny\n\n3\n", {"results.csv"}, false, nullptr, "Wrote "},
-            Case{"Mkresults", MKRESULTS_PATH, "\n", {"results.kln"}, true},
-            Case{"MkresultsWithoutABackup", MKRESULTS_PATH, "\n", {"results.kln"}, true, nullptr, nullptr, {"results.kln.bak"}},
-            Case{"Mkteams", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true},
-            Case{"MkteamsFirstList", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true, nullptr,
-                 nullptr, {"teamlist.lst", "teamlist.lst.bak"}},
-            Case{"Korvelweb", KORVELWEB_PATH, "", {"season.html"}},
-            // results.csv holds a stored day and a new one: only the new one goes in.
-            Case{"Korvelimport", KORVELIMPORT_PATH, "", {"results.kln"}, false, nullptr, "Added 1 day", {}, {}, 0,
-                 {"results.csv"}},
-            // An empty folder: the team list and the season are made, in that order.
-            Case{"KorvelimportNewSeason", KORVELIMPORT_PATH, "", {"teamlist.lst", "results.kln"}, false, nullptr,
-                 "Added 2 days", {"results.kln", "teamlist.lst"}, {}, 0, {"results.csv"}},
-            // A season begun from a published file keeps its first day: season.cfg goes in first.
-            Case{"KorvelimportKeepsTheFirstDay", KORVELIMPORT_PATH, "", {"season.cfg", "teamlist.lst", "results.kln"},
-                 false, nullptr, "Added 1 day", {"results.kln", "teamlist.lst"}, {}, 0, {"E0.csv"}}};
+    return {
+        Case{"Add",
+             KORVEL2_PATH,
+             "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n",
+             {},
+             false,
+             "results.kln",
+             "y\n      WELCOME TO KORVEL2"},
+        // A results.kln with a second name is replaced: the other name keeps the old season.
+        Case{"AddToAHardLinkedSeason",
+             KORVEL2_PATH,
+             "2\n12\n10\n1\n87\n2\n80\nn\ny\n9\n",
+             {},
+             false,
+             "results.kln",
+             "y\n      WELCOME TO KORVEL2",
+             {},
+             {{"results.kln", "season-2025.kln"}}},
+        Case{"EditRedatesADay",
+             KORVEL2_PATH,
+             "6\n1\n10\n1\n2\n10\n\n9\n",
+             {"results.kln"},
+             false,
+             nullptr,
+             "10\n      WELCOME TO KORVEL2"},
+        Case{"EditAHardLinkedSeason",
+             KORVEL2_PATH,
+             "6\n1\n10\n1\n2\n10\n\n9\n",
+             {"results.kln"},
+             false,
+             nullptr,
+             "10\n      WELCOME TO KORVEL2",
+             {},
+             {{"results.kln", "season-2025.kln"}}},
+        Case{"EditALongerSeason",
+             KORVEL2_PATH,
+             "6\n1\n10\n1\n2\n10\n\n9\n",
+             {"results.kln"},
+             false,
+             nullptr,
+             "10\n      WELCOME TO KORVEL2",
+             {},
+             {},
+             20},
+        Case{"TableWritesSchedule", KORVEL2_PATH, "8\n1\n2\n\n9\n", {"schedule.tbl"}, false, nullptr, "-----NHL-----"},
+        Case{"TableWritesAFirstSchedule",
+             KORVEL2_PATH,
+             "8\n1\n2\n\n9\n",
+             {"schedule.tbl"},
+             false,
+             nullptr,
+             "-----NHL-----",
+             {"schedule.tbl"}},
+        Case{"CsvImport", KORVELCSV_PATH, "2\n\n3\n", {"results.kln"}, false, nullptr, "Added 1 day"},
+        Case{"CsvExport", KORVELCSV_PATH, "1\ny\n\n3\n", {"results.csv"}, false, nullptr, "Wrote "},
+        Case{"Mkresults", MKRESULTS_PATH, "\n", {"results.kln"}, true},
+        Case{"MkresultsWithoutABackup",
+             MKRESULTS_PATH,
+             "\n",
+             {"results.kln"},
+             true,
+             nullptr,
+             nullptr,
+             {"results.kln.bak"}},
+        Case{"Mkteams", MKTEAMS_PATH, "2\nHarbour Hawks\nPine Valley Lynx\n", {"teamlist.lst"}, true},
+        Case{"MkteamsFirstList",
+             MKTEAMS_PATH,
+             "2\nHarbour Hawks\nPine Valley Lynx\n",
+             {"teamlist.lst"},
+             true,
+             nullptr,
+             nullptr,
+             {"teamlist.lst", "teamlist.lst.bak"}},
+        Case{"Korvelweb", KORVELWEB_PATH, "", {"season.html"}},
+        // results.csv holds a stored day and a new one: only the new one goes in.
+        Case{"Korvelimport",
+             KORVELIMPORT_PATH,
+             "",
+             {"results.kln"},
+             false,
+             nullptr,
+             "Added 1 day",
+             {},
+             {},
+             0,
+             {"results.csv"}},
+        // An empty folder: the team list and the season are made, in that order.
+        Case{"KorvelimportNewSeason",
+             KORVELIMPORT_PATH,
+             "",
+             {"teamlist.lst", "results.kln"},
+             false,
+             nullptr,
+             "Added 2 days",
+             {"results.kln", "teamlist.lst"},
+             {},
+             0,
+             {"results.csv"}},
+        // A season begun from a published file keeps its first day: season.cfg goes in first.
+        Case{"KorvelimportKeepsTheFirstDay",
+             KORVELIMPORT_PATH,
+             "",
+             {"season.cfg", "teamlist.lst", "results.kln"},
+             false,
+             nullptr,
+             "Added 1 day",
+             {"results.kln", "teamlist.lst"},
+             {},
+             0,
+             {"E0.csv"}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerLoss, Writers, testing::ValuesIn(writer_cases()),
@@ -279,11 +365,13 @@ TEST(PowerLossChecks, FindAWriterThatSkipsItsFsyncs) {
              Mutation{"TableWritesAFirstSchedule", true, "schedule.tbl is not the new file after the program told"},
              Mutation{"CsvExport", false, "results.csv is neither the old file nor the new one"},
              Mutation{"Mkresults", false, "results.kln is neither the old file nor the new one"},
-             Mutation{"Mkteams", true, "teamlist.lst is the new file but teamlist.lst.bak is not the teamlist.lst it replaced"},
+             Mutation{"Mkteams", true,
+                      "teamlist.lst is the new file but teamlist.lst.bak is not the teamlist.lst it replaced"},
              Mutation{"Korvelweb", true, "season.html is not the new file after the program told it was stored"},
          }) {
         SCOPED_TRACE(std::string(m.writer) + (m.of_folders ? " without folder fsyncs" : " without file fsyncs"));
-        const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& one) { return one.what == std::string(m.writer); });
+        const auto c = std::find_if(cases.begin(), cases.end(),
+                                    [&](const Case& one) { return one.what == std::string(m.writer); });
         ASSERT_NE(c, cases.end());
         test::Scratch folder;
         FolderFiles after;

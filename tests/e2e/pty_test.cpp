@@ -26,16 +26,24 @@ TEST(Terminal, LineEditorBackspaceCapKeysAndCtrlU) {
     LiveProgram mkteams(MKTEAMS_PATH, folder.path());
     ASSERT_TRUE(mkteams.wait_for("Enter number of teams: ")) << mkteams.screen();
     EXPECT_FALSE(test::same_mode(mkteams.terminal_mode(), mkteams.mode_at_start())) << "raw mode while it runs";
-    mkteams.type("x\x7f" "3\r");
+    mkteams.type(
+        "x\x7f"
+        "3\r");
     ASSERT_TRUE(mkteams.wait_for("Enter name of team N 1"));
-    mkteams.type("Abx\x7f" "c\r");
+    mkteams.type(
+        "Abx\x7f"
+        "c\r");
     ASSERT_TRUE(mkteams.wait_for("Enter name of team N 2"));
     // 130 keys, then an arrow, function keys and more letters: all past the cap are ignored.
-    mkteams.type(std::string(130, 'n') + "\x1b[A\x1b[15~\x1bOPzz\x7f" "q\r");
+    mkteams.type(std::string(130, 'n') +
+                 "\x1b[A\x1b[15~\x1bOPzz\x7f"
+                 "q\r");
     ASSERT_TRUE(mkteams.wait_for("Enter name of team N 3"));
     // Ctrl-U erases the line; arrows (also the console's ESC [ [ A) and function keys vanish whole.
     // A lone Escape just before Enter does not swallow the Enter.
-    mkteams.type("junk\x15" "a\x1b[Ab\x1b[15~c\x1bOPd\x1b[[Ae\x1b[1;5Df\x1b\r");
+    mkteams.type(
+        "junk\x15"
+        "a\x1b[Ab\x1b[15~c\x1bOPd\x1b[[Ae\x1b[1;5Df\x1b\r");
     const test::ExitStatus status = mkteams.wait_exit();
     ASSERT_TRUE(status.finished);
     EXPECT_EQ(status.code, 0) << mkteams.screen();
@@ -85,11 +93,18 @@ TEST(Terminal, TypeAheadIsKeptAndReadInOrder) {
 
 TEST(Terminal, CtrlCPrintsCaretCAndExits255WithTheModeBack) {
     // Each case: the program, answers given first (prompt, keys), then the prompt where Ctrl-C comes.
-    struct Case { const char* program; const char* first_prompt; const char* first_keys; const char* prompt; const char* keys; };
-    for (const Case& c : {Case{KORVEL2_PATH, nullptr, nullptr, "Choose 0-9   ", "12\x03"},
-                          Case{MKTEAMS_PATH, nullptr, nullptr, "Enter number of teams: ", "\x03"},
-                          Case{MKTEAMS_PATH, "Enter number of teams: ", "2\r", "Enter name of team N 1", "half a na\x03"},
-                          Case{MKRESULTS_PATH, nullptr, nullptr, "Press any key", "\x03"}}) {
+    struct Case {
+        const char* program;
+        const char* first_prompt;
+        const char* first_keys;
+        const char* prompt;
+        const char* keys;
+    };
+    for (const Case& c :
+         {Case{KORVEL2_PATH, nullptr, nullptr, "Choose 0-9   ", "12\x03"},
+          Case{MKTEAMS_PATH, nullptr, nullptr, "Enter number of teams: ", "\x03"},
+          Case{MKTEAMS_PATH, "Enter number of teams: ", "2\r", "Enter name of team N 1", "half a na\x03"},
+          Case{MKRESULTS_PATH, nullptr, nullptr, "Press any key", "\x03"}}) {
         test::Scratch folder;
         test::write_file(folder / "teamlist.lst", "1\r\nOld\r\n");
         test::write_file(folder / "results.kln", "old season");
@@ -144,11 +159,19 @@ TEST(Terminal, CtrlZAndAStopSignalPutTheTerminalBackAndContinueAtThePrompt) {
     // Each case: the answer to the count first (or none), the keys typed at the prompt where
     // the stop comes, the stop as a key or as SIGTSTP from outside, what shows again after
     // "fg", and the keys that finish the list.
-    struct Case { const char* count; const char* typed; bool key; const char* shown_again; const char* rest; const char* file; };
-    for (const Case& c : {Case{nullptr, "2", true, "\x1b[31mEnter number of teams: 2", "\rA\rB\r", "2\r\nA\r\nB\r\n"},
-                          Case{nullptr, "2", false, "\x1b[31mEnter number of teams: 2", "\rA\rB\r", "2\r\nA\r\nB\r\n"},
-                          Case{"2\r", "Ab", true, "\x1b[31mEnter name of team N 1\r\nAb", "c\rD\r", "2\r\nAbc\r\nD\r\n"},
-                          Case{"2\r", "Ab", false, "\x1b[31mEnter name of team N 1\r\nAb", "c\rD\r", "2\r\nAbc\r\nD\r\n"}}) {
+    struct Case {
+        const char* count;
+        const char* typed;
+        bool key;
+        const char* shown_again;
+        const char* rest;
+        const char* file;
+    };
+    for (const Case& c :
+         {Case{nullptr, "2", true, "\x1b[31mEnter number of teams: 2", "\rA\rB\r", "2\r\nA\r\nB\r\n"},
+          Case{nullptr, "2", false, "\x1b[31mEnter number of teams: 2", "\rA\rB\r", "2\r\nA\r\nB\r\n"},
+          Case{"2\r", "Ab", true, "\x1b[31mEnter name of team N 1\r\nAb", "c\rD\r", "2\r\nAbc\r\nD\r\n"},
+          Case{"2\r", "Ab", false, "\x1b[31mEnter name of team N 1\r\nAb", "c\rD\r", "2\r\nAbc\r\nD\r\n"}}) {
         const std::string note = std::string(c.typed) + (c.key ? " and Ctrl-Z" : " and SIGTSTP");
         test::Scratch folder;
         LiveProgram mkteams(MKTEAMS_PATH, folder.path(), LiveProgram::Wiring::job);
@@ -162,7 +185,8 @@ TEST(Terminal, CtrlZAndAStopSignalPutTheTerminalBackAndContinueAtThePrompt) {
         if (c.key) mkteams.type("\x1a");
         else mkteams.send_signal(SIGTSTP);
         ASSERT_TRUE(mkteams.wait_stopped()) << note << "\n" << mkteams.screen();
-        EXPECT_TRUE(test::same_mode(mkteams.terminal_mode(), mkteams.mode_at_start())) << note << ": mode back while stopped";
+        EXPECT_TRUE(test::same_mode(mkteams.terminal_mode(), mkteams.mode_at_start()))
+            << note << ": mode back while stopped";
         EXPECT_TRUE(mkteams.output().ends_with("\x1b[0m")) << note << ": colours put back while stopped";
 
         mkteams.continue_job();

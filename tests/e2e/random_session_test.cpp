@@ -59,9 +59,30 @@ public:
         return keys[below(static_cast<int>(std::size(keys)))];
     }
     std::string number() {
-        static const char* const odd[] = {"99999999999999", "2147483647", "2147483648", "-2147483648", "32768",
-                                          "65536", "-1", "0", "-0", "$1F", "$ffff", "-$7FFFFFFF", "$", "-", "+",
-                                          "12a", "x", "1.5", "  7  junk", "+3", "300", "-129", "$G", ""};
+        static const char* const odd[] = {"99999999999999",
+                                          "2147483647",
+                                          "2147483648",
+                                          "-2147483648",
+                                          "32768",
+                                          "65536",
+                                          "-1",
+                                          "0",
+                                          "-0",
+                                          "$1F",
+                                          "$ffff",
+                                          "-$7FFFFFFF",
+                                          "$",
+                                          "-",
+                                          "+",
+                                          "12a",
+                                          "x",
+                                          "1.5",
+                                          "  7  junk",
+                                          "+3",
+                                          "300",
+                                          "-129",
+                                          "$G",
+                                          ""};
         if (chance(70)) return std::to_string(below(34));
         return odd[below(static_cast<int>(std::size(odd)))];
     }
@@ -106,9 +127,12 @@ public:
         const int length = 20 + below(200);
         while (static_cast<int>(lines.size()) < length) {
             switch (below(10)) {
-                case 0: case 1: add_day(lines, teams); break;
-                case 2: case 3: lines.push_back(menu_key()); break;
-                case 4: case 5: lines.push_back(number()); break;
+                case 0:
+                case 1: add_day(lines, teams); break;
+                case 2:
+                case 3: lines.push_back(menu_key()); break;
+                case 4:
+                case 5: lines.push_back(number()); break;
                 case 6: lines.push_back(name()); break;
                 case 7: lines.push_back(yes_no()); break;
                 default: lines.push_back(""); break;  // Enter at a pause
@@ -196,8 +220,9 @@ TEST_P(RandomSession, EndsCleanlyAndKeepsEveryConfirmedDay) {
     test::write_team_list(folder / "teamlist.lst", teams);
     std::vector<DayRecord> season = {sentinel_record()};
     for (int d = g.below(4); d > 0; --d)
-        season.push_back(test::day_of(1 + g.below(28), 1 + g.below(12),
-                                      {test::game(teams.empty() ? "A" : teams[0], "Team 2", g.below(120), g.below(120))}));
+        season.push_back(
+            test::day_of(1 + g.below(28), 1 + g.below(12),
+                         {test::game(teams.empty() ? "A" : teams[0], "Team 2", g.below(120), g.below(120))}));
     test::write_results(folder / "results.kln", season);
     const std::string before = test::read_file(folder / "results.kln");
 
@@ -221,7 +246,8 @@ TEST_P(RandomSession, EndsCleanlyAndKeepsEveryConfirmedDay) {
     const test::ExitStatus status = korvel2.wait_exit(60);
     const std::string out = korvel2.output();
     const std::string err = korvel2.errors();
-    const std::string seed_note = "seed " + std::to_string(seed) + " (KORVEL_SESSION_SEEDS=" + std::to_string(seed) + ")";
+    const std::string seed_note =
+        "seed " + std::to_string(seed) + " (KORVEL_SESSION_SEEDS=" + std::to_string(seed) + ")";
 
     ASSERT_TRUE(status.finished) << seed_note << ": hung\n" << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
     EXPECT_EQ(status.signal_number, 0) << seed_note << "\n" << err;
@@ -277,9 +303,9 @@ TEST_P(RandomSession, EndsCleanlyAndKeepsEveryConfirmedDay) {
 // with Ctrl-C or a hang-up. The program ends by itself or by that signal, the terminal's
 // mode comes back, and the results file stays whole records.
 std::string random_keys(Generator& g, const std::string& line) {
-    static const char* const specials[] = {"\x1b[A", "\x1b[B", "\x1b[15~", "\x1bOP", "\x1b[[A", "\x1b[1;5D", "\x7f",
-                                           "\b", "\x15", "\x1b", "\x01", "\x04", "\xc3\xa9", "\xe0\x80",
-                                           "\xff", "\t", "\x1b\x1b"};
+    static const char* const specials[] = {"\x1b[A",   "\x1b[B",   "\x1b[15~", "\x1bOP", "\x1b[[A", "\x1b[1;5D",
+                                           "\x7f",     "\b",       "\x15",     "\x1b",   "\x01",    "\x04",
+                                           "\xc3\xa9", "\xe0\x80", "\xff",     "\t",     "\x1b\x1b"};
     std::string keys;
     for (char c : line) {
         if (g.chance(8)) keys.append(specials[g.below(static_cast<int>(std::size(specials)))]);
@@ -304,7 +330,8 @@ TEST_P(RandomKeys, InATerminalEndCleanlyWithTheModeBack) {
     const std::vector<std::string> lines = g.session(static_cast<int>(teams.size()));
     const std::size_t stop = static_cast<std::size_t>(g.below(static_cast<int>(lines.size()) + 1));
     const bool hang_up = g.chance(30);
-    const std::string seed_note = "seed " + std::to_string(seed) + " (KORVEL_SESSION_SEEDS=" + std::to_string(seed) + ")";
+    const std::string seed_note =
+        "seed " + std::to_string(seed) + " (KORVEL_SESSION_SEEDS=" + std::to_string(seed) + ")";
 
     test::LiveProgram korvel2(KORVEL2_PATH, folder.path());
     ASSERT_TRUE(korvel2.wait_for("Choose 0-9   ")) << seed_note;
@@ -335,10 +362,14 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::ValuesIn([] {
                              if (std::getenv("KORVEL_SESSION_SEEDS") == nullptr && seeds.size() > 12) seeds.resize(12);
                              return seeds;
                          }()),
-                         [](const ::testing::TestParamInfo<unsigned>& seed) { return "seed_" + std::to_string(seed.param); });
+                         [](const ::testing::TestParamInfo<unsigned>& seed) {
+                             return "seed_" + std::to_string(seed.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::ValuesIn(session_seeds()),
-                         [](const ::testing::TestParamInfo<unsigned>& seed) { return "seed_" + std::to_string(seed.param); });
+                         [](const ::testing::TestParamInfo<unsigned>& seed) {
+                             return "seed_" + std::to_string(seed.param);
+                         });
 
 }  // namespace
 }  // namespace korvel

@@ -178,8 +178,7 @@ ProgramRun launch(const char* built_program, const fs::path& folder, const std::
     for (int fd : {out_pipe[0], err_pipe[0]})
         if (fd >= 0) ::close(fd);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (killed) return run;
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal_number = WTERMSIG(status);
@@ -201,8 +200,7 @@ bool reachable_by(const Account& who, const std::vector<fs::path>& paths) {
         ::_exit(0);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -721,7 +719,8 @@ TEST(SeasonFolderShared, NoProgramWritesThroughAnotherMembersLink) {
         if (!reachable_by(FIRST_MEMBER, {scratch.path()})) GTEST_SKIP() << scratch.path() << " is out of reach";
         const SharedSeason shared(scratch);
         // The season file's own bytes, so that only the link stands in the way.
-        const std::string season_file = fs::exists(shared.season / c.file) ? contents(shared.season / c.file) : "mine\n";
+        const std::string season_file =
+            fs::exists(shared.season / c.file) ? contents(shared.season / c.file) : "mine\n";
         const fs::path target = shared.own_file(".bashrc", season_file);
         shared.link(c.file, target, SECOND_MEMBER);
 
@@ -759,8 +758,8 @@ TEST(SeasonFolderShared, TheOwnersLinksAndEachMembersOwnAreFollowed) {
     ASSERT_EQ(::chown(his.c_str(), SECOND_MEMBER.uid, SECOND_MEMBER.gid), 0);
     shared.link("schedule.tbl", his / "table.txt", SECOND_MEMBER);
 
-    const ProgramRun second = launch(KORVEL2_PATH, shared.season, then_quit(typed_day(5, 11, 1) + "8\n1\n2\n\n\n"),
-                                     as_member(SECOND_MEMBER));
+    const ProgramRun second =
+        launch(KORVEL2_PATH, shared.season, then_quit(typed_day(5, 11, 1) + "8\n1\n2\n\n\n"), as_member(SECOND_MEMBER));
     expect_ended(second, 0, "second member adds and makes a table");
     EXPECT_FALSE(contains(second.out, "Cannot")) << second.out;
     std::vector<DayRecord> days = first_days();
@@ -823,7 +822,7 @@ Launch as_plain_user() {
     return how;
 }
 // Skips the test where the programs cannot start as that user.
-#define REQUIRE_REACHABLE(program, folder)                                                          \
+#define REQUIRE_REACHABLE(program, folder)                                                        \
     if (const std::optional<Account> user = plain_user(); user && !reachable_by(*user, {folder})) \
     GTEST_SKIP() << (folder) << " is out of reach of user " << user->uid << " (for " << (program) << ")"
 
@@ -907,8 +906,8 @@ TEST(SeasonFolderRefusals, AFolderThatCannotBeWrittenKeepsItsFiles) {
         const ProgramRun run = launch(c.program, season, c.typed, as_plain_user());
         ASSERT_EQ(::chmod(season.c_str(), 0755), 0);
         expect_ended(run, 1, c.file);
-        EXPECT_TRUE(contains(run.out, std::string("Cannot replace ") + c.file +
-                                          ": its folder cannot be written (Permission denied).\n"))
+        EXPECT_TRUE(contains(
+            run.out, std::string("Cannot replace ") + c.file + ": its folder cannot be written (Permission denied).\n"))
             << run.out;
         EXPECT_EQ(contents(season / c.file), before);
         EXPECT_EQ(names_in(season), names) << "nothing made, nothing kept";

@@ -12,10 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <set>
-#include <thread>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/results_file.h"
@@ -31,16 +31,14 @@ namespace korvel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BUSY;
+using test::contains;
 using test::day_of;
 using test::game;
 using test::LiveProgram;
-using test::BUSY;
-using test::TEAMS;
-using test::contains;
 using test::make_season;
 using test::season_days;
-
-
+using test::TEAMS;
 
 // The season with 1.10 re-dated to `day`.10, as an edit leaves it.
 std::string redated(int day) {
@@ -73,8 +71,9 @@ TEST(SeasonFolderWindows, AnEditThatLostItsLockIsRefusedAtItsWriteBackWithItsWor
     ASSERT_TRUE(second.wait_for("Choose 0-9"));
     redate_to(first, 3);
     ASSERT_TRUE(first.wait_for("Your edited days are kept in kalen1.kln")) << first.screen();
-    EXPECT_TRUE(contains(first.screen(),
-                         "The season lock .korvel.lock was removed or replaced while you edited; your edit was not saved"));
+    EXPECT_TRUE(
+        contains(first.screen(),
+                 "The season lock .korvel.lock was removed or replaced while you edited; your edit was not saved"));
     first.type("\n9\n");
     second.type("9\n");
     EXPECT_EQ(first.wait_exit().code, 0);
@@ -130,8 +129,9 @@ TEST(SeasonFolderWindows, AnEditNeverUndoesWhatReplacedResultsKlnUnderIt) {
         }
         redate_to(editor, 2);
         if (meanwhile == Meanwhile::cut_record) {
-            ASSERT_TRUE(editor.wait_for("Warning: results.kln ends with 100 stray bytes that are not a whole record; "
-                                        "they are left out"))
+            ASSERT_TRUE(
+                editor.wait_for("Warning: results.kln ends with 100 stray bytes that are not a whole record; "
+                                "they are left out"))
                 << editor.screen();
             editor.type("\n9\n");
             EXPECT_EQ(editor.wait_exit().code, 0);
@@ -216,7 +216,11 @@ TEST(SeasonFolderWindows, NoFileIsWrittenThroughAnother) {
 // A run stopped between keeping its backup and putting the new file in place leaves the
 // file and its backup as two names of one file: the next runs go on from there.
 TEST(SeasonFolderWindows, AFileThatIsItsOwnBackupIsNoObstacle) {
-    struct Case { const char* file; const char* program; const char* typed; };
+    struct Case {
+        const char* file;
+        const char* program;
+        const char* typed;
+    };
     for (const Case& c : {Case{"teamlist.lst", MKTEAMS_PATH, "1\nAfter\n"}, Case{"results.kln", MKRESULTS_PATH, "\n"},
                           Case{"results.kln", KORVEL2_PATH, "2\n5\n11\n1\n100\n2\n80\nn\ny\n9\n"}}) {
         SCOPED_TRACE(c.program);
@@ -252,8 +256,8 @@ TEST(SeasonFolderWindows, ThePageIsWrittenOverNoFileOfTheSeason) {
         SCOPED_TRACE(name);
         test::Scratch folder;
         make_season(folder.path());
-        for (const char* made : {"results.kln.bak", "teamlist.lst.bak", "results.csv", "schedule.tbl", "kalen1.kln",
-                                 SEASON_LOCK_NAME})
+        for (const char* made :
+             {"results.kln.bak", "teamlist.lst.bak", "results.csv", "schedule.tbl", "kalen1.kln", SEASON_LOCK_NAME})
             test::write_file(folder / made, made);
         fs::create_symlink("results.kln", folder / "link.html");
         const std::string before = test::read_file(folder / name);

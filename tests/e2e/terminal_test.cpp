@@ -50,13 +50,14 @@ public:
         }
         return true;
     }
-    void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
 
     // Reads to the end of the output and gives the exit code (-1 when it did not end in time).
     int finish(int seconds = 20) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until && read_some(200)) {
-        }
+        while (std::chrono::steady_clock::now() < until && read_some(200)) {}
         int status = 0;
         for (;;) {
             const pid_t done = waitpid(pid_, &status, WNOHANG);
@@ -125,7 +126,9 @@ TEST(TerminalEndToEnd, MkteamsEditsTypedLinesAndEchoesInRed) {
     ASSERT_TRUE(run.wait_for("Enter number of teams: ")) << run.screen();
     // Backspace and an arrow key while the count is typed; then a name with an arrow key
     // and a Backspace, and one of 130 characters, of which 126 are kept.
-    run.type("3\x7f" "2\x1b[D\r");
+    run.type(
+        "3\x7f"
+        "2\x1b[D\r");
     ASSERT_TRUE(run.wait_for("Enter name of team N 1")) << run.screen();
     run.type("Pine\x1b[ALynxx\x7f\r");
     ASSERT_TRUE(run.wait_for("Enter name of team N 2")) << run.screen();
@@ -136,7 +139,9 @@ TEST(TerminalEndToEnd, MkteamsEditsTypedLinesAndEchoesInRed) {
     EXPECT_EQ(run.screen(), CLEAR + GREEN + "      Program for making teamlists!\n" + RED +
                                 "Enter number of teams: 3\b \b2\n"
                                 "Enter name of team N 1\nPineLynxx\b \b\n"
-                                "Enter name of team N 2\n" + std::string(126, 'w') + "\n"
+                                "Enter name of team N 2\n" +
+                                std::string(126, 'w') +
+                                "\n"
                                 "\x1b[0m");
 }
 
@@ -151,8 +156,9 @@ TEST(TerminalEndToEnd, MkresultsIsRedAndCtrlCLeavesTheOldSeason) {
         ASSERT_TRUE(run.wait_for("Press any key\nx")) << run.screen();
         run.type("\x03");
         EXPECT_EQ(run.finish(), 255) << run.screen();
-        EXPECT_EQ(run.screen(), CLEAR + RED + "KORVEL 2\nWeb site: none yet, read README.md that came with the program\n"
-                                              "Program for making new results file\nPress any key\nx^C\n\x1b[0m");
+        EXPECT_EQ(run.screen(), CLEAR + RED +
+                                    "KORVEL 2\nWeb site: none yet, read README.md that came with the program\n"
+                                    "Program for making new results file\nPress any key\nx^C\n\x1b[0m");
         EXPECT_EQ(test::read_file(folder / "results.kln"), "old season");
     }
     {

@@ -13,12 +13,15 @@ TEST(Mkresults, WritesTheSentinelFileAndTheSameFileTwice) {
     test::write_file(folder / "results.kln", std::string(3 * RECORD_SIZE, 'x'));
     const test::ProgramRun first = test::run_program(MKRESULTS_PATH, folder.path(), "\n");
     ASSERT_EQ(first.exit_code, 0) << first.err;
-    EXPECT_EQ(first.out, "KORVEL 2\nWeb site: none yet, read README.md that came with the program\n"
-                         "Program for making new results file\nPress any key\n\n");
+    EXPECT_EQ(first.out,
+              "KORVEL 2\nWeb site: none yet, read README.md that came with the program\n"
+              "Program for making new results file\nPress any key\n\n");
     const std::string bytes = test::read_file(folder / "results.kln");
     const RecordBytes expected = encode_record(sentinel_record());
     EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
-    EXPECT_EQ(bytes.substr(0, 8), std::string("\0\x1e\x02\x04" "aaaa", 8));
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\0\x1e\x02\x04"
+                                              "aaaa",
+                                              8));
     ASSERT_EQ(test::run_program(MKRESULTS_PATH, folder.path(), "anything\n").exit_code, 0);
     EXPECT_EQ(test::read_file(folder / "results.kln"), bytes);
     EXPECT_FALSE(std::filesystem::exists(folder / "results.kln.tmp"));
@@ -35,7 +38,11 @@ TEST(Mkresults, EndOfInputBeforeEnterLeavesTheOldSeason) {
 
 TEST(Tools, AFileThatCannotBeWrittenIsToldAndEndsWithCodeOne) {
     // A folder stands where the file should go, so it cannot be replaced.
-    struct Case { const char* program; const char* file; const char* typed; };
+    struct Case {
+        const char* program;
+        const char* file;
+        const char* typed;
+    };
     for (const Case& c : {Case{MKRESULTS_PATH, "results.kln", "\n"}, Case{MKTEAMS_PATH, "teamlist.lst", "1\nOne\n"}}) {
         test::Scratch folder;
         std::filesystem::create_directory(folder / c.file);
@@ -52,13 +59,17 @@ TEST(Mkteams, WritesTheNamesAsTypedWithCrLf) {
     const test::ProgramRun run = test::run_program(MKTEAMS_PATH, folder.path(), "3\nHarbour Hawks \n\nPine Lynx\n");
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "3\r\nHarbour Hawks \r\n\r\nPine Lynx\r\n");
-    EXPECT_EQ(run.out, "      Program for making teamlists!\nEnter number of teams: 3\n"
-                       "Enter name of team N 1\nHarbour Hawks \nEnter name of team N 2\n\n"
-                       "Enter name of team N 3\nPine Lynx\n");
+    EXPECT_EQ(run.out,
+              "      Program for making teamlists!\nEnter number of teams: 3\n"
+              "Enter name of team N 1\nHarbour Hawks \nEnter name of team N 2\n\n"
+              "Enter name of team N 3\nPine Lynx\n");
 }
 
 TEST(Mkteams, CountsAsTheyAreTyped) {
-    struct Case { const char* typed; const char* file; };
+    struct Case {
+        const char* typed;
+        const char* file;
+    };
     for (const Case& c : {Case{"0\n", "0\r\n"}, Case{"-2\n", "-2\r\n"}, Case{"x\n1\nA\n", "1\r\nA\r\n"},
                           Case{"65537\n1\nOnly\n", "1\r\nOnly\r\n"}}) {
         test::Scratch folder;
@@ -71,17 +82,22 @@ TEST(Mkteams, CountsAsTheyAreTyped) {
 // A carriage return in a name reads back as two names, byte 26 ends the list: such a name
 // is turned down in red and the same prompt comes again.
 TEST(Mkteams, NamesWithControlCharactersAreAskedForAgain) {
-    struct Case { std::string typed; const char* shown; };
-    const std::vector<Case> cases = {{"Alpha\rOmega", "Alpha?Omega"}, {"Cut\x1a", "Cut?"}, {"Del\x7f", "Del?"},
-                                     {"Tab\there", "Tab?here"}, {std::string("\0", 1), "?"}, {"\r\r", "?"}};
+    struct Case {
+        std::string typed;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {{"Alpha\rOmega", "Alpha?Omega"}, {"Cut\x1a", "Cut?"},         {"Del\x7f", "Del?"},
+                                     {"Tab\there", "Tab?here"},       {std::string("\0", 1), "?"}, {"\r\r", "?"}};
     for (const Case& c : cases) {
         test::Scratch folder;
-        const test::ProgramRun run = test::run_program(MKTEAMS_PATH, folder.path(), "1\n" + c.typed + "\n\xC3\x85land Seals\n");
+        const test::ProgramRun run =
+            test::run_program(MKTEAMS_PATH, folder.path(), "1\n" + c.typed + "\n\xC3\x85land Seals\n");
         ASSERT_EQ(run.exit_code, 0) << c.shown << run.err;
         EXPECT_EQ(test::read_file(folder / "teamlist.lst"), "1\r\n\xC3\x85land Seals\r\n") << c.shown;
         EXPECT_EQ(run.out, std::string("      Program for making teamlists!\nEnter number of teams: 1\n"
                                        "Enter name of team N 1\n") +
-                               c.shown + "\nA team name cannot hold control characters\n"
+                               c.shown +
+                               "\nA team name cannot hold control characters\n"
                                "Enter name of team N 1\n\xC3\x85land Seals\n");
     }
 }

@@ -29,16 +29,14 @@
 namespace korvel {
 namespace {
 
+using test::BUSY;
+using test::contains;
 using test::day_of;
 using test::game;
 using test::LiveProgram;
-using test::BUSY;
-using test::TEAMS;
-using test::contains;
 using test::make_season;
 using test::season_days;
-
-
+using test::TEAMS;
 
 std::vector<DayRecord> edited_days() {
     std::vector<DayRecord> days = season_days();
@@ -79,7 +77,8 @@ void quit(LiveProgram& window) {
 
 std::set<std::string> names_in(const std::filesystem::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -250,8 +249,8 @@ TEST(Windows, AnImportNeverTakesAnAddedDayAway) {
             typed.append(typed_day(typed_days % 28 + 1, 1, typed_days)).append("y\n");
         if (i + 1 == IMPORTS) typed.append("9\n");
         adder.type(typed);
-        test::write_file(folder / "results.csv", season_csv_header() + "1," + std::to_string(i + 1) +
-                                                     ",12,1,Gamma,Beta,7,1,,1\r\n");
+        test::write_file(folder / "results.csv",
+                         season_csv_header() + "1," + std::to_string(i + 1) + ",12,1,Gamma,Beta,7,1,,1\r\n");
         const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
         EXPECT_TRUE(contains(run.out, "Added 1 day")) << run.out;
         adder.output();
@@ -311,8 +310,8 @@ TEST(Windows, KilledAnywhereLeavesWholeFiles) {
     std::vector<DayRecord> big_edited = big;
     big_edited[1].day = 2;
     const std::string one_row = season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n";
-    const std::set<std::string> allowed = {"results.kln", "teamlist.lst", "results.csv", "kalen1.kln",
-                                           "teamlist.lst.bak", SEASON_LOCK_NAME};
+    const std::set<std::string> allowed = {"results.kln", "teamlist.lst",     "results.csv",
+                                           "kalen1.kln",  "teamlist.lst.bak", SEASON_LOCK_NAME};
     auto expect_only_allowed = [&](const std::filesystem::path& folder) {
         for (const std::string& name : names_in(folder)) EXPECT_EQ(allowed.count(name), 1u) << name;
     };
@@ -579,8 +578,9 @@ TEST(ReplacedFiles, AnImportDropsACutRecordWithAWarning) {
     test::write_file(folder / "results.kln", bytes_of(season_days()) + "cut");
     test::write_file(folder / "results.csv", season_csv_header() + "1,5,11,1,Alpha,Gamma,3,2,,1\r\n");
     const test::ProgramRun run = test::run_program(KORVELCSV_PATH, folder.path(), "2\n\n3\n");
-    EXPECT_TRUE(contains(run.out, "Warning: results.kln ends with 3 stray bytes that are not a whole record; they are left out\n"
-                                  "Added 1 day, 1 game from results.csv"))
+    EXPECT_TRUE(contains(run.out,
+                         "Warning: results.kln ends with 3 stray bytes that are not a whole record; they are left out\n"
+                         "Added 1 day, 1 game from results.csv"))
         << run.out;
     std::vector<DayRecord> expected = season_days();
     DayRecord imported = day_of(5, 11, {game("Alpha", "Gamma", 3, 2, " ")});

@@ -19,7 +19,8 @@ std::string chromium_path() {
 
 // One headless Chromium run with its own profile, so that runs in parallel do not meet.
 ProgramRun chromium(const Scratch& folder, std::vector<std::string> arguments) {
-    std::vector<std::string> all = {"--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+    std::vector<std::string> all = {"--headless=new",       "--no-sandbox",
+                                    "--disable-gpu",        "--no-first-run",
                                     "--disable-extensions", "--user-data-dir=" + (folder / "profile").string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return run_program(chromium_path(), folder.path(), "", all, 120);
@@ -86,12 +87,14 @@ std::string without_blanks(std::string text) {
 std::string measure(const Scratch& folder, const std::filesystem::path& page, int width, const std::string& script) {
     const std::filesystem::path frame = folder / "measure.html";
     write_file(frame, "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" src=\"" + url_of(page) +
-                                "\" style=\"border:0;width:" + std::to_string(width) +
-                                "px;height:900px\"></iframe><script>addEventListener('load',function(){"
-                                "var d=document.getElementById('f').contentDocument,w=d.defaultView;"
-                                "var r=(function(d,w){" + script + "})(d,w);var p=document.createElement('pre');"
-                                "p.id='out';p.textContent=String(r);document.body.appendChild(p);});"
-                                "</script></body></html>");
+                          "\" style=\"border:0;width:" + std::to_string(width) +
+                          "px;height:900px\"></iframe><script>addEventListener('load',function(){"
+                          "var d=document.getElementById('f').contentDocument,w=d.defaultView;"
+                          "var r=(function(d,w){" +
+                          script +
+                          "})(d,w);var p=document.createElement('pre');"
+                          "p.id='out';p.textContent=String(r);document.body.appendChild(p);});"
+                          "</script></body></html>");
     const std::string dom = dump_dom(folder, url_of(frame), {"--allow-file-access-from-files"});
     const std::string out = element(dom, "<pre id=\"out\">", "</pre>");
     EXPECT_FALSE(out.empty()) << dom.substr(0, 600);

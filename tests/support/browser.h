@@ -17,12 +17,12 @@ namespace korvel::test {
 std::string chromium_path();
 
 // Skips where Chromium is truly missing, but never on CI, which installs it.
-#define NEED_CHROMIUM()                                                        \
-    do {                                                                       \
-        if (korvel::test::chromium_path().empty()) {                           \
+#define NEED_CHROMIUM()                                                              \
+    do {                                                                             \
+        if (korvel::test::chromium_path().empty()) {                                 \
             if (std::getenv("CI") != nullptr) FAIL() << "chromium is missing on CI"; \
-            GTEST_SKIP() << "chromium is not installed";                       \
-        }                                                                      \
+            GTEST_SKIP() << "chromium is not installed";                             \
+        }                                                                            \
     } while (false)
 
 // One headless Chromium run with its own profile, so that runs in parallel do not meet.

@@ -116,16 +116,12 @@ using Names = std::map<std::string, std::size_t>;
 
 void apply_name_change(Names& names, const NameChange& change) {
     switch (change.type) {
-    case NameChange::Type::add:
-        names[change.name] = change.inode;
-        break;
-    case NameChange::Type::remove:
-        names.erase(change.name);
-        break;
-    case NameChange::Type::rename:
-        names.erase(change.from);
-        names[change.name] = change.inode;
-        break;
+        case NameChange::Type::add: names[change.name] = change.inode; break;
+        case NameChange::Type::remove: names.erase(change.name); break;
+        case NameChange::Type::rename:
+            names.erase(change.from);
+            names[change.name] = change.inode;
+            break;
     }
 }
 
@@ -138,26 +134,26 @@ struct OpenFile {
 
 struct Place {
     enum class What { folder, entry, descriptor, outside } what = What::outside;
-    std::string name;  // an entry's
+    std::string name;   // an entry's
     long long fd = -1;  // /proc/self/fd/N
 };
 
 std::string describe(const RecordedCall& call) {
     switch (call.kind) {
-    case Kind::start: return "start";
-    case Kind::open: return "open " + call.path + " = " + std::to_string(call.fd);
-    case Kind::write: return "write " + std::to_string(call.bytes.size()) + " bytes to " + std::to_string(call.fd);
-    case Kind::pwrite:
-        return "pwrite " + std::to_string(call.bytes.size()) + " bytes to " + std::to_string(call.fd) + " at " +
-               std::to_string(call.offset);
-    case Kind::ftruncate: return "ftruncate " + std::to_string(call.fd) + " to " + std::to_string(call.flags);
-    case Kind::fsync: return "fsync " + std::to_string(call.fd);
-    case Kind::fdatasync: return "fdatasync " + std::to_string(call.fd);
-    case Kind::close: return "close " + std::to_string(call.fd);
-    case Kind::fchmod: return "fchmod " + std::to_string(call.fd);
-    case Kind::rename: return "rename " + call.path + " -> " + call.to_path;
-    case Kind::link: return "link " + call.path + " -> " + call.to_path;
-    case Kind::unlink: return "unlink " + call.path;
+        case Kind::start: return "start";
+        case Kind::open: return "open " + call.path + " = " + std::to_string(call.fd);
+        case Kind::write: return "write " + std::to_string(call.bytes.size()) + " bytes to " + std::to_string(call.fd);
+        case Kind::pwrite:
+            return "pwrite " + std::to_string(call.bytes.size()) + " bytes to " + std::to_string(call.fd) + " at " +
+                   std::to_string(call.offset);
+        case Kind::ftruncate: return "ftruncate " + std::to_string(call.fd) + " to " + std::to_string(call.flags);
+        case Kind::fsync: return "fsync " + std::to_string(call.fd);
+        case Kind::fdatasync: return "fdatasync " + std::to_string(call.fd);
+        case Kind::close: return "close " + std::to_string(call.fd);
+        case Kind::fchmod: return "fchmod " + std::to_string(call.fd);
+        case Kind::rename: return "rename " + call.path + " -> " + call.to_path;
+        case Kind::link: return "link " + call.path + " -> " + call.to_path;
+        case Kind::unlink: return "unlink " + call.path;
     }
     return "?";
 }
@@ -190,21 +186,22 @@ public:
 
     void apply(const RecordedCall& call) {
         switch (call.kind) {
-        case Kind::start: cwd_ = call.path; break;
-        case Kind::open: open(call); break;
-        case Kind::write:
-        case Kind::pwrite: write(call); break;
-        case Kind::ftruncate:
-            if (call.result == 0)
-                if (const auto inode = file_of(call.fd)) change(*inode, Change{true, static_cast<std::uint64_t>(call.flags), {}});
-            break;
-        case Kind::fsync:
-        case Kind::fdatasync: sync(call); break;
-        case Kind::close: fds_.erase(call.fd); break;
-        case Kind::fchmod: break;  // modes are not modelled
-        case Kind::rename: rename(call); break;
-        case Kind::link: link(call); break;
-        case Kind::unlink: unlink(call); break;
+            case Kind::start: cwd_ = call.path; break;
+            case Kind::open: open(call); break;
+            case Kind::write:
+            case Kind::pwrite: write(call); break;
+            case Kind::ftruncate:
+                if (call.result == 0)
+                    if (const auto inode = file_of(call.fd))
+                        change(*inode, Change{true, static_cast<std::uint64_t>(call.flags), {}});
+                break;
+            case Kind::fsync:
+            case Kind::fdatasync: sync(call); break;
+            case Kind::close: fds_.erase(call.fd); break;
+            case Kind::fchmod: break;  // modes are not modelled
+            case Kind::rename: rename(call); break;
+            case Kind::link: link(call); break;
+            case Kind::unlink: unlink(call); break;
         }
     }
 
@@ -327,7 +324,8 @@ private:
                 if (inodes_[file.inode].real != call.inode)
                     fail(place.name + " was opened as inode " + std::to_string(call.inode) + ", the model has " +
                          std::to_string(inodes_[file.inode].real));
-                if ((call.flags & O_TRUNC) != 0 && (call.flags & O_ACCMODE) != O_RDONLY) change(file.inode, Change{true, 0, {}});
+                if ((call.flags & O_TRUNC) != 0 && (call.flags & O_ACCMODE) != O_RDONLY)
+                    change(file.inode, Change{true, 0, {}});
             } else {
                 if ((call.flags & O_CREAT) == 0) fail(place.name + " was opened but the model has no such file");
                 file.inode = new_inode(call.inode);
@@ -346,8 +344,8 @@ private:
         if (!inode) return;
         const bool append = fds_.at(call.fd).append;
         if (call.kind == Kind::write && !append && call.offset < 0) fail("a write at no position: " + describe(call));
-        const std::uint64_t offset =
-            call.kind == Kind::write && append ? inodes_[*inode].current.size() : static_cast<std::uint64_t>(call.offset);
+        const std::uint64_t offset = call.kind == Kind::write && append ? inodes_[*inode].current.size()
+                                                                        : static_cast<std::uint64_t>(call.offset);
         change(*inode, Change{false, offset, call.bytes});
     }
 
@@ -417,7 +415,8 @@ private:
         if (place.what == Place::What::outside) return;
         if (place.what != Place::What::entry || names_.count(place.name) == 0)
             fail("an unlink the model does not know: " + describe(call));
-        change_names(NameChange{NameChange::Type::remove, place.name, {}, names_.at(place.name), "unlink " + place.name});
+        change_names(
+            NameChange{NameChange::Type::remove, place.name, {}, names_.at(place.name), "unlink " + place.name});
     }
 
     std::vector<std::vector<bool>> name_subsets() const {
@@ -453,7 +452,8 @@ private:
         for (const std::size_t i : unsynced) {
             const std::string which = "inode " + std::to_string(inodes_[i].real);
             const std::vector<Change>& pending = inodes_[i].pending;
-            if (unsynced.size() > 1) fates.push_back({true, i, 0, std::nullopt, "unsynced writes of " + which + " lost"});
+            if (unsynced.size() > 1)
+                fates.push_back({true, i, 0, std::nullopt, "unsynced writes of " + which + " lost"});
             // Some of them: the first few (a truncate without the writes after it, say).
             std::vector<std::size_t> firsts;
             for (std::size_t k = 1; k < pending.size(); ++k) firsts.push_back(k);
@@ -469,7 +469,8 @@ private:
             for (std::uint64_t at = (last.offset / PAGE + 1) * PAGE; at < end; at += PAGE) cuts.push_back(at);
             if (cuts.size() > 3) cuts = {cuts.front(), cuts[cuts.size() / 2], cuts.back()};
             for (const std::uint64_t at : cuts)
-                fates.push_back({true, i, pending.size() - 1, at, "last write to " + which + " torn at byte " + std::to_string(at)});
+                fates.push_back({true, i, pending.size() - 1, at,
+                                 "last write to " + which + " torn at byte " + std::to_string(at)});
         }
         return fates;
     }
@@ -501,10 +502,10 @@ private:
 
 std::vector<RecordedCall> parse_recording(std::string_view log) {
     static const std::map<std::string, Kind> kinds = {
-        {"start", Kind::start}, {"open", Kind::open},       {"write", Kind::write},   {"pwrite", Kind::pwrite},
-        {"ftruncate", Kind::ftruncate}, {"fsync", Kind::fsync}, {"fdatasync", Kind::fdatasync},
-        {"close", Kind::close}, {"fchmod", Kind::fchmod},   {"rename", Kind::rename}, {"link", Kind::link},
-        {"unlink", Kind::unlink}};
+        {"start", Kind::start},         {"open", Kind::open},           {"write", Kind::write},
+        {"pwrite", Kind::pwrite},       {"ftruncate", Kind::ftruncate}, {"fsync", Kind::fsync},
+        {"fdatasync", Kind::fdatasync}, {"close", Kind::close},         {"fchmod", Kind::fchmod},
+        {"rename", Kind::rename},       {"link", Kind::link},           {"unlink", Kind::unlink}};
     std::vector<RecordedCall> calls;
     LogReader in(log);
     while (!in.done()) {
@@ -514,59 +515,59 @@ std::vector<RecordedCall> parse_recording(std::string_view log) {
         RecordedCall call;
         call.kind = kind->second;
         switch (call.kind) {
-        case Kind::start:
-            call.result = in.number();  // the process id
-            call.path = in.string();
-            in.string();
-            break;
-        case Kind::open:
-            call.dir = in.number();
-            call.path = in.string();
-            call.flags = in.number();
-            call.fd = call.result = in.number();
-            call.error = static_cast<int>(in.number());
-            call.inode = static_cast<std::uint64_t>(in.number());
-            call.directory = in.number() != 0;
-            in.string();
-            break;
-        case Kind::write:
-        case Kind::pwrite:
-            call.fd = in.number();
-            call.offset = in.number();
-            read_result(in, call);
-            call.bytes = in.string();
-            break;
-        case Kind::ftruncate:
-        case Kind::fchmod:
-            call.fd = in.number();
-            call.flags = in.number();
-            read_result(in, call);
-            in.string();
-            break;
-        case Kind::fsync:
-        case Kind::fdatasync:
-        case Kind::close:
-            call.fd = in.number();
-            read_result(in, call);
-            in.string();
-            break;
-        case Kind::rename:
-        case Kind::link:
-            call.dir = in.number();
-            call.path = in.string();
-            call.to_dir = in.number();
-            call.to_path = in.string();
-            call.flags = in.number();
-            read_result(in, call);
-            in.string();
-            break;
-        case Kind::unlink:
-            call.dir = in.number();
-            call.path = in.string();
-            call.flags = in.number();
-            read_result(in, call);
-            in.string();
-            break;
+            case Kind::start:
+                call.result = in.number();  // the process id
+                call.path = in.string();
+                in.string();
+                break;
+            case Kind::open:
+                call.dir = in.number();
+                call.path = in.string();
+                call.flags = in.number();
+                call.fd = call.result = in.number();
+                call.error = static_cast<int>(in.number());
+                call.inode = static_cast<std::uint64_t>(in.number());
+                call.directory = in.number() != 0;
+                in.string();
+                break;
+            case Kind::write:
+            case Kind::pwrite:
+                call.fd = in.number();
+                call.offset = in.number();
+                read_result(in, call);
+                call.bytes = in.string();
+                break;
+            case Kind::ftruncate:
+            case Kind::fchmod:
+                call.fd = in.number();
+                call.flags = in.number();
+                read_result(in, call);
+                in.string();
+                break;
+            case Kind::fsync:
+            case Kind::fdatasync:
+            case Kind::close:
+                call.fd = in.number();
+                read_result(in, call);
+                in.string();
+                break;
+            case Kind::rename:
+            case Kind::link:
+                call.dir = in.number();
+                call.path = in.string();
+                call.to_dir = in.number();
+                call.to_path = in.string();
+                call.flags = in.number();
+                read_result(in, call);
+                in.string();
+                break;
+            case Kind::unlink:
+                call.dir = in.number();
+                call.path = in.string();
+                call.flags = in.number();
+                read_result(in, call);
+                in.string();
+                break;
         }
         in.end_of_record();
         calls.push_back(std::move(call));
@@ -582,7 +583,8 @@ FolderSnapshot snapshot_folder(const std::filesystem::path& folder) {
         if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        snapshot.files.push_back({entry.path().filename().string(), static_cast<std::uint64_t>(info.st_ino), std::move(bytes)});
+        snapshot.files.push_back(
+            {entry.path().filename().string(), static_cast<std::uint64_t>(info.st_ino), std::move(bytes)});
     }
     std::sort(snapshot.files.begin(), snapshot.files.end(),
               [](const FolderSnapshot::File& a, const FolderSnapshot::File& b) { return a.name < b.name; });
@@ -604,8 +606,9 @@ void for_each_crash_state(const FolderSnapshot& before, const std::vector<Record
             hows.clear();
             for (const CrashState& state : states) hows.push_back(state.how);
         }
-        const std::string where =
-            done == 0 ? "before the first call: " : "after call " + std::to_string(done) + " (" + describe(calls[done - 1]) + "): ";
+        const std::string where = done == 0
+                                      ? "before the first call: "
+                                      : "after call " + std::to_string(done) + " (" + describe(calls[done - 1]) + "): ";
         for (std::size_t i = 0; i < states.size(); ++i) {
             states[i].calls = done;
             states[i].how = where + hows[i];

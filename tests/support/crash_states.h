@@ -32,10 +32,10 @@ namespace korvel::test {
 struct RecordedCall {
     enum class Kind { start, open, write, pwrite, ftruncate, fsync, fdatasync, close, fchmod, rename, link, unlink };
     Kind kind = Kind::start;
-    long long fd = -1;      // open: the descriptor it gave; the others: the one they used
-    long long dir = 0;      // the folder descriptor of a path (AT_FDCWD = -100)
-    std::string path;       // start: the working folder
-    long long to_dir = 0;   // rename and link: the second path
+    long long fd = -1;     // open: the descriptor it gave; the others: the one they used
+    long long dir = 0;     // the folder descriptor of a path (AT_FDCWD = -100)
+    std::string path;      // start: the working folder
+    long long to_dir = 0;  // rename and link: the second path
     std::string to_path;
     long long flags = 0;    // open, rename, link, unlink; ftruncate: the length; fchmod: the mode
     long long offset = -1;  // write: the position (-1 where there is none); pwrite: the offset

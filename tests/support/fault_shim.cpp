@@ -53,7 +53,8 @@ Fault& fault() {
             const char* first = std::strchr(fault_request, ':');
             const char* last = std::strrchr(fault_request, ':');
             if (first != nullptr && last != nullptr && first != last) {
-                std::snprintf(state.call, sizeof state.call, "%.*s", static_cast<int>(first - fault_request), fault_request);
+                std::snprintf(state.call, sizeof state.call, "%.*s", static_cast<int>(first - fault_request),
+                              fault_request);
                 std::snprintf(state.name, sizeof state.name, "%.*s", static_cast<int>(last - first - 1), first + 1);
                 state.wanted = std::strtol(last + 1, nullptr, 10);
             }
@@ -127,37 +128,37 @@ int opened(const char* path, int fd) {
 
 extern "C" {
 
-#define KORVEL_OPEN(symbol)                                                          \
-    int symbol(const char* path, int flags, ...) {                                   \
-        va_list args;                                                                \
-        va_start(args, flags);                                                       \
-        const mode_t mode = mode_argument(flags, args);                              \
-        va_end(args);                                                                \
-        if (fat_refuses_open(flags)) return -1;                                      \
-        if (names_target(path) && fire("open")) {                                    \
-            errno = ENOSPC;                                                          \
-            return -1;                                                               \
-        }                                                                            \
-        static auto real = next<int (*)(const char*, int, ...)>(#symbol);            \
-        return opened(path, real(path, flags, mode));                                \
+#define KORVEL_OPEN(symbol)                                               \
+    int symbol(const char* path, int flags, ...) {                        \
+        va_list args;                                                     \
+        va_start(args, flags);                                            \
+        const mode_t mode = mode_argument(flags, args);                   \
+        va_end(args);                                                     \
+        if (fat_refuses_open(flags)) return -1;                           \
+        if (names_target(path) && fire("open")) {                         \
+            errno = ENOSPC;                                               \
+            return -1;                                                    \
+        }                                                                 \
+        static auto real = next<int (*)(const char*, int, ...)>(#symbol); \
+        return opened(path, real(path, flags, mode));                     \
     }
 KORVEL_OPEN(open)
 KORVEL_OPEN(open64)
 #undef KORVEL_OPEN
 
-#define KORVEL_OPENAT(symbol)                                                        \
-    int symbol(int dir, const char* path, int flags, ...) {                          \
-        va_list args;                                                                \
-        va_start(args, flags);                                                       \
-        const mode_t mode = mode_argument(flags, args);                              \
-        va_end(args);                                                                \
-        if (fat_refuses_open(flags)) return -1;                                      \
-        if (names_target(path) && fire("open")) {                                    \
-            errno = ENOSPC;                                                          \
-            return -1;                                                               \
-        }                                                                            \
-        static auto real = next<int (*)(int, const char*, int, ...)>(#symbol);       \
-        return opened(path, real(dir, path, flags, mode));                           \
+#define KORVEL_OPENAT(symbol)                                                  \
+    int symbol(int dir, const char* path, int flags, ...) {                    \
+        va_list args;                                                          \
+        va_start(args, flags);                                                 \
+        const mode_t mode = mode_argument(flags, args);                        \
+        va_end(args);                                                          \
+        if (fat_refuses_open(flags)) return -1;                                \
+        if (names_target(path) && fire("open")) {                              \
+            errno = ENOSPC;                                                    \
+            return -1;                                                         \
+        }                                                                      \
+        static auto real = next<int (*)(int, const char*, int, ...)>(#symbol); \
+        return opened(path, real(dir, path, flags, mode));                     \
     }
 KORVEL_OPENAT(openat)
 KORVEL_OPENAT(openat64)
@@ -172,29 +173,29 @@ ssize_t write(int fd, const void* data, size_t size) {
     return real(fd, data, size);
 }
 
-#define KORVEL_PWRITE(symbol)                                                        \
-    ssize_t symbol(int fd, const void* data, size_t size, off_t offset) {            \
-        if (watched(fd) && fire("write")) {                                          \
-            errno = ENOSPC;                                                          \
-            return -1;                                                               \
-        }                                                                            \
+#define KORVEL_PWRITE(symbol)                                                           \
+    ssize_t symbol(int fd, const void* data, size_t size, off_t offset) {               \
+        if (watched(fd) && fire("write")) {                                             \
+            errno = ENOSPC;                                                             \
+            return -1;                                                                  \
+        }                                                                               \
         static auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>(#symbol); \
-        return real(fd, data, size, offset);                                         \
+        return real(fd, data, size, offset);                                            \
     }
 KORVEL_PWRITE(pwrite)
 KORVEL_PWRITE(pwrite64)
 #undef KORVEL_PWRITE
 
-#define KORVEL_FSYNC(symbol)                                                         \
-    int symbol(int fd) {                                                             \
-        if (watched(fd) && fire("fsync")) {                                          \
-            errno = EIO;                                                             \
-            return -1;                                                               \
-        }                                                                            \
-        static auto real = next<int (*)(int)>(#symbol);                              \
-        const int result = real(fd);                                                 \
-        if (watched(fd) && fire("sigint-fsync")) ::kill(::getpid(), SIGINT);         \
-        return result;                                                               \
+#define KORVEL_FSYNC(symbol)                                                 \
+    int symbol(int fd) {                                                     \
+        if (watched(fd) && fire("fsync")) {                                  \
+            errno = EIO;                                                     \
+            return -1;                                                       \
+        }                                                                    \
+        static auto real = next<int (*)(int)>(#symbol);                      \
+        const int result = real(fd);                                         \
+        if (watched(fd) && fire("sigint-fsync")) ::kill(::getpid(), SIGINT); \
+        return result;                                                       \
     }
 KORVEL_FSYNC(fsync)
 KORVEL_FSYNC(fdatasync)

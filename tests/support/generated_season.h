@@ -20,8 +20,9 @@ struct GeneratedSeason {
 
 inline GeneratedSeason generate_season(int days, std::uint32_t seed) {
     GeneratedSeason season;
-    season.teams = {"Harbour Hawks", "Hawks, Harbour", "The \"Pine\" Lynx", "Red\tRock", "Brøndby Ørne",
-                    "Harbour Hawks ", std::string(255, 'L'), "", "Ashford", "Millbrook Falcons"};
+    season.teams = {"Harbour Hawks", "Hawks, Harbour",   "The \"Pine\" Lynx",   "Red\tRock",
+                    "Brøndby Ørne",  "Harbour Hawks ",   std::string(255, 'L'), "",
+                    "Ashford",       "Millbrook Falcons"};
     season.records.push_back(sentinel_record());
     std::uint32_t state = seed;
     auto next = [&](std::uint32_t n) {
@@ -29,8 +30,8 @@ inline GeneratedSeason generate_season(int days, std::uint32_t seed) {
         return (state >> 8) % n;
     };
     for (int d = 0; d < days; ++d) {
-        DayRecord record = test::day_of(static_cast<int>(next(40)) - 5, static_cast<int>(next(14)), {},
-                                        static_cast<int>(next(2)));
+        DayRecord record =
+            test::day_of(static_cast<int>(next(40)) - 5, static_cast<int>(next(14)), {}, static_cast<int>(next(2)));
         if (record.day == SENTINEL_DAY && record.month == SENTINEL_MONTH) record.day = 29;
         for (GameSlot& slot : record.games) {
             if (next(3) == 0) continue;  // a gap

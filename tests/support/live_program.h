@@ -139,8 +139,7 @@ public:
             pump(20);
             poll_exit();
         }
-        while (pump(20)) {
-        }
+        while (pump(20)) {}
         return status_;
     }
 
@@ -194,7 +193,8 @@ private:
             ::close(commands[0]);
             events_ = events[0];
             commands_ = commands[1];
-            if (::read(events_, &job_, sizeof job_) != static_cast<ssize_t>(sizeof job_)) throw std::runtime_error("job");
+            if (::read(events_, &job_, sizeof job_) != static_cast<ssize_t>(sizeof job_))
+                throw std::runtime_error("job");
         }
         // The slave stays open here too, so its settings can be read after the program ends.
         ::fcntl(master_, F_SETFL, O_NONBLOCK);

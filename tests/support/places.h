@@ -11,7 +11,7 @@
 namespace korvel::test {
 
 inline TeamStanding place(std::string name, std::int64_t won = 0, std::int64_t drawn = 0, std::int64_t lost = 0,
-                   std::int64_t overtime_lost = 0, std::int64_t own = 0, std::int64_t opponent = 0) {
+                          std::int64_t overtime_lost = 0, std::int64_t own = 0, std::int64_t opponent = 0) {
     TeamStanding p;
     p.name = std::move(name);
     p.won = won;

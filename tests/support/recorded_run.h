@@ -38,7 +38,7 @@ struct RecordedRun {
 // Runs `program` in `folder` with `typed` on standard input (a file, so that it is not a
 // terminal) and its file calls logged.
 inline RecordedRun run_recorded(const char* program, const std::filesystem::path& folder, const std::string& typed,
-                                 const std::vector<std::string>& arguments) {
+                                const std::vector<std::string>& arguments) {
     RecordedRun run;
     run.before = snapshot_folder(folder);
     Scratch io;
@@ -47,7 +47,8 @@ inline RecordedRun run_recorded(const char* program, const std::filesystem::path
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);
-        if (entry.starts_with("LD_PRELOAD=") || entry.starts_with("KORVEL_RECORD=") || entry.starts_with("ASAN_OPTIONS="))
+        if (entry.starts_with("LD_PRELOAD=") || entry.starts_with("KORVEL_RECORD=") ||
+            entry.starts_with("ASAN_OPTIONS="))
             continue;
         env.emplace_back(entry);
     }

@@ -56,10 +56,20 @@ ProgramRun run_program(const std::string& program, const std::filesystem::path& 
         pollfd fds[3];
         int n = 0;
         int out_index = -1, err_index = -1, in_index = -1;
-        if (out_open) { fds[n] = {out_pipe[0], POLLIN, 0}; out_index = n++; }
-        if (err_open) { fds[n] = {err_pipe[0], POLLIN, 0}; err_index = n++; }
-        if (in_fd >= 0) { fds[n] = {in_fd, POLLOUT, 0}; in_index = n++; }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (out_open) {
+            fds[n] = {out_pipe[0], POLLIN, 0};
+            out_index = n++;
+        }
+        if (err_open) {
+            fds[n] = {err_pipe[0], POLLIN, 0};
+            err_index = n++;
+        }
+        if (in_fd >= 0) {
+            fds[n] = {in_fd, POLLOUT, 0};
+            in_index = n++;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             kill(pid, SIGKILL);
             killed = true;

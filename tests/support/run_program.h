@@ -13,8 +13,8 @@
 namespace korvel::test {
 
 struct ProgramRun {
-    int exit_code = -1;       // -1 when it did not end in time (it was killed)
-    int signal_number = 0;    // the signal that ended it, if any
+    int exit_code = -1;     // -1 when it did not end in time (it was killed)
+    int signal_number = 0;  // the signal that ended it, if any
     std::string out;
     std::string err;
 };

@@ -42,7 +42,8 @@ void walk(const std::string& raw, Text on_text, ColourFn on_colour, Clear on_cle
 
 std::string Screen::text() const {
     std::string out;
-    walk(raw, [&](char c) { out.push_back(c); }, [](std::optional<Colour>) {}, [&]() { out.push_back('\f'); });
+    walk(
+        raw, [&](char c) { out.push_back(c); }, [](std::optional<Colour>) {}, [&]() { out.push_back('\f'); });
     return out;
 }
 
@@ -76,7 +77,8 @@ std::optional<Colour> Screen::colour_at(std::string_view needle, std::size_t occ
             plain.push_back(c);
             colours.push_back(current);
         },
-        [&](std::optional<Colour> colour) { current = colour; }, [&]() {
+        [&](std::optional<Colour> colour) { current = colour; },
+        [&]() {
             plain.push_back('\f');
             colours.push_back(current);
         });

@@ -144,54 +144,54 @@ int done(Record& record, long long result) {
 
 extern "C" {
 
-#define KORVEL_OPEN(symbol)                                                          \
-    int symbol(const char* path, int flags, ...) {                                   \
-        va_list args;                                                                \
-        va_start(args, flags);                                                       \
-        const mode_t mode = mode_argument(flags, args);                              \
-        va_end(args);                                                                \
-        static auto real = next<OpenFn>(#symbol);                                    \
-        return opened(AT_FDCWD, path, flags, real(path, flags, mode));               \
+#define KORVEL_OPEN(symbol)                                            \
+    int symbol(const char* path, int flags, ...) {                     \
+        va_list args;                                                  \
+        va_start(args, flags);                                         \
+        const mode_t mode = mode_argument(flags, args);                \
+        va_end(args);                                                  \
+        static auto real = next<OpenFn>(#symbol);                      \
+        return opened(AT_FDCWD, path, flags, real(path, flags, mode)); \
     }
 KORVEL_OPEN(open)
 KORVEL_OPEN(open64)
 #undef KORVEL_OPEN
 
-#define KORVEL_OPENAT(symbol)                                                        \
-    int symbol(int dir, const char* path, int flags, ...) {                          \
-        va_list args;                                                                \
-        va_start(args, flags);                                                       \
-        const mode_t mode = mode_argument(flags, args);                              \
-        va_end(args);                                                                \
-        static auto real = next<OpenatFn>(#symbol);                                  \
-        return opened(dir, path, flags, real(dir, path, flags, mode));               \
+#define KORVEL_OPENAT(symbol)                                          \
+    int symbol(int dir, const char* path, int flags, ...) {            \
+        va_list args;                                                  \
+        va_start(args, flags);                                         \
+        const mode_t mode = mode_argument(flags, args);                \
+        va_end(args);                                                  \
+        static auto real = next<OpenatFn>(#symbol);                    \
+        return opened(dir, path, flags, real(dir, path, flags, mode)); \
     }
 KORVEL_OPENAT(openat)
 KORVEL_OPENAT(openat64)
 #undef KORVEL_OPENAT
 
 // What _FORTIFY_SOURCE makes of an open without a mode.
-#define KORVEL_OPEN_2(symbol)                                                        \
-    int symbol(const char* path, int flags) {                                        \
-        static auto real = next<int (*)(const char*, int)>(#symbol);                 \
-        return opened(AT_FDCWD, path, flags, real(path, flags));                     \
+#define KORVEL_OPEN_2(symbol)                                        \
+    int symbol(const char* path, int flags) {                        \
+        static auto real = next<int (*)(const char*, int)>(#symbol); \
+        return opened(AT_FDCWD, path, flags, real(path, flags));     \
     }
 KORVEL_OPEN_2(__open_2)
 KORVEL_OPEN_2(__open64_2)
 #undef KORVEL_OPEN_2
 
-#define KORVEL_OPENAT_2(symbol)                                                      \
-    int symbol(int dir, const char* path, int flags) {                               \
-        static auto real = next<int (*)(int, const char*, int)>(#symbol);            \
-        return opened(dir, path, flags, real(dir, path, flags));                     \
+#define KORVEL_OPENAT_2(symbol)                                           \
+    int symbol(int dir, const char* path, int flags) {                    \
+        static auto real = next<int (*)(int, const char*, int)>(#symbol); \
+        return opened(dir, path, flags, real(dir, path, flags));          \
     }
 KORVEL_OPENAT_2(__openat_2)
 KORVEL_OPENAT_2(__openat64_2)
 #undef KORVEL_OPENAT_2
 
-#define KORVEL_CREAT(symbol)                                                         \
-    int symbol(const char* path, mode_t mode) {                                      \
-        static auto real = next<int (*)(const char*, mode_t)>(#symbol);              \
+#define KORVEL_CREAT(symbol)                                                           \
+    int symbol(const char* path, mode_t mode) {                                        \
+        static auto real = next<int (*)(const char*, mode_t)>(#symbol);                \
         return opened(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, real(path, mode)); \
     }
 KORVEL_CREAT(creat)
@@ -216,47 +216,47 @@ ssize_t write(int fd, const void* data, size_t size) {
     return n;
 }
 
-#define KORVEL_PWRITE(symbol)                                                        \
-    ssize_t symbol(int fd, const void* data, size_t size, off_t offset) {            \
-        static auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>(#symbol); \
-        const ssize_t n = real(fd, data, size, offset);                              \
-        if (!recording()) return n;                                                  \
-        const int saved = errno;                                                     \
-        Record record("pwrite");                                                     \
+#define KORVEL_PWRITE(symbol)                                                                         \
+    ssize_t symbol(int fd, const void* data, size_t size, off_t offset) {                             \
+        static auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>(#symbol);               \
+        const ssize_t n = real(fd, data, size, offset);                                               \
+        if (!recording()) return n;                                                                   \
+        const int saved = errno;                                                                      \
+        Record record("pwrite");                                                                      \
         record.number(fd).number(static_cast<long long>(offset)).number(n).number(n < 0 ? saved : 0); \
-        record.send(data, n > 0 ? static_cast<std::size_t>(n) : 0);                 \
-        errno = saved;                                                               \
-        return n;                                                                    \
+        record.send(data, n > 0 ? static_cast<std::size_t>(n) : 0);                                   \
+        errno = saved;                                                                                \
+        return n;                                                                                     \
     }
 KORVEL_PWRITE(pwrite)
 KORVEL_PWRITE(pwrite64)
 #undef KORVEL_PWRITE
 
-#define KORVEL_FTRUNCATE(symbol)                                                     \
-    int symbol(int fd, off_t length) {                                               \
-        static auto real = next<int (*)(int, off_t)>(#symbol);                       \
-        const int result = real(fd, length);                                         \
-        if (!recording()) return result;                                             \
-        Record record("ftruncate");                                                  \
-        record.number(fd).number(static_cast<long long>(length));                    \
-        errno = done(record, result);                                                \
-        record.send();                                                               \
-        return result;                                                               \
+#define KORVEL_FTRUNCATE(symbol)                                  \
+    int symbol(int fd, off_t length) {                            \
+        static auto real = next<int (*)(int, off_t)>(#symbol);    \
+        const int result = real(fd, length);                      \
+        if (!recording()) return result;                          \
+        Record record("ftruncate");                               \
+        record.number(fd).number(static_cast<long long>(length)); \
+        errno = done(record, result);                             \
+        record.send();                                            \
+        return result;                                            \
     }
 KORVEL_FTRUNCATE(ftruncate)
 KORVEL_FTRUNCATE(ftruncate64)
 #undef KORVEL_FTRUNCATE
 
-#define KORVEL_FD_CALL(symbol, tag)                                                  \
-    int symbol(int fd) {                                                             \
-        static auto real = next<int (*)(int)>(#symbol);                              \
-        const int result = real(fd);                                                 \
-        if (!recording() || fd == log_fd) return result;                             \
-        Record record(tag);                                                          \
-        record.number(fd);                                                           \
-        errno = done(record, result);                                                \
-        record.send();                                                               \
-        return result;                                                               \
+#define KORVEL_FD_CALL(symbol, tag)                      \
+    int symbol(int fd) {                                 \
+        static auto real = next<int (*)(int)>(#symbol);  \
+        const int result = real(fd);                     \
+        if (!recording() || fd == log_fd) return result; \
+        Record record(tag);                              \
+        record.number(fd);                               \
+        errno = done(record, result);                    \
+        record.send();                                   \
+        return result;                                   \
     }
 KORVEL_FD_CALL(fsync, "fsync")
 KORVEL_FD_CALL(fdatasync, "fdatasync")

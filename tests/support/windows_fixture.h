@@ -14,8 +14,7 @@
 
 namespace korvel::test {
 
-inline constexpr const char* BUSY =
-    "results.kln is being edited in another window; try again when that edit is done";
+inline constexpr const char* BUSY = "results.kln is being edited in another window; try again when that edit is done";
 
 inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 

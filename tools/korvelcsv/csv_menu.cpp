@@ -20,12 +20,12 @@ char menu_key(Console& c) {
     c.clear_screen();
     std::string web_site("  ");
     web_site.append(WEB_SITE_TEXT);
-    return ask_menu(c, Colour::white,
-                    {"      KORVEL2 SEASON TO AND FROM CSV !!!",
-                     "      Program for taking results to spreadsheets and back!", web_site, "",
-                     "  1. Write results.csv from results.kln", "  2. Add days from results.csv to results.kln",
-                     "  3. Exit program"},
-                    Colour::green, "  Choose 1-3   ");
+    return ask_menu(
+        c, Colour::white,
+        {"      KORVEL2 SEASON TO AND FROM CSV !!!", "      Program for taking results to spreadsheets and back!",
+         web_site, "", "  1. Write results.csv from results.kln", "  2. Add days from results.csv to results.kln",
+         "  3. Exit program"},
+        Colour::green, "  Choose 1-3   ");
 }
 
 void heading(Console& c, const char* text) {
@@ -76,8 +76,8 @@ void write_csv_screen(Console& c, const std::filesystem::path& folder) {
     if (summary.empty_days != 0)
         write_line(c, Colour::white, count_of(summary.empty_days, "day", "days") + " without games left out");
     if (summary.sentinel_days != 0)
-        write_line(c, Colour::white, count_of(summary.sentinel_days, "day", "days") +
-                                   " dated 30.2 left out, as in every season listing");
+        write_line(c, Colour::white,
+                   count_of(summary.sentinel_days, "day", "days") + " dated 30.2 left out, as in every season listing");
     write_line(c, Colour::green, wrote);
     pause(c);
 }
@@ -96,15 +96,17 @@ void show_import(Console& c, const ImportResult& result) {
         }
         case ImportResult::Outcome::bad_rows:
             write_listing(c, result.plan.problems, result.plan.problem_count, "more problem", "more problems");
-            write_line(c, Colour::red, "Nothing added: " + count_of(result.plan.problem_count, "problem", "problems") +
-                                     " in results.csv");
+            write_line(
+                c, Colour::red,
+                "Nothing added: " + count_of(result.plan.problem_count, "problem", "problems") + " in results.csv");
             break;
         case ImportResult::Outcome::conflicts:
             write_listing(c, result.conflict_lines, result.conflicts, "more conflict", "more conflicts");
-            write_line(c, Colour::red, "Nothing added: " + count_of(result.conflicts, "game", "games") +
-                                           (result.conflicts == 1 ? " is" : " are") +
-                                           " in results.kln with other scores. Correct results.csv, or take its "
-                                           "scores with korvelimport --update results.csv");
+            write_line(c, Colour::red,
+                       "Nothing added: " + count_of(result.conflicts, "game", "games") +
+                           (result.conflicts == 1 ? " is" : " are") +
+                           " in results.kln with other scores. Correct results.csv, or take its "
+                           "scores with korvelimport --update results.csv");
             break;
         case ImportResult::Outcome::no_games:
             write_line(c, Colour::red, "Nothing added: results.csv holds no games");
@@ -134,9 +136,10 @@ void add_csv_screen(Console& c, const std::filesystem::path& folder) {
     }
     // A Ctrl-C at the rename comes after it: the days are in place.
     if (c.interrupt_pending())
-        c.say_after_interrupt(Colour::white, result->games_added != 0 ? count_of(result->games_added, "game was", "games were") +
-                                                                            " added to results.kln"
-                                                                      : std::string("Nothing added from results.csv"));
+        c.say_after_interrupt(Colour::white,
+                              result->games_added != 0
+                                  ? count_of(result->games_added, "game was", "games were") + " added to results.kln"
+                                  : std::string("Nothing added from results.csv"));
     show_import(c, *result);
     pause(c);
 }

@@ -26,11 +26,11 @@ constexpr std::string_view CSV_NAME = CSV_FILE;
 int append_day_rows(std::string& out, std::uint64_t record_number, const DayRecord& record);
 
 struct ExportSummary {
-    std::uint64_t days = 0;            // days with at least one game, written
+    std::uint64_t days = 0;  // days with at least one game, written
     std::uint64_t games = 0;
-    std::uint64_t empty_days = 0;      // days without a game: they have no row
-    std::uint64_t sentinel_days = 0;   // records dated 30.2 after the first one, with games
-    std::uint64_t stray_bytes = 0;     // bytes of a cut last record, left out
+    std::uint64_t empty_days = 0;     // days without a game: they have no row
+    std::uint64_t sentinel_days = 0;  // records dated 30.2 after the first one, with games
+    std::uint64_t stray_bytes = 0;    // bytes of a cut last record, left out
 };
 
 // Writes folder/results.csv from folder/results.kln. Throws FileError. When Ctrl-C was
@@ -49,7 +49,7 @@ struct ImportResult {
     Outcome outcome = Outcome::added;
     ImportPlan plan;
     std::uint64_t stray_bytes = 0;
-    std::uint64_t days_added = 0;     // days of the plan put in results.kln
+    std::uint64_t days_added = 0;  // days of the plan put in results.kln
     std::uint64_t games_added = 0;
     std::uint64_t games_left_out = 0;  // games of the plan that results.kln holds already
     std::uint64_t conflicts = 0;

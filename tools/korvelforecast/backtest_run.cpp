@@ -18,8 +18,8 @@ const char* zone_name(std::size_t zone) {
 }
 
 void score_line(Console& c, const std::string& what, double model, double table, double even) {
-    line(c, padded_right(what, 44) + padded_left(format_fixed(model, 0, 4), 8) + padded_left(format_fixed(table, 0, 4), 8) +
-                padded_left(format_fixed(even, 0, 4), 8));
+    line(c, padded_right(what, 44) + padded_left(format_fixed(model, 0, 4), 8) +
+                padded_left(format_fixed(table, 0, 4), 8) + padded_left(format_fixed(even, 0, 4), 8));
 }
 
 void write_reliability(Console& c, const ReliabilityTable& reliability) {
@@ -28,8 +28,11 @@ void write_reliability(Console& c, const ReliabilityTable& reliability) {
     for (const ReliabilityBand& band : reliability.bands()) {
         if (band.forecasts == 0) continue;
         const double n = static_cast<double>(band.forecasts);
-        line(c, "  " + padded_right(format_fixed(100 * band.low, 0, 0) + "–" + format_fixed(100 * band.high, 0, 0) + " %", 10) +
-                    padded_left(std::to_string(band.forecasts), 10) + padded_left(format_fixed(100 * band.forecast_sum / n, 0, 1) + " %", 15) +
+        line(c, "  " +
+                    padded_right(format_fixed(100 * band.low, 0, 0) + "–" + format_fixed(100 * band.high, 0, 0) + " %",
+                                 10) +
+                    padded_left(std::to_string(band.forecasts), 10) +
+                    padded_left(format_fixed(100 * band.forecast_sum / n, 0, 1) + " %", 15) +
                     padded_left(format_fixed(100 * static_cast<double>(band.happened) / n, 0, 1) + " %", 11));
     }
 }
@@ -48,13 +51,14 @@ void write_backtest(Console& c, const std::vector<BacktestCut>& cuts, const Back
             continue;
         }
         line(c, padded_right("After matchday " + std::to_string(cut.matchday) + " (" + std::to_string(cut.seasons) +
-                           (cut.seasons == 1 ? " season, " : " seasons, ") + std::to_string(cut.model.teams) + " teams)",
-                       44) +
+                                 (cut.seasons == 1 ? " season, " : " seasons, ") + std::to_string(cut.model.teams) +
+                                 " teams)",
+                             44) +
                     padded_left("model", 8) + padded_left("table", 8) + padded_left("even", 8));
         score_line(c, "Ranked probability score over places", cut.model.rps(), cut.table.rps(), cut.even.rps());
         for (std::size_t z = 0; z < cut.model.brier_zone_sums.size(); ++z)
-            score_line(c, std::string("Brier score of ") + zone_name(z), cut.model.brier_zone(z), cut.table.brier_zone(z),
-                       cut.even.brier_zone(z));
+            score_line(c, std::string("Brier score of ") + zone_name(z), cut.model.brier_zone(z),
+                       cut.table.brier_zone(z), cut.even.brier_zone(z));
         write_reliability(c, cut.model.reliability);
     }
 }

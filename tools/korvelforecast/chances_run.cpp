@@ -33,7 +33,8 @@ ChancesReport season_chances(const ForecastSeason& season, const std::vector<For
     // The games to play are the fixtures not cancelled, in their order.
     for (const ForecastFixture& fixture : season.fixtures) {
         if (fixture.status == FixtureStatus::cancelled) continue;
-        report.dates.push_back(fixture.month == 0 ? "" : std::to_string(fixture.day) + "." + std::to_string(fixture.month));
+        report.dates.push_back(fixture.month == 0 ? ""
+                                                  : std::to_string(fixture.day) + "." + std::to_string(fixture.month));
     }
     if (report.dates.size() != report.remaining.size()) report.dates.assign(report.remaining.size(), "");
     report.games_played = season.played.size();

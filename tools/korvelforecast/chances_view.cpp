@@ -4,8 +4,8 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
-#include "tools/korvelforecast/forecast_table.h"
 #include "season/chance_text.h"
+#include "tools/korvelforecast/forecast_table.h"
 
 namespace korvel {
 
@@ -30,7 +30,9 @@ double chance_within_places(const ChancesReport& report, std::uint32_t team, std
     return std::min(sum, 1.0);
 }
 
-std::string zone_heading(std::uint32_t line_place) { return line_place == 1 ? "First" : "Top " + std::to_string(line_place); }
+std::string zone_heading(std::uint32_t line_place) {
+    return line_place == 1 ? "First" : "Top " + std::to_string(line_place);
+}
 
 // Columns of text, right-aligned, each as wide as its widest cell.
 struct TextColumns {
@@ -56,11 +58,12 @@ TextColumns summary_columns(const ChancesReport& report) {
     columns.headings.push_back("Places");
     const std::uint32_t teams = team_count(report);
     for (const std::uint32_t team : report.order) {
-        std::vector<std::string> row{std::to_string(report.points[team]), format_fixed(report.chances.expected_points[team], 0, 1),
-                                     std::to_string(report.chances.points_p10[team]) + "–" +
-                                         std::to_string(report.chances.points_p90[team])};
+        std::vector<std::string> row{
+            std::to_string(report.points[team]), format_fixed(report.chances.expected_points[team], 0, 1),
+            std::to_string(report.chances.points_p10[team]) + "–" + std::to_string(report.chances.points_p90[team])};
         for (const std::uint32_t l : lines)
-            row.push_back(percent_text(chance_within_places(report, team, l), within_proof(report.ranges[team], l, teams)));
+            row.push_back(
+                percent_text(chance_within_places(report, team, l), within_proof(report.ranges[team], l, teams)));
         row.push_back(range_text(report.ranges[team]));
         columns.rows.push_back(row);
     }
@@ -74,7 +77,8 @@ void write_summary(Console& c, const ChancesReport& report) {
     const std::size_t width = name_room(3 + utf8_width(columns.line(columns.headings)));
     line(c, " # " + padded_right("Team", width) + columns.line(columns.headings));
     for (std::size_t i = 0; i < report.order.size(); ++i)
-        line(c, padded_left(std::to_string(i + 1), 2) + " " + padded_right(fitted_name(report.names[report.order[i]], width), width) +
+        line(c, padded_left(std::to_string(i + 1), 2) + " " +
+                    padded_right(fitted_name(report.names[report.order[i]], width), width) +
                     columns.line(columns.rows[i]));
 }
 
@@ -87,7 +91,8 @@ bool ends_zone(const ChancesReport& report, std::uint32_t place) {
 void write_grid(Console& c, const ChancesReport& report) {
     const std::uint32_t teams = team_count(report);
     std::string heading;
-    for (std::uint32_t p = 1; p <= teams; ++p) heading.append(padded_left(std::to_string(p), 3)).append(ends_zone(report, p) ? "|" : "");
+    for (std::uint32_t p = 1; p <= teams; ++p)
+        heading.append(padded_left(std::to_string(p), 3)).append(ends_zone(report, p) ? "|" : "");
     const std::size_t width = std::min<std::size_t>(20, SCREEN_COLUMNS - 1 - 3 - utf8_width(heading));
     line(c, "Chance of each place in % (blank: proved impossible; ·: under 0.5 %)");
     line(c, " # " + padded_right("Team", width) + heading);
@@ -95,9 +100,12 @@ void write_grid(Console& c, const ChancesReport& report) {
         const std::uint32_t team = report.order[i];
         std::string cells;
         for (std::uint32_t p = 1; p <= teams; ++p)
-            cells.append(padded_left(grid_cell(report.chances.chance(team, p - 1), place_proof(report.ranges[team], p, teams)), 3))
+            cells
+                .append(padded_left(
+                    grid_cell(report.chances.chance(team, p - 1), place_proof(report.ranges[team], p, teams)), 3))
                 .append(ends_zone(report, p) ? "|" : "");
-        std::string text = padded_left(std::to_string(i + 1), 2) + " " + padded_right(fitted_name(report.names[team], width), width) + cells;
+        std::string text = padded_left(std::to_string(i + 1), 2) + " " +
+                           padded_right(fitted_name(report.names[team], width), width) + cells;
         while (!text.empty() && text.back() == ' ') text.pop_back();
         line(c, text);
     }
@@ -131,9 +139,9 @@ void write_place_summary(Console& c, const ChancesReport& report) {
 }
 
 std::string model_line(const ChancesReport& report) {
-    return "Chances from " + std::to_string(report.chances.runs) + " simulated run-ins (seed " + std::to_string(report.seed) +
-           ") of the " + std::to_string(report.remaining.size()) + " games left, by a model fitted to the " +
-           std::to_string(report.games_played) + " games played.";
+    return "Chances from " + std::to_string(report.chances.runs) + " simulated run-ins (seed " +
+           std::to_string(report.seed) + ") of the " + std::to_string(report.remaining.size()) +
+           " games left, by a model fitted to the " + std::to_string(report.games_played) + " games played.";
 }
 
 // Words of a text in lines of at most 80 columns.
@@ -179,7 +187,8 @@ std::string chances_csv_fields(const ChancesReport& report, std::uint32_t team) 
     fields.append(std::to_string(report.chances.points_p10[team])).push_back(',');
     fields.append(std::to_string(report.chances.points_p90[team]));
     for (std::uint32_t p = 1; p <= teams; ++p)
-        fields.append(",").append(fraction_text(report.chances.chance(team, p - 1), place_proof(report.ranges[team], p, teams)));
+        fields.append(",").append(
+            fraction_text(report.chances.chance(team, p - 1), place_proof(report.ranges[team], p, teams)));
     return fields;
 }
 
@@ -190,8 +199,9 @@ void write_chances(Console& c, const ChancesReport& report) {
     if (team_count(report) <= GRID_TEAMS) write_grid(c, report);
     else write_place_summary(c, report);
     c.end_line();
-    write_wrapped(c, "Expected: the mean of the final points over the runs; 10–90: the points reached in the "
-                     "middle 80 % of them. Places: proved best and worst. 0 % and 100 % are shown only where proved.");
+    write_wrapped(c,
+                  "Expected: the mean of the final points over the runs; 10–90: the points reached in the "
+                  "middle 80 % of them. Places: proved best and worst. 0 % and 100 % are shown only where proved.");
 }
 
 namespace {
@@ -210,7 +220,9 @@ SideChances side_chances(const GameChances& game, bool home) {
 std::string game_percent(double chance) { return percent_text(chance, Proof::open); }
 
 void write_next_games(Console& c, const ChancesReport& report, std::uint32_t team) {
-    const std::string middle = report.kind == TableKind::football ? "Draw" : report.kind == TableKind::nhl ? "OT loss" : "";
+    const std::string middle = report.kind == TableKind::football ? "Draw"
+                               : report.kind == TableKind::nhl    ? "OT loss"
+                                                                  : "";
     std::vector<std::size_t> games;
     for (std::size_t i = 0; i < report.remaining.size(); ++i)
         if (report.remaining[i].home == team || report.remaining[i].guest == team) games.push_back(i);
@@ -221,10 +233,12 @@ void write_next_games(Console& c, const ChancesReport& report, std::uint32_t tea
         const Pairing game = report.remaining[games[k]];
         const bool home = game.home == team;
         const SideChances side = side_chances(report.chances.games[games[k]], home);
-        const std::string against = (home ? "home to " : "away at ") + fitted_name(report.names[home ? game.guest : game.home], 30);
+        const std::string against =
+            (home ? "home to " : "away at ") + fitted_name(report.names[home ? game.guest : game.home], 30);
         const std::string date = games[k] < report.dates.size() ? report.dates[games[k]] : "";
         line(c, padded_right(date, 6) + padded_right(against, 40) + padded_left(game_percent(side.win), 9) +
-                    (middle.empty() ? "" : padded_left(game_percent(side.middle), 9)) + padded_left(game_percent(side.loss), 9));
+                    (middle.empty() ? "" : padded_left(game_percent(side.middle), 9)) +
+                    padded_left(game_percent(side.loss), 9));
     }
     if (games.size() > NEXT_GAMES) line(c, "and " + std::to_string(games.size() - NEXT_GAMES) + " more");
 }
@@ -236,9 +250,9 @@ void write_team_chances(Console& c, const ChancesReport& report, std::uint32_t t
     const std::uint32_t teams = team_count(report);
     write_wrapped(c, shown_text(report.names[team]) + ": " + std::to_string(report.points[team]) + " points now, " +
                          format_fixed(report.chances.expected_points[team], 0, 1) + " expected (" +
-                         std::to_string(report.chances.points_p10[team]) + "–" + std::to_string(report.chances.points_p90[team]) +
-                         " in the middle 80 % of the runs); places " + range_text(report.ranges[team]) +
-                         " not ruled out.");
+                         std::to_string(report.chances.points_p10[team]) + "–" +
+                         std::to_string(report.chances.points_p90[team]) + " in the middle 80 % of the runs); places " +
+                         range_text(report.ranges[team]) + " not ruled out.");
     c.end_line();
     line(c, "Place   Chance");
     for (std::uint32_t p = 1; p <= teams; ++p) {

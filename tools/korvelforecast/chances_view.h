@@ -19,9 +19,9 @@ namespace korvel {
 struct ChancesReport {
     TableKind kind = TableKind::football;
     std::vector<std::string> names;
-    std::vector<std::int64_t> points;     // today, adjustments included
-    std::vector<std::uint32_t> order;     // the table's order, first place first
-    std::vector<PlaceRange> ranges;       // proved best and worst places
+    std::vector<std::int64_t> points;       // today, adjustments included
+    std::vector<std::uint32_t> order;       // the table's order, first place first
+    std::vector<PlaceRange> ranges;         // proved best and worst places
     std::vector<std::uint32_t> zone_lines;  // the last place of each zone, ascending
     std::vector<Pairing> remaining;         // in the order of chances.games
     std::vector<std::string> dates;         // of each remaining game, "14.3"; empty where unknown

@@ -107,8 +107,8 @@ void write_remaining_games(Console& c, const ForecastSeason& season, const std::
         home_width = std::max(home_width, utf8_width(fitted_name(season.teams[fixture.home].name, name_width)));
     }
     for (const ForecastFixture& fixture : fixtures) {
-        const std::string date = fixture.month == 0 ? "unknown"
-                                                    : std::to_string(fixture.day) + "." + std::to_string(fixture.month);
+        const std::string date =
+            fixture.month == 0 ? "unknown" : std::to_string(fixture.day) + "." + std::to_string(fixture.month);
         c.set_colour(fixture.overdue || fixture.status != FixtureStatus::scheduled ? Colour::red : Colour::white);
         c.write_text(padded(date, 8) + padded(fitted_name(season.teams[fixture.home].name, name_width), home_width) +
                      " - " + padded(fitted_name(season.teams[fixture.guest].name, name_width), name_width + 1) +

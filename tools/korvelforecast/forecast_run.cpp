@@ -49,9 +49,8 @@ std::optional<std::string> read_zones(const std::string& list, Zones& zones) {
 // letters of either case alike.
 std::optional<std::uint32_t> find_team(const ForecastSeason& season, const std::string& asked) {
     const auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), [](char ch) {
-            return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-        });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
         return text;
     };
     std::vector<std::uint32_t> holding;
@@ -66,9 +65,9 @@ std::optional<std::uint32_t> find_team(const ForecastSeason& season, const std::
 void write_source_line(Console& c, const ForecastSeason& season, const ForecastOptions& options) {
     switch (season.rest) {
         case ForecastSeason::Rest::fixture_list:
-            c.write_text("Still to play: " + count_of(season.games.size(), "game", "games") + " of fixtures.lst" +
-                         (options.schedule == RestSource::double_round_robin ? " (so --schedule double is not used)."
-                                                                              : "."));
+            c.write_text(
+                "Still to play: " + count_of(season.games.size(), "game", "games") + " of fixtures.lst" +
+                (options.schedule == RestSource::double_round_robin ? " (so --schedule double is not used)." : "."));
             break;
         case ForecastSeason::Rest::double_round_robin:
             c.write_text("Still to play: what a double round robin still lacks, " +
@@ -86,27 +85,30 @@ void write_source_line(Console& c, const ForecastSeason& season, const ForecastO
 // Warnings about what of the files is left out.
 void write_warnings(Console& c, const ForecastSeason& season) {
     if (season.stray_bytes != 0) {
-        write_line(c, Colour::red, "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
-                                       " stray bytes that are not a whole record; they are left out");
+        write_line(c, Colour::red,
+                   "Warning: results.kln ends with " + std::to_string(season.stray_bytes) +
+                       " stray bytes that are not a whole record; they are left out");
     }
     // A league that ranks nothing here is told, so --league never goes unheeded in silence.
     if (!season.league.unknown_name.empty()) {
-        write_line(c, Colour::red, "Warning: season.cfg names the league " + fitted_name(season.league.unknown_name, 36) +
-                                       ",");
+        write_line(c, Colour::red,
+                   "Warning: season.cfg names the league " + fitted_name(season.league.unknown_name, 36) + ",");
         write_line(c, Colour::red, "which korvelforecast has no rules for: the table keeps its own order");
     } else if (!season.facts.league.empty() && season.league.rules != nullptr &&
                season.league.rules->kind != season.kind) {
-        write_line(c, Colour::red, "Warning: league " + std::string(season.league.rules->name) + " ranks --table " +
-                                       table_kind(season.league.rules->kind).word +
-                                       "; this table keeps its own order");
+        write_line(c, Colour::red,
+                   "Warning: league " + std::string(season.league.rules->name) + " ranks --table " +
+                       table_kind(season.league.rules->kind).word + "; this table keeps its own order");
     }
     for (const PointAdjustment& adjustment : adjustments_of_no_place(season.facts, season.teams)) {
-        write_line(c, Colour::red, "Warning: season.cfg adjusts the points of " + fitted_name(adjustment.team, 36) + ",");
+        write_line(c, Colour::red,
+                   "Warning: season.cfg adjusts the points of " + fitted_name(adjustment.team, 36) + ",");
         write_line(c, Colour::red, "which teamlist.lst does not list: the adjustment counts for no team");
     }
     if (season.unlisted_fixtures != 0) {
-        write_line(c, Colour::red, "Warning: " + count_of(season.unlisted_fixtures, "fixture", "fixtures") +
-                                       " of fixtures.lst name a team teamlist.lst does not list; left out");
+        write_line(c, Colour::red,
+                   "Warning: " + count_of(season.unlisted_fixtures, "fixture", "fixtures") +
+                       " of fixtures.lst name a team teamlist.lst does not list; left out");
     }
     c.set_colour(Colour::white);
 }
@@ -172,7 +174,8 @@ int run_backtest_files(Console& c, const ForecastOptions& options) {
         c.set_colour(Colour::white);
         return 1;
     }
-    BacktestOptions backtest{options.matchdays, options.chance.runs, options.chance.seed, options.chance.threads, nullptr};
+    BacktestOptions backtest{options.matchdays, options.chance.runs, options.chance.seed, options.chance.threads,
+                             nullptr};
     write_backtest(c, run_backtest(seasons, backtest), backtest);
     return 0;
 }
@@ -226,7 +229,8 @@ std::optional<std::string> read_chance_options(const std::map<std::string, std::
     if (!options.backtest && !operands.empty()) return "unexpected argument '" + operands.front() + "'";
     if (options.backtest && (options.chances || options.csv || options.needs || options.fixtures))
         return "--backtest reads its own files: give it without the season's options";
-    if (options.chances && (options.needs || options.fixtures)) return "--chances goes with --csv, not --needs or --fixtures";
+    if (options.chances && (options.needs || options.fixtures))
+        return "--chances goes with --csv, not --needs or --fixtures";
     if (options.team && options.csv) return "--team shows one team on the screen: give it without --csv";
     options.chance.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     return std::nullopt;
@@ -244,9 +248,9 @@ int run_korvelforecast(Console& c, const std::filesystem::path& folder, const Fo
         return 1;
     }
     if (season.schedule_too_large) {
-        write_line(c, Colour::red, "--schedule double makes the rest of at most " +
-                                       std::to_string(DOUBLE_SCHEDULE_TEAMS_MAX) + " teams; teamlist.lst lists " +
-                                       std::to_string(season.teams.size()));
+        write_line(c, Colour::red,
+                   "--schedule double makes the rest of at most " + std::to_string(DOUBLE_SCHEDULE_TEAMS_MAX) +
+                       " teams; teamlist.lst lists " + std::to_string(season.teams.size()));
         c.set_colour(Colour::white);
         return 1;
     }

@@ -25,9 +25,9 @@ struct ForecastOptions {
     bool csv = false;
     RestSource schedule = RestSource::fixture_list;
     ProofLimits limits;
-    bool chances = false;              // --chances (or --team)
-    std::optional<std::string> team;   // the team of --team
-    ChanceOptions chance;              // --runs, --seed
+    bool chances = false;             // --chances (or --team)
+    std::optional<std::string> team;  // the team of --team
+    ChanceOptions chance;             // --runs, --seed
     bool backtest = false;
     std::vector<std::filesystem::path> backtest_files;  // the operands of --backtest
     std::vector<int> matchdays{19, 29};                 // --at

@@ -33,16 +33,16 @@ struct ForecastFixture {
 
 struct ForecastSeason {
     TableKind kind = TableKind::football;
-    std::vector<TeamStanding> teams;    // teamlist.lst's names, each once, in list order
+    std::vector<TeamStanding> teams;        // teamlist.lst's names, each once, in list order
     std::vector<ForecastFixture> fixtures;  // by date, unknown dates last
-    std::vector<RemainingGame> games;   // still to play (cancelled ones are not), by the numbers of `teams`
+    std::vector<RemainingGame> games;       // still to play (cancelled ones are not), by the numbers of `teams`
     // fixture_list when the season has one (--schedule double then is not used), else the
     // source asked for; none: no games are left to play.
     enum class Rest { none, fixture_list, double_round_robin } rest = Rest::none;
-    bool schedule_too_large = false;  // --schedule double refused for more than DOUBLE_SCHEDULE_TEAMS_MAX teams
+    bool schedule_too_large = false;      // --schedule double refused for more than DOUBLE_SCHEDULE_TEAMS_MAX teams
     std::uint64_t unlisted_fixtures = 0;  // fixtures of a team teamlist.lst does not list, left out
-    std::uint64_t stray_bytes = 0;      // a cut record at the end of results.kln, left out
-    std::int64_t games_played = 0;      // games of two listed teams
+    std::uint64_t stray_bytes = 0;        // a cut record at the end of results.kln, left out
+    std::int64_t games_played = 0;        // games of two listed teams
     // season.cfg's league and adjustments: the rules of the table's kind, each team's
     // adjustment (empty: none), and the games played between listed teams, for the rules
     // that read them.

@@ -76,7 +76,6 @@ std::string padded_right(const std::string& text, std::size_t width) {
     return shown >= width ? text : text + std::string(width - shown, ' ');
 }
 
-
 std::string seconds_text(std::chrono::milliseconds time) {
     const auto ms = time.count();
     std::string text = std::to_string(ms / 1000);
@@ -102,12 +101,22 @@ void write_forecast_csv(Console& c, const ForecastSeason& season, const std::vec
     c.end_line();
     for (const ForecastRow& row : rows) {
         const TeamStanding& team = season.teams[row.team];
-        const std::vector<std::string> fields{
-            std::to_string(row.place), csv_field(team.name), std::to_string(all_games(team)),
-            std::to_string(team.won), std::to_string(team.drawn), std::to_string(team.overtime_lost),
-            std::to_string(team.lost), std::to_string(team.own_points), std::to_string(team.opponent_points),
-            std::to_string(goal_difference(team)), std::to_string(season.adjustment(row.team)),
-            std::to_string(row.points), std::to_string(row.left), std::to_string(row.most_points), place_text(row.range.best), place_text(row.range.worst)};
+        const std::vector<std::string> fields{std::to_string(row.place),
+                                              csv_field(team.name),
+                                              std::to_string(all_games(team)),
+                                              std::to_string(team.won),
+                                              std::to_string(team.drawn),
+                                              std::to_string(team.overtime_lost),
+                                              std::to_string(team.lost),
+                                              std::to_string(team.own_points),
+                                              std::to_string(team.opponent_points),
+                                              std::to_string(goal_difference(team)),
+                                              std::to_string(season.adjustment(row.team)),
+                                              std::to_string(row.points),
+                                              std::to_string(row.left),
+                                              std::to_string(row.most_points),
+                                              place_text(row.range.best),
+                                              place_text(row.range.worst)};
         std::string line;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i != 0) line.push_back(',');
@@ -148,11 +157,11 @@ struct FigureColumns {
     }
 };
 
-FigureColumns figure_columns(const ForecastSeason& season, const std::vector<ForecastRow>& rows,
-                             const Zones& zones) {
+FigureColumns figure_columns(const ForecastSeason& season, const std::vector<ForecastRow>& rows, const Zones& zones) {
     FigureColumns columns;
-    columns.headings = {"P", "W", season.kind == TableKind::football ? "D" : "OL", "L", "F", "A", "GD",
-                        "Pts", "Left", "Most", "Places", ""};
+    columns.headings = {
+        "P",      "W", season.kind == TableKind::football ? "D" : "OL", "L", "F", "A", "GD", "Pts", "Left", "Most",
+        "Places", ""};
     for (const ForecastRow& row : rows) {
         const TeamStanding& team = season.teams[row.team];
         columns.cells.push_back({std::to_string(all_games(team)), std::to_string(team.won),

@@ -22,11 +22,13 @@ const korvel::ProgramDescription PROGRAM{
     "when proved.\n",
     {{"--table", "KIND", "football (the default: 3 points a win, 1 a draw), nhl or nba"},
      {"--needs", "TEAM", "what TEAM needs for first place and each zone, and its games left"},
-     {"--zones", "LIST", "the last place of each zone, as 1,4,17 (the last one past the middle is the line of relegation)"},
+     {"--zones", "LIST",
+      "the last place of each zone, as 1,4,17 (the last one past the middle is the line of relegation)"},
      {"--fixtures", "", "the games still to play"},
      {"--csv", "", "the table as CSV"},
      {"--schedule", "double", "take the rest of the season to be what a double round robin still lacks"},
-     {"--chances", "", "the chances of each place, first and each zone, from simulated run-ins (with --csv: as columns)"},
+     {"--chances", "",
+      "the chances of each place, first and each zone, from simulated run-ins (with --csv: as columns)"},
      {"--team", "TEAM", "TEAM's chance of each place and of its next games"},
      {"--runs", "N", "simulated run-ins (10000 unless given)"},
      {"--seed", "N", "the seed of the simulation (1 unless given): the same seed, the same chances"},
@@ -70,7 +72,6 @@ int main(int argc, char** argv) {
             league == arguments.values.end() ? std::nullopt : std::optional<std::string>(league->second),
             adjust == arguments.lists.end() ? std::vector<std::string>{} : adjust->second, options.league))
         return korvel::refuse_arguments(std::cerr, PROGRAM.name, *league_fault);
-    return korvel::run_without_input("korvelforecast", [&options](korvel::Console& c) {
-        return korvel::run_korvelforecast(c, ".", options);
-    });
+    return korvel::run_without_input(
+        "korvelforecast", [&options](korvel::Console& c) { return korvel::run_korvelforecast(c, ".", options); });
 }

@@ -12,10 +12,10 @@
 #include "common/file_error.h"
 #include "common/menu.h"
 #include "common/messages.h"
+#include "common/season_facts.h"
 #include "common/season_folder.h"
 #include "common/team_list.h"
 #include "common/text.h"
-#include "common/season_facts.h"
 #include "import/add_imported.h"
 #include "import/game_identity.h"
 #include "import/season_span.h"
@@ -56,11 +56,13 @@ bool read_files(Console& c, const ImportRequest& request, ImportPlan& plan) {
 bool problems_refused(Console& c, const ImportPlan& plan) {
     if (plan.ok()) return false;
     write_listing(c, plan.problems, plan.problem_count, "more problem", "more problems");
-    std::string refusal = "Nothing added: " + count_of(plan.problem_count, "problem", "problems") + " in " + files_text(plan);
+    std::string refusal =
+        "Nothing added: " + count_of(plan.problem_count, "problem", "problems") + " in " + files_text(plan);
     if (plan.disagreements != 0)
-        refusal.append(plan.disagreements == 1 ? ", of which 1 game the files give with other scores"
-                                               : ", of which " + number_text(static_cast<long long>(plan.disagreements)) +
-                                                     " games the files give with other scores")
+        refusal
+            .append(plan.disagreements == 1 ? ", of which 1 game the files give with other scores"
+                                            : ", of which " + number_text(static_cast<long long>(plan.disagreements)) +
+                                                  " games the files give with other scores")
             .append("; fix the file that is wrong (--update does not choose between files)");
     write_line(c, Colour::red, refusal);
     return true;
@@ -84,19 +86,20 @@ void tell_refusal(Console& c, const AddedDays& added, bool check_only) {
     const char* nothing = check_only ? "Nothing would be added: " : "Nothing added: ";
     if (!added.out_of_season.ok()) {
         for (const std::string& line : added.out_of_season.lines) write_line(c, Colour::white, line);
-        write_line(c, Colour::red, nothing + count_of(added.out_of_season.games, "game", "games") +
-                                       " would be out of the season's order, since results.kln keeps no years. To "
-                                       "import them, import all the season's files in one run into a new folder");
+        write_line(c, Colour::red,
+                   nothing + count_of(added.out_of_season.games, "game", "games") +
+                       " would be out of the season's order, since results.kln keeps no years. To "
+                       "import them, import all the season's files in one run into a new folder");
         return;
     }
     for (const std::string& line : added.conflict_lines) write_line(c, Colour::white, line);
     if (added.conflicts > added.conflict_lines.size())
-        write_line(c, Colour::white, "and " + count_of(added.conflicts - added.conflict_lines.size(), "more conflict",
-                                                       "more conflicts"));
-    write_line(c, Colour::red, nothing + count_of(added.conflicts, "game", "games") +
-                                   (added.conflicts == 1 ? " is" : " are") +
-                                   " in results.kln with other scores. To take the files' scores, run it again "
-                                   "with --update; or fix the file");
+        write_line(c, Colour::white,
+                   "and " + count_of(added.conflicts - added.conflict_lines.size(), "more conflict", "more conflicts"));
+    write_line(c, Colour::red,
+               nothing + count_of(added.conflicts, "game", "games") + (added.conflicts == 1 ? " is" : " are") +
+                   " in results.kln with other scores. To take the files' scores, run it again "
+                   "with --update; or fix the file");
 }
 
 void tell_renames_unused(Console& c, const ImportPlan& plan, const ImportRequest& request) {
@@ -119,7 +122,9 @@ std::string summary_text(const ImportPlan& plan, const AddedDays& added, bool ch
     text.append(count_of(added.days, "day", "days")).append(", ").append(count_of(added.games, "game", "games"));
     text.append(" from ").append(files_text(plan));
     if (added.games_corrected != 0)
-        text.append("; ").append(count_of(added.games_corrected, "game", "games")).append(check_only ? " would be corrected" : " corrected");
+        text.append("; ")
+            .append(count_of(added.games_corrected, "game", "games"))
+            .append(check_only ? " would be corrected" : " corrected");
     if (added.games_left_out != 0) {
         text.append("; ").append(left_out_text(added.games_left_out));
     }
@@ -140,14 +145,15 @@ void tell_changes(Console& c, const TeamListChange& teams, const AddedDays& adde
     const std::string would = check_only ? "Would make " : "Made ";
     if (added.made_season) write_line(c, Colour::white, would + "results.kln for a new season");
     if (added.first_day_kept)
-        write_line(c, Colour::white, std::string(check_only ? "Would keep" : "Kept") + " the season's first day, " +
-                                         iso_date_text(*added.first_day_kept) + ", in season.cfg");
+        write_line(c, Colour::white,
+                   std::string(check_only ? "Would keep" : "Kept") + " the season's first day, " +
+                       iso_date_text(*added.first_day_kept) + ", in season.cfg");
     if (teams.made)
         write_line(c, Colour::white, would + "teamlist.lst of " + count_of(teams.teams_added, "team", "teams"));
     else if (teams.bytes)
-        write_line(c, Colour::white, (check_only ? "Would add " : "Added ") +
-                                         count_of(teams.teams_added, "team", "teams") + " to teamlist.lst" +
-                                         (check_only ? "" : " (the old list is kept as teamlist.lst.bak)"));
+        write_line(c, Colour::white,
+                   (check_only ? "Would add " : "Added ") + count_of(teams.teams_added, "team", "teams") +
+                       " to teamlist.lst" + (check_only ? "" : " (the old list is kept as teamlist.lst.bak)"));
 }
 
 // What a Ctrl-C after the first rename leaves stored, told as korvel2's add tells it.
@@ -160,7 +166,8 @@ std::string stored_text(const TeamListChange& teams, const AddedDays& added) {
     }
     if (teams.bytes) {
         if (!text.empty()) text.append("; ");
-        text.append(teams.made ? "teamlist.lst was made" : "teamlist.lst was replaced (the old list is kept as teamlist.lst.bak)");
+        text.append(teams.made ? "teamlist.lst was made"
+                               : "teamlist.lst was replaced (the old list is kept as teamlist.lst.bak)");
     }
     if (text.empty()) text = "Nothing added";
     return text;
@@ -195,8 +202,9 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     if (!read_files(c, request, plan) || problems_refused(c, plan)) return 1;
     tell_renames_unused(c, plan, request);
     if (const std::optional<ImportedGame> game = game_renamed_into_itself(plan, request.renames)) {
-        write_line(c, Colour::red, "Nothing added: --rename would make " + files_text_of(plan, *game) + " a game of " +
-                                       name_text(renamed_name(plan, game->game.home(), request)) + " against itself");
+        write_line(c, Colour::red,
+                   "Nothing added: --rename would make " + files_text_of(plan, *game) + " a game of " +
+                       name_text(renamed_name(plan, game->game.home(), request)) + " against itself");
         return 2;
     }
     rename_teams(plan, request.renames);
@@ -204,8 +212,9 @@ int import_files(Console& c, const std::filesystem::path& folder, const ImportRe
     take_each_game_once(plan);
     if (problems_refused(c, plan)) return 1;
     if (plan.games == 0 && plan.fixtures.empty()) {
-        write_line(c, Colour::red, "Nothing added: " + files_text(plan) + " holds no games" +
-                                       (plan.not_played != 0 ? " that were played" : ""));
+        write_line(c, Colour::red,
+                   "Nothing added: " + files_text(plan) + " holds no games" +
+                       (plan.not_played != 0 ? " that were played" : ""));
         return 1;
     }
     SeasonFolder season(folder);

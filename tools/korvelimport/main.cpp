@@ -77,7 +77,8 @@ std::optional<int> read_request(const korvel::ProgramArguments& arguments, korve
     if (request.options.shape == korvel::ImportShape::columns && !request.options.columns)
         return bad_argument("--format columns needs --columns");
     if (const auto dates = values.find("--dates"); dates != values.end()) {
-        if (dates->second != "dmy" && dates->second != "mdy") return bad_argument("--dates is dmy or mdy, not '" + dates->second + "'");
+        if (dates->second != "dmy" && dates->second != "mdy")
+            return bad_argument("--dates is dmy or mdy, not '" + dates->second + "'");
         request.options.month_first = dates->second == "mdy";
     }
     if (const auto renames = arguments.lists.find("--rename"); renames != arguments.lists.end()) {

@@ -24,7 +24,8 @@ std::string name_text(std::string_view name) { return shown_value(name); }
 void list_unknown(Console& c, const std::vector<UnknownName>& unknown) {
     for (std::size_t i = 0; i < unknown.size() && i < SHOWN_PROBLEMS; ++i) {
         const UnknownName& name = unknown[i];
-        std::string line = name_text(name.name) + " (" + count_of(name.rows, "row", "rows") + "): not in teamlist.lst; ";
+        std::string line =
+            name_text(name.name) + " (" + count_of(name.rows, "row", "rows") + "): not in teamlist.lst; ";
         if (name.closest.empty()) {
             line.append("no listed name is close");
         } else {
@@ -74,17 +75,19 @@ bool likely_one_team_refused(Console& c, const std::vector<NameInUse>& names, co
     std::string all;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         if (i < SHOWN_PROBLEMS)
-            write_line(c, Colour::white, group_text(groups[i], kept_in) + " look like one team: " + join_arguments(groups[i]));
+            write_line(c, Colour::white,
+                       group_text(groups[i], kept_in) + " look like one team: " + join_arguments(groups[i]));
         all.append(all.empty() ? "" : " ").append(join_arguments(groups[i]));
     }
     if (groups.size() > SHOWN_PROBLEMS)
         write_line(c, Colour::white, "and " + count_of(groups.size() - SHOWN_PROBLEMS, "more group", "more groups"));
     if (groups.size() > 1) write_line(c, Colour::white, "To join them all: " + all);
-    write_line(c, Colour::red, "Nothing added: " + count_of(groups.size(), "group", "groups") + " of names " +
-                                   (groups.size() == 1 ? "looks" : "look") +
-                                   " like one team (they differ only in case, blanks, punctuation or a club affix). "
-                                   "Join them with the --rename arguments above, or give " +
-                                   distinct + " if they are different teams");
+    write_line(c, Colour::red,
+               "Nothing added: " + count_of(groups.size(), "group", "groups") + " of names " +
+                   (groups.size() == 1 ? "looks" : "look") +
+                   " like one team (they differ only in case, blanks, punctuation or a club affix). "
+                   "Join them with the --rename arguments above, or give " +
+                   distinct + " if they are different teams");
     return true;
 }
 
@@ -136,9 +139,10 @@ std::optional<std::vector<std::string>> added_team_list(Console& c, const TeamLi
     if (unknown.empty()) return std::nullopt;
     if (!request.add_teams) {
         list_unknown(c, unknown);
-        write_line(c, Colour::red, "Nothing added: " + count_of(unknown.size(), "name is", "names are") +
-                                       " not in teamlist.lst. Map a name to a listed one with --rename 'FROM=TO', "
-                                       "or add the names to the list with --add-teams");
+        write_line(c, Colour::red,
+                   "Nothing added: " + count_of(unknown.size(), "name is", "names are") +
+                       " not in teamlist.lst. Map a name to a listed one with --rename 'FROM=TO', "
+                       "or add the names to the list with --add-teams");
         change.refused = true;
         return std::nullopt;
     }
@@ -158,7 +162,8 @@ std::optional<std::vector<std::string>> added_team_list(Console& c, const TeamLi
 
 }  // namespace
 
-TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan, const TeamListOptions& request) {
+TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPlan& plan,
+                                const TeamListOptions& request) {
     TeamListChange change;
     std::error_code error;
     std::optional<std::vector<std::string>> names;
@@ -183,8 +188,9 @@ TeamListChange team_list_change(Console& c, SeasonFolder& season, const ImportPl
         if (!names) return change;
     }
     if (names->size() > static_cast<std::size_t>(TEAM_COUNT_MAX)) {
-        write_line(c, Colour::red, "Nothing added: " + count_of(names->size(), "team", "teams") +
-                                       " are more than teamlist.lst can hold (at most 32767)");
+        write_line(c, Colour::red,
+                   "Nothing added: " + count_of(names->size(), "team", "teams") +
+                       " are more than teamlist.lst can hold (at most 32767)");
         change.refused = true;
         return change;
     }

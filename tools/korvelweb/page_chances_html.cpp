@@ -17,7 +17,8 @@ constexpr const char* CHANCES_STYLE =
     "table.chances{border-collapse:collapse;font-variant-numeric:tabular-nums;white-space:nowrap;font-size:.9em}\n"
     ".chances th,.chances td{padding:2px 4px;text-align:right;border-bottom:1px solid var(--rule)}\n"
     ".chances th{background:var(--band);font-weight:600}\n"
-    ".chances .team{position:sticky;left:0;z-index:1;text-align:left;background:#fff;white-space:normal;min-width:8em}\n"
+    ".chances "
+    ".team{position:sticky;left:0;z-index:1;text-align:left;background:#fff;white-space:normal;min-width:8em}\n"
     ".chances .zone{border-right:2px solid var(--ink)}\n"
     ".chances td.impossible{background:#fff}\n"
     ".chances svg{display:block}\n"
@@ -40,18 +41,24 @@ std::string method_text(const PageChances& page) {
     switch (page.kind) {
         case TableKind::nba:
             return "The home side's margin as a normal spread around the home advantage plus the rating difference, "
-                   "the ratings " + fitted + " by ridge least squares; each run draws the ratings from their "
+                   "the ratings " +
+                   fitted +
+                   " by ridge least squares; each run draws the ratings from their "
                    "uncertainty, plays every game left and ranks the ending by the table's rules.";
         case TableKind::nhl:
             return "Regulation goals as Poisson counts of the league's scoring rate, the home advantage, each side's "
-                   "attack and the other's defence, " + fitted + " (a ridge prior keeps early strengths near "
+                   "attack and the other's defence, " +
+                   fitted +
+                   " (a ridge prior keeps early strengths near "
                    "average); ties after regulation at the season's share of overtime games, overtime to the side "
                    "that would score first. Each run draws the strengths from the fit's uncertainty, plays every "
                    "game left and ranks the ending by the table's rules.";
         case TableKind::football: break;
     }
     return "Goals as Poisson counts of the league's scoring rate, the home advantage, each side's attack and the "
-           "other's defence, " + fitted + " (a ridge prior keeps early strengths near average); draws at the "
+           "other's defence, " +
+           fitted +
+           " (a ridge prior keeps early strengths near average); draws at the "
            "season's own share. Each run draws the strengths from the fit's uncertainty, plays every game left and "
            "ranks the ending by the table's rules, ties they leave to a play-off sharing their places.";
 }
@@ -67,13 +74,15 @@ void definition(PageWriter& out, const char* term, const std::string& text) {
 void write_model_card(PageWriter& out, const PageChances& page) {
     out.add("<dl class=\"model-card\">\n");
     definition(out, "Method", method_text(page));
-    definition(out, "Runs", std::to_string(page.options.runs) + " simulated run-ins of the " +
-                                std::to_string(page.games_left) + " games left");
+    definition(out, "Runs",
+               std::to_string(page.options.runs) + " simulated run-ins of the " + std::to_string(page.games_left) +
+                   " games left");
     definition(out, "Seed", std::to_string(page.options.seed) + " (the same season and seed give the same page)");
     definition(out, "Back-test", std::string("korvelforecast's model: ") + BACKTEST_FIGURES);
-    definition(out, "Limits", "It knows only this season's scores: no injuries, suspensions or transfers, no odds, "
-                              "no earlier seasons. A blank cell is a place proved impossible; 0 % and 100 % are "
-                              "shown only where proved.");
+    definition(out, "Limits",
+               "It knows only this season's scores: no injuries, suspensions or transfers, no odds, "
+               "no earlier seasons. A blank cell is a place proved impossible; 0 % and 100 % are "
+               "shown only where proved.");
     out.add("</dl>\n");
 }
 
@@ -110,8 +119,8 @@ void write_cell(PageWriter& out, double chance, Proof proof, bool zone) {
 // A small bar chart of the team's places: one column a place, as tall as its chance.
 void write_spread(PageWriter& out, const PageChances& page, std::uint32_t team) {
     const std::size_t teams = page.names.size();
-    out.add("<td><svg width=\"" + std::to_string(3 * teams) + "\" height=\"14\" viewBox=\"0 0 " + std::to_string(teams) +
-             " 14\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"places\">");
+    out.add("<td><svg width=\"" + std::to_string(3 * teams) + "\" height=\"14\" viewBox=\"0 0 " +
+            std::to_string(teams) + " 14\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"places\">");
     for (std::size_t p = 0; p < teams; ++p) {
         const double height = 14 * page.chances.chance(team, p);
         if (height < 0.05) continue;
@@ -146,8 +155,9 @@ void write_rows(PageWriter& out, const PageChances& page) {
 void write_chances(PageWriter& out, const PageChances& page) {
     out.add("<section id=\"chances\">\n<h2>Chances</h2>\n");
     out.add(CHANCES_STYLE);
-    out.add("<p class=\"note\">The chance of each final place, in %, from simulated run-ins of the rest of the "
-            "season; a place left blank is proved impossible, · is under 0.5 %, and the lines mark the zones.");
+    out.add(
+        "<p class=\"note\">The chance of each final place, in %, from simulated run-ins of the rest of the "
+        "season; a place left blank is proved impossible, · is under 0.5 %, and the lines mark the zones.");
     const std::size_t per_team = page.names.empty() ? 0 : 2 * page.games_played / page.names.size();
     if (per_team < 8)
         out.add(" After " + std::to_string(per_team) + (per_team == 1 ? " game" : " games") +

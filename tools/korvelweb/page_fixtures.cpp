@@ -65,8 +65,9 @@ void write_still_to_play(PageWriter& out, const SeasonData& season) {
     const RecordDate last = last_played(season);
     out.add("<section id=\"still-to-play\">\n<h2>Still to play</h2>\n<p class=\"note\">");
     out.add(season_progress(season));
-    out.add(" (fixtures.lst), by date; overdue: dated before the last day played; cancelled games are not "
-            "played.</p>\n");
+    out.add(
+        " (fixtures.lst), by date; overdue: dated before the last day played; cancelled games are not "
+        "played.</p>\n");
     if (season.fixtures_left_out != 0) {
         out.add("<p class=\"note\">");
         out.add(count_of(season.fixtures_left_out, "fixture", "fixtures"));

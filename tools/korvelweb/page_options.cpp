@@ -27,8 +27,8 @@ std::optional<std::string> read_tables(std::string_view list, std::vector<TableK
         const std::size_t comma = std::min(list.find(',', from), list.size());
         const std::string_view word = list.substr(from, comma - from);
         const std::vector<TableKindInfo>& kinds = table_kinds();
-        const auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                       [word](const TableKindInfo& info) { return word == info.word; });
+        const auto kind =
+            std::find_if(kinds.begin(), kinds.end(), [word](const TableKindInfo& info) { return word == info.word; });
         if (kind == kinds.end()) {
             return "--tables: '" + std::string(word) + "' is not a table (football, nhl or nba, comma-separated)";
         }
@@ -60,8 +60,9 @@ std::optional<std::string> output_fault(const std::filesystem::path& folder, con
     const std::string named = "--output '" + shown_text(output) + "'";
     if (output.back() == '/') return named + " names a folder; the page needs a file name";
     const std::string not_a_file =
-        named + " is not a file of its own: korvelweb puts the page in place as a new file, and says what it wrote "
-                "on standard output; give a file name";
+        named +
+        " is not a file of its own: korvelweb puts the page in place as a new file, and says what it wrote "
+        "on standard output; give a file name";
     // /dev/stdout and /proc/self/fd/1 lead to whatever standard output is: replacing a file
     // there would take korvelweb's own messages away from it.
     const std::string whole = (folder / output).lexically_normal().string();

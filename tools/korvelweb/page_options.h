@@ -14,7 +14,7 @@
 namespace korvel {
 
 struct PageOptions {
-    std::string title;  // empty: "Season", then the season's first and last dates
+    std::string title;                                   // empty: "Season", then the season's first and last dates
     std::vector<TableKind> tables = every_table_kind();  // key 8's order
 };
 

@@ -58,9 +58,10 @@ void add_last_results(PageWriter& out, const SeasonData& season, const TeamSeaso
 }
 
 void add_result_legend(PageWriter& out) {
-    out.add("<span class=\"legend\"><span class=\"r w\">W</span> won, <span class=\"r d\">D</span> drawn, "
-            "<span class=\"r l\">L</span> lost, by the score; <span class=\"r l\">L<sup>OT</sup></span> a game "
-            "decided in overtime.</span>");
+    out.add(
+        "<span class=\"legend\"><span class=\"r w\">W</span> won, <span class=\"r d\">D</span> drawn, "
+        "<span class=\"r l\">L</span> lost, by the score; <span class=\"r l\">L<sup>OT</sup></span> a game "
+        "decided in overtime.</span>");
 }
 
 }  // namespace korvel::page

@@ -71,9 +71,10 @@ void follow_picker(PageWriter& out, const SeasonData& season) {
     std::stable_sort(by_name.begin(), by_name.end(), [&season](std::uint32_t a, std::uint32_t b) {
         return season.places[a].name < season.places[b].name;
     });
-    out.add("<fieldset class=\"follow\"><legend>Follow a team</legend>"
-            "<input type=\"radio\" name=\"follow\" class=\"none\" id=\"follow-none\" checked>"
-            "<label for=\"follow-none\">None</label>");
+    out.add(
+        "<fieldset class=\"follow\"><legend>Follow a team</legend>"
+        "<input type=\"radio\" name=\"follow\" class=\"none\" id=\"follow-none\" checked>"
+        "<label for=\"follow-none\">None</label>");
     for (const std::uint32_t place : by_name) {
         out.add("<input type=\"radio\" name=\"follow\" id=\"follow-");
         add_place_number(out, place);

@@ -42,9 +42,10 @@ void day_results(PageWriter& out, const SeasonData& season, const ShownNames& na
 }  // namespace
 
 void write_results(PageWriter& out, const SeasonData& season, const ShownNames& names) {
-    out.add("<section id=\"results\">\n<h2>Results</h2>\n<p class=\"note legend\">The winner's name in "
-            "<span class=\"won\">green</span>, the loser's in <span class=\"lost\">red</span>, both of a draw in "
-            "<span class=\"drawn\">grey</span>.</p>\n");
+    out.add(
+        "<section id=\"results\">\n<h2>Results</h2>\n<p class=\"note legend\">The winner's name in "
+        "<span class=\"won\">green</span>, the loser's in <span class=\"lost\">red</span>, both of a draw in "
+        "<span class=\"drawn\">grey</span>.</p>\n");
     bool open = false;
     int month_rank = -1;
     for (const SeasonDay& day : season.days) {

@@ -75,9 +75,10 @@ void table_head(PageWriter& out, TableKind kind, bool rest) {
     }
     out.add("<th class=\"gp\">GP</th>");
     if (rest) {
-        out.add("<th class=\"left\" title=\"Games left\">Left</th><th class=\"most\" title=\"The most points "
-                "still possible\">Most</th><th class=\"places\" title=\"Best and worst final place not ruled "
-                "out\">Places</th><th class=\"mark\"></th>");
+        out.add(
+            "<th class=\"left\" title=\"Games left\">Left</th><th class=\"most\" title=\"The most points "
+            "still possible\">Most</th><th class=\"places\" title=\"Best and worst final place not ruled "
+            "out\">Places</th><th class=\"mark\"></th>");
     }
     for (const char* side : {"Home", "Away"}) {
         out.add("<th>");
@@ -93,9 +94,10 @@ void table_head(PageWriter& out, TableKind kind, bool rest) {
 // leave it shared.
 void add_place_cell(PageWriter& out, const LeagueTable& table, std::size_t rank) {
     const Shared shared = table.shared[rank];
-    out.add(shared == Shared::no            ? "<tr><td class=\"place\">"
-            : shared == Shared::play_off    ? "<tr class=\"level\"><td class=\"place\" title=\"Level: a play-off decides\">"
-                                            : "<tr class=\"level\"><td class=\"place\" title=\"Level on every step of the rules\">");
+    out.add(shared == Shared::no ? "<tr><td class=\"place\">"
+            : shared == Shared::play_off
+                ? "<tr class=\"level\"><td class=\"place\" title=\"Level: a play-off decides\">"
+                : "<tr class=\"level\"><td class=\"place\" title=\"Level on every step of the rules\">");
     out.number(static_cast<std::int64_t>(table.place[rank]) + 1);
     if (shared != Shared::no) out.add("=");
     out.add("</td>");
@@ -231,17 +233,19 @@ void write_standings(PageWriter& out, const SeasonData& season, const std::vecto
         out.add(tie_line(page_rules(season, kind)));
         out.add("</p>\n");
         if (rest) {
-            out.add("<p class=\"note\">Places: the best and worst final place not ruled out, over every result of "
-                    "the games still to play; a place outside it is proved impossible, one inside it only not ruled "
-                    "out (\"?\": not proved within 1 s). \"champions\", \"clinched\" (cannot go down) and "
-                    "\"relegated\" stand only where proved.</p>\n");
+            out.add(
+                "<p class=\"note\">Places: the best and worst final place not ruled out, over every result of "
+                "the games still to play; a place outside it is proved impossible, one inside it only not ruled "
+                "out (\"?\": not proved within 1 s). \"champions\", \"clinched\" (cannot go down) and "
+                "\"relegated\" stand only where proved.</p>\n");
         }
         if (!adjustments.empty()) adjustments_line(out, season, table, adjustments);
     }
     out.add("<p class=\"note\">");
     add_result_legend(out);
-    out.add(" Home and away records count as the table counts, in its columns. korvel2's own tables order "
-            "equal figures their own way; this page orders them as the leagues do.</p>\n</section>\n");
+    out.add(
+        " Home and away records count as the table counts, in its columns. korvel2's own tables order "
+        "equal figures their own way; this page orders them as the leagues do.</p>\n</section>\n");
 }
 
 }  // namespace korvel::page

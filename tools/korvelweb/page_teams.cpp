@@ -52,8 +52,9 @@ void stat(PageWriter& out, const char* key, const char* label, std::string_view 
 
 // The run line after the name: "has won its last 3 games", "has drawn its last game".
 std::string run_text(const TeamRun& run) {
-    std::string text = run.kind == RunKind::winning ? " has won its last " :
-                       run.kind == RunKind::losing  ? " has lost its last " : " has drawn its last ";
+    std::string text = run.kind == RunKind::winning  ? " has won its last "
+                       : run.kind == RunKind::losing ? " has lost its last "
+                                                     : " has drawn its last ";
     if (run.games == 1) return text.append("game");
     return text.append(std::to_string(run.games)).append(" games");
 }
@@ -110,9 +111,10 @@ void team_section(PageWriter& out, const SeasonData& season, const ShownNames& n
 }  // namespace
 
 void write_teams(PageWriter& out, const SeasonData& season, const ShownNames& names) {
-    out.add("<section id=\"teams\">\n<h2>Teams</h2>\n<p class=\"note legend\">Each team's games in season "
-            "order: <span class=\"won\">won</span>, <span class=\"drawn\">drawn</span>, "
-            "<span class=\"lost\">lost</span>, by the score.</p>\n");
+    out.add(
+        "<section id=\"teams\">\n<h2>Teams</h2>\n<p class=\"note legend\">Each team's games in season "
+        "order: <span class=\"won\">won</span>, <span class=\"drawn\">drawn</span>, "
+        "<span class=\"lost\">lost</span>, by the score.</p>\n");
     for (std::size_t place = 0; place < season.places.size(); ++place) team_section(out, season, names, place);
     out.add("</section>\n");
 }

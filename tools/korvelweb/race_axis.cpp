@@ -87,7 +87,8 @@ RaceCalendar::RaceCalendar(const SeasonOrder& order, const std::vector<SeasonDay
         months.push_back(static_cast<std::int8_t>((order.first_month() - 1 + rank) % 12 + 1));
     }
     for (int month = -128; month <= 127; ++month) {
-        if (!in_calendar(month) && present[static_cast<std::uint8_t>(month)]) months.push_back(static_cast<std::int8_t>(month));
+        if (!in_calendar(month) && present[static_cast<std::uint8_t>(month)])
+            months.push_back(static_cast<std::int8_t>(month));
     }
     long first = 0;
     for (const std::int8_t month : months) {
@@ -156,8 +157,8 @@ namespace {
 
 // Within each run of point p's order of teams that have played no game and share an
 // adjustment, the order they take at point p + 1 (already set).
-void order_unplayed_by_next_point(const SeasonData& season, const std::vector<std::int64_t>& adjustments,
-                                  std::size_t p, std::vector<std::uint32_t>& order, KindRace& race) {
+void order_unplayed_by_next_point(const SeasonData& season, const std::vector<std::int64_t>& adjustments, std::size_t p,
+                                  std::vector<std::uint32_t>& order, KindRace& race) {
     const auto level = [&](std::uint32_t a, std::uint32_t b) {
         return all_games(season.race[p][a]) == 0 && all_games(season.race[p][b]) == 0 &&
                (adjustments.empty() || adjustments[a] == adjustments[b]);
@@ -180,7 +181,8 @@ KindRace kind_race(const SeasonData& season, TableKind kind, const RaceCalendar&
     race.kind = kind;
     const std::size_t places = season.places.size();
     const std::size_t points = season.race.size();
-    for (const std::size_t d : season.race_days) race.x.push_back(calendar.x_of(season.days[d].day, season.days[d].month));
+    for (const std::size_t d : season.race_days)
+        race.x.push_back(calendar.x_of(season.days[d].day, season.days[d].month));
     race.rank.assign(places, std::vector<std::uint32_t>(points));
     race.figure.assign(places, std::vector<double>(points));
     // The places with their names, the counters of each point put in turn.

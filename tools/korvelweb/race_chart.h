@@ -75,10 +75,10 @@ private:
 // One kind's race: for every place, its rank (from 0) and its figure after each point.
 struct KindRace {
     TableKind kind = TableKind::football;
-    std::vector<long> x;                              // of each point
-    std::vector<std::vector<std::uint32_t>> rank;     // place, point
-    std::vector<std::vector<double>> figure;          // place, point: points, or % won for NBA
-    std::vector<std::uint32_t> final_order;           // the places in the order of the last point
+    std::vector<long> x;                           // of each point
+    std::vector<std::vector<std::uint32_t>> rank;  // place, point
+    std::vector<std::vector<double>> figure;       // place, point: points, or % won for NBA
+    std::vector<std::uint32_t> final_order;        // the places in the order of the last point
 };
 
 // The race of `kind`: each point's places in the table's order, except that teams that

@@ -17,8 +17,8 @@ namespace korvel::page {
 namespace {
 
 constexpr long FIGURE_TOP = 30;
-constexpr long LABEL_GAP = 16;  // between the centres of two names at the end
-constexpr long FIGURE_ROW = 22; // the plot is as high as the places chart
+constexpr long LABEL_GAP = 16;   // between the centres of two names at the end
+constexpr long FIGURE_ROW = 22;  // the plot is as high as the places chart
 constexpr long FIGURE_PLOT_LEAST = 360;
 
 struct FigureAxis {
@@ -147,10 +147,12 @@ void write_figure_chart(PageWriter& out, const SeasonData& season, const KindRac
     follow_copies(out, id, teams);
     open_caption(out, id);
     out.add(table_kind(race.kind).race_caption);
-    out.add("; the line of the leader at the end is the thickest, and each team's final figure stands before "
-            "its name. Point at a line or a name to bring it forward; the team you follow is drawn over the others.");
+    out.add(
+        "; the line of the leader at the end is the thickest, and each team's final figure stands before "
+        "its name. Point at a line or a name to bring it forward; the team you follow is drawn over the others.");
     // The page knows no date an adjustment was made: the lines count the games alone.
-    if (!page_adjustments(season, race.kind).empty()) out.add(" Points won in the games, without the league's adjustments.");
+    if (!page_adjustments(season, race.kind).empty())
+        out.add(" Points won in the games, without the league's adjustments.");
     out.add("</figcaption></figure>\n");
 }
 

@@ -12,7 +12,7 @@ namespace korvel::page {
 
 namespace {
 
-constexpr long ROW = 22;        // a place's height
+constexpr long ROW = 22;  // a place's height
 constexpr long PLACES_TOP = 12;
 
 long y_of_rank(std::uint32_t rank) { return PLACES_TOP + static_cast<long>(rank) * ROW + ROW / 2; }
@@ -88,9 +88,10 @@ void write_places_chart(PageWriter& out, const SeasonData& season, const KindRac
     for (std::size_t rank = teams; rank-- > 0;) places_line(out, season, race, id, race.final_order[rank], rank);
     follow_copies(out, id, teams);
     open_caption(out, id);
-    out.add("Place in the table after each game day, 1 at the top; the days stand as far apart as their dates, "
-            "and teams yet to play stand as they go on to place. Each line has the colour of its team's final "
-            "place. Point at a line or a name to bring it forward; the team you follow is drawn over the others.");
+    out.add(
+        "Place in the table after each game day, 1 at the top; the days stand as far apart as their dates, "
+        "and teams yet to play stand as they go on to place. Each line has the colour of its team's final "
+        "place. Point at a line or a name to bring it forward; the team you follow is drawn over the others.");
     out.add("</figcaption></figure>\n");
 }
 

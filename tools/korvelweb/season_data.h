@@ -22,10 +22,10 @@ namespace korvel {
 // One place's games and what its section and its rows show of them.
 struct TeamSeason {
     static constexpr std::uint32_t NO_NAME = static_cast<std::uint32_t>(-1);
-    std::uint32_t name = NO_NAME;         // its name's number in SeasonData::names, if a game has it
-    std::vector<std::uint32_t> games;     // numbers in SeasonData::games, all its games in season order
-    TeamStats stats;                      // key 4's statistics of all its games
-    HomeAwayTally sides;                  // its games at home and away
+    std::uint32_t name = NO_NAME;      // its name's number in SeasonData::names, if a game has it
+    std::vector<std::uint32_t> games;  // numbers in SeasonData::games, all its games in season order
+    TeamStats stats;                   // key 4's statistics of all its games
+    HomeAwayTally sides;               // its games at home and away
 
     // A game of its own with itself is a home game.
     bool is_home(const SeasonGame& game) const { return game.home() == name; }
@@ -38,10 +38,10 @@ struct TeamSeason {
 // The season's games (every game of every day but 30.2, the days in season order) and
 // what the page tallies of them.
 struct SeasonData : SeasonGames {
-    std::uint64_t stray_bytes = 0;   // a cut record at the end of results.kln, left out
+    std::uint64_t stray_bytes = 0;  // a cut record at the end of results.kln, left out
     // The table of all teams before ordering: one place per name of teamlist.lst.
     std::vector<TeamStanding> places;
-    std::vector<TeamSeason> teams;   // for each place
+    std::vector<TeamSeason> teams;  // for each place
     // The race: the places' counters after each game day (the last day of each date that
     // has games); more than RACE_POINTS_MAX game days are sampled evenly, the first and
     // the last included.
@@ -56,7 +56,7 @@ struct SeasonData : SeasonGames {
     SeasonLeague league;
     std::vector<LeagueGame> league_games;
     std::vector<std::size_t> race_games;
-    std::vector<Fixture> fixtures;  // fixtures.lst's games still to play, where the season has one
+    std::vector<Fixture> fixtures;      // fixtures.lst's games still to play, where the season has one
     std::size_t fixtures_left_out = 0;  // fixtures.lst's games of a name the list does not hold
 };
 

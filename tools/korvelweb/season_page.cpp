@@ -138,11 +138,12 @@ std::string title(const SeasonData& season, const PageOptions& options) {
 }
 
 void head(PageWriter& out, const SeasonData& season, const PageOptions& options) {
-    out.add("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
-            "img-src data:; base-uri 'none'; form-action 'none'\">\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<meta name=\"generator\" content=\"korvelweb\">\n<title>");
+    out.add(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+        "img-src data:; base-uri 'none'; form-action 'none'\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"generator\" content=\"korvelweb\">\n<title>");
     out.add(title(season, options));
     out.add("</title>\n<style>");
     out.add(STYLE);
@@ -180,8 +181,9 @@ void header(PageWriter& out, const SeasonData& season, const PageOptions& option
     out.add("<nav><a href=\"#standings\">Standings</a>");
     if (!season.fixtures.empty()) out.add("<a href=\"#still-to-play\">Still to play</a>");
     if (chances) out.add("<a href=\"#chances\">Chances</a>");
-    out.add("<a href=\"#race\">The race</a><a href=\"#results\">Results</a><a href=\"#teams\">Teams</a></nav>\n"
-            "</header>\n");
+    out.add(
+        "<a href=\"#race\">The race</a><a href=\"#results\">Results</a><a href=\"#teams\">Teams</a></nav>\n"
+        "</header>\n");
 }
 
 }  // namespace

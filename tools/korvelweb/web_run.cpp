@@ -37,17 +37,19 @@ int write_season_page(Console& c, const std::filesystem::path& folder, const std
         });
         const WriteLock held(season_folder.lock(), &c);
         file.commit(held, [&c] { c.check_interrupt(); });
-        write_line(c, Colour::green, "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
-                                   count_of(season.games.size(), "game", "games") + ", " +
-                                   count_of(season.places.size(), "team", "teams"));
+        write_line(c, Colour::green,
+                   "Wrote " + output + ": " + count_of(season.days.size(), "day", "days") + ", " +
+                       count_of(season.games.size(), "game", "games") + ", " +
+                       count_of(season.places.size(), "team", "teams"));
         c.set_colour(Colour::white);
         return 0;
     } catch (const FileError& error) {
         report_file_error(c, error);
         return 1;
     } catch (const SeasonTooLarge& error) {
-        write_line(c, Colour::red, "results.kln is too large for one page (" + std::to_string(error.days) +
-                                       " days; at most " + std::to_string(PAGE_DAYS_MAX) + ")");
+        write_line(c, Colour::red,
+                   "results.kln is too large for one page (" + std::to_string(error.days) + " days; at most " +
+                       std::to_string(PAGE_DAYS_MAX) + ")");
         c.set_colour(Colour::white);
         return 1;
     } catch (const std::bad_alloc&) {

@@ -3,10 +3,10 @@
 
 #include "common/file_error.h"
 #include "common/messages.h"
-#include "common/replace_file.h"
-#include "common/season_folder.h"
 #include "common/program_args.h"
+#include "common/replace_file.h"
 #include "common/results_file.h"
+#include "common/season_folder.h"
 #include "common/terminal.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "common/file_error.h"
 #include "common/numbers.h"
+#include "common/program_args.h"
 #include "common/replace_file.h"
 #include "common/results_file.h"
 #include "common/season_folder.h"
-#include "common/program_args.h"
 #include "common/team_list.h"
 #include "common/terminal.h"
 #include "common/text.h"

@@ -33,12 +33,23 @@ struct RawConsole {
 };
 
 TEST(ConsoleKeys, LineEditorHandlesBackspaceCtrlUArrowsAndTheCap) {
-    struct Case { std::string keys; std::string line; };
+    struct Case {
+        std::string keys;
+        std::string line;
+    };
     const std::string long_line(130, 'x');
-    for (const Case& c : {Case{"abc\x7f" "d\r", "abd"}, Case{"ab\bc\r", "ac"}, Case{"junk\x15ok\r", "ok"},
-                          Case{"a\x1b[Ab\x1bOPc\x1b[15~d\r", "abcd"}, Case{long_line + "\r", std::string(126, 'x')},
+    for (const Case& c : {Case{"abc\x7f"
+                               "d\r",
+                               "abd"},
+                          Case{"ab\bc\r", "ac"}, Case{"junk\x15ok\r", "ok"}, Case{"a\x1b[Ab\x1bOPc\x1b[15~d\r", "abcd"},
+                          Case{long_line + "\r", std::string(126, 'x')},
                           Case{std::string(126, 'y') + "\x7fz\r", std::string(125, 'y') + "z"},
-                          Case{"h\xc3\xa9\x7f" "e\r", "he"}, Case{"a\x01\x04" "b\r\n", "ab"}}) {
+                          Case{"h\xc3\xa9\x7f"
+                               "e\r",
+                               "he"},
+                          Case{"a\x01\x04"
+                               "b\r\n",
+                               "ab"}}) {
         RawConsole raw(c.keys);
         EXPECT_EQ(raw.console.read_text_line(), c.line) << c.keys;
     }
@@ -76,18 +87,24 @@ TEST(ConsoleLines, BadWordIsNamedInRedAndTheSamePromptComesAgain) {
     c.set_colour(Colour::green);
     c.write_text("Enter day: ");
     EXPECT_EQ(c.read_whole_number(), 7);
-    EXPECT_EQ(t.screen().coloured(),
-              "<g>Enter day: 12a\n<r>Not a whole number: 12a\n<g>Enter day: x\n<r>Not a whole number: x\n<g>Enter day: 7\n");
+    EXPECT_EQ(
+        t.screen().coloured(),
+        "<g>Enter day: 12a\n<r>Not a whole number: 12a\n<g>Enter day: x\n<r>Not a whole number: x\n<g>Enter day: 7\n");
 }
 
 TEST(ConsoleLines, NumbersOutsideTheRangeAreRefusedAsTyped) {
-    struct Case { const char* word; std::int32_t lowest; std::int32_t highest; bool refused; };
-    for (const Case& c : {Case{"32767", -32768, 32767, false}, Case{"-32768", -32768, 32767, false},
-                          Case{"$7fff", -32768, 32767, false}, Case{"32768", -32768, 32767, true},
-                          Case{"-32769", -32768, 32767, true}, Case{"$8000", -32768, 32767, true},
-                          Case{"+70000", -32768, 32767, true}, Case{"2147483647", -32768, 32767, true},
-                          Case{"127", -128, 127, false}, Case{"-128", -128, 127, false},
-                          Case{"128", -128, 127, true}, Case{"-129", -128, 127, true}}) {
+    struct Case {
+        const char* word;
+        std::int32_t lowest;
+        std::int32_t highest;
+        bool refused;
+    };
+    for (const Case& c :
+         {Case{"32767", -32768, 32767, false}, Case{"-32768", -32768, 32767, false},
+          Case{"$7fff", -32768, 32767, false}, Case{"32768", -32768, 32767, true}, Case{"-32769", -32768, 32767, true},
+          Case{"$8000", -32768, 32767, true}, Case{"+70000", -32768, 32767, true},
+          Case{"2147483647", -32768, 32767, true}, Case{"127", -128, 127, false}, Case{"-128", -128, 127, false},
+          Case{"128", -128, 127, true}, Case{"-129", -128, 127, true}}) {
         test::ScreenTest t(std::string(c.word) + "\n-1\n");
         t.console.set_colour(Colour::green);
         t.console.write_text("Enter day: ");
@@ -134,7 +151,9 @@ TEST(ConsoleLines, PromptOfSeveralColoursComesAgainInItsColours) {
 }
 
 TEST(ConsoleKeys, PromptComesAgainWithTheTypedLineNotItsErasedKeys) {
-    RawConsole raw("1\x7f" "ab\r5\r");
+    RawConsole raw(
+        "1\x7f"
+        "ab\r5\r");
     Console& c = raw.console;
     c.write_text("Score: ");
     EXPECT_EQ(c.read_whole_number(), 5);
@@ -144,7 +163,9 @@ TEST(ConsoleKeys, PromptComesAgainWithTheTypedLineNotItsErasedKeys) {
 TEST(ConsoleKeys, CtrlZStopsAndThePromptComesBackWithTheTypedKeys) {
     // The stop stands for the terminal's: after it the terminal is in its own colours.
     for (const bool same_line : {true, false}) {
-        RawConsole raw("12\x1a" "3\r");
+        RawConsole raw(
+            "12\x1a"
+            "3\r");
         int stops = 0;
         raw.options_stop = [&] { ++stops; };
         Console c(raw.in, raw.out, raw.with_stop());
@@ -219,7 +240,9 @@ TEST(ConsoleOutput, ColoursByNameClearsAndControlCharacters) {
     c.clear_screen();
     c.set_colour(Colour::white);
     c.write_text("a\tb\x7f");
-    c.write_text("\xc2\x9b" "2J\xc2\xa0\xc2");  // a C1 control shows as "?"; other characters stay
+    c.write_text(
+        "\xc2\x9b"
+        "2J\xc2\xa0\xc2");  // a C1 control shows as "?"; other characters stay
     c.set_colour(Colour::white);
     c.set_colour(Colour::green);
     c.write_whole_number(-12);
@@ -230,22 +253,27 @@ TEST(ConsoleOutput, ColoursByNameClearsAndControlCharacters) {
 }
 
 TEST(ConsoleOutput, ControlCharactersShowAsQuestionMarksWhereverTheyStand) {
-    struct Case { const char* text; const char* shown; };
-    for (const Case& k : {Case{"plain text", "plain text"}, Case{"\x01x\x1fy\x7f", "?x?y?"},
-                          Case{"\xc2\xc2\x85", "\xc2?"}, Case{"\xc2\x80\xc2\x9f", "??"},
-                          Case{"\xc2\xa0\xc2\x7f", "\xc2\xa0\xc2?"}, Case{"a\xc2", "a\xc2"},
-                          Case{"\xc2\x85\tend", "??end"},
-                          // The bidirectional controls, which would turn round the line beside them.
-                          Case{"Tigers\xe2\x80\xae 7:1", "Tigers? 7:1"},
-                          Case{"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "????"},
-                          Case{"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "????"},
-                          Case{"\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f", "???"},
-                          // Their neighbours, which are not controls, stay.
-                          Case{"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x8d",
-                               "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x8d"},
-                          // Raw C1 bytes, no part of a UTF-8 character; other bytes above 127 stay.
-                          Case{"a\x80\x9b" "2J\x9f", "a??2J?"}, Case{"\xe9t\xe9\xa0", "\xe9t\xe9\xa0"},
-                          Case{"\xe2\x80", "\xe2?"}, Case{"\xe2\x80\xae\x85", "??"}}) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case& k :
+         {Case{"plain text", "plain text"}, Case{"\x01x\x1fy\x7f", "?x?y?"}, Case{"\xc2\xc2\x85", "\xc2?"},
+          Case{"\xc2\x80\xc2\x9f", "??"}, Case{"\xc2\xa0\xc2\x7f", "\xc2\xa0\xc2?"}, Case{"a\xc2", "a\xc2"},
+          Case{"\xc2\x85\tend", "??end"},
+          // The bidirectional controls, which would turn round the line beside them.
+          Case{"Tigers\xe2\x80\xae 7:1", "Tigers? 7:1"},
+          Case{"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "????"},
+          Case{"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "????"},
+          Case{"\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f", "???"},
+          // Their neighbours, which are not controls, stay.
+          Case{"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x8d",
+               "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x8d"},
+          // Raw C1 bytes, no part of a UTF-8 character; other bytes above 127 stay.
+          Case{"a\x80\x9b"
+               "2J\x9f",
+               "a??2J?"},
+          Case{"\xe9t\xe9\xa0", "\xe9t\xe9\xa0"}, Case{"\xe2\x80", "\xe2?"}, Case{"\xe2\x80\xae\x85", "??"}}) {
         test::ScreenTest t;
         t.console.write_text(k.text);
         t.console.end_line();

@@ -24,10 +24,20 @@ std::string read_one_line(const std::string& typed, Console::Keys keys) {
 // 126 characters, neither from a file of answers nor from the keyboard.
 TEST(FuzzRegressions, InvalidUtf8NeverCarriesALinePastTheLimit) {
     const std::string start(125, 'a');
-    struct Case { std::string typed; std::string line; };
-    for (const Case& c : {Case{start + "\xe0\x80\x80" "b", start + "\xe0"}, Case{start + "\xed\xb2\x80" "b", start + "\xed"},
+    struct Case {
+        std::string typed;
+        std::string line;
+    };
+    for (const Case& c : {Case{start + "\xe0\x80\x80"
+                                       "b",
+                               start + "\xe0"},
+                          Case{start + "\xed\xb2\x80"
+                                       "b",
+                               start + "\xed"},
                           Case{start + "\xf4\x90\x80\x80", start + "\xf4"},
-                          Case{start + "\xc3\xa9" "b", start + "\xc3\xa9"},
+                          Case{start + "\xc3\xa9"
+                                       "b",
+                               start + "\xc3\xa9"},
                           Case{std::string(200, '\xb2'), std::string(126, '\xb2')}}) {
         for (Console::Keys keys : {Console::Keys::lines, Console::Keys::raw}) {
             const std::string line = read_one_line(c.typed + (keys == Console::Keys::raw ? "\r" : "\n"), keys);

@@ -18,21 +18,35 @@ const std::vector<std::string> TEAMS = {"Alpha", "Beta", "Gamma", "Delta"};
 // What the chooser writes for the four teams when number k is typed.
 std::string chooser(int k) {
     return "     Choose team\n"
-           "1.Alpha      " + std::string(12, ' ') + "2.Beta\n"
-           "3.Gamma      " + std::string(12, ' ') + "4.Delta\n"
+           "1.Alpha      " +
+           std::string(12, ' ') +
+           "2.Beta\n"
+           "3.Gamma      " +
+           std::string(12, ' ') +
+           "4.Delta\n"
            "\n"
-           "Enter number 1-4: " + std::to_string(k) + "\n"
-           "You choose........ " + TEAMS[static_cast<std::size_t>(k - 1)] + "\n";
+           "Enter number 1-4: " +
+           std::to_string(k) +
+           "\n"
+           "You choose........ " +
+           TEAMS[static_cast<std::size_t>(k - 1)] + "\n";
 }
 
 // The same in colours: the row of 3 and 4 is green, and so is the prompt after it.
 std::string coloured_chooser(int k) {
     return "     Choose team\n"
-           "1.Alpha      " + std::string(12, ' ') + "2.Beta\n"
-           "<g>3.Gamma      " + std::string(12, ' ') + "4.Delta\n"
+           "1.Alpha      " +
+           std::string(12, ' ') +
+           "2.Beta\n"
+           "<g>3.Gamma      " +
+           std::string(12, ' ') +
+           "4.Delta\n"
            "\n"
-           "Enter number 1-4: " + std::to_string(k) + "\n"
-           "<r>You choose........ " + TEAMS[static_cast<std::size_t>(k - 1)] + "\n<w>";
+           "Enter number 1-4: " +
+           std::to_string(k) +
+           "\n"
+           "<r>You choose........ " +
+           TEAMS[static_cast<std::size_t>(k - 1)] + "\n<w>";
 }
 
 // A season folder with the team list and a fresh results file.
@@ -57,18 +71,26 @@ TEST(AddResults, OneGameAndYesStoresOneSlotAndFifteenPlaceholders) {
 
     EXPECT_EQ(t.screen().text(),
               "\n  Enter date of games\nEnter day: 12\nEnter month: 3\n"
-              "Choose home team \n" + chooser(1) + "Enter score of home team \n87\n\n\n"
-              "Choose guests team \n" + chooser(2) + "Enter score of guests team \n80\n"
-              " Overtime? y/n\nx\n Overtime? y/n\n\n Overtime? y/n\nY\n"
-              "That\"s all for this day? y/n\nyes\n");
+              "Choose home team \n" +
+                  chooser(1) +
+                  "Enter score of home team \n87\n\n\n"
+                  "Choose guests team \n" +
+                  chooser(2) +
+                  "Enter score of guests team \n80\n"
+                  " Overtime? y/n\nx\n Overtime? y/n\n\n Overtime? y/n\nY\n"
+                  "That\"s all for this day? y/n\nyes\n");
     // The dialogue keeps the white the main menu leaves; only the chooser colours its rows
     // and its red confirmation.
     EXPECT_EQ(t.screen().coloured(),
               "<w>\n  Enter date of games\nEnter day: 12\nEnter month: 3\n"
-              "Choose home team \n" + coloured_chooser(1) + "Enter score of home team \n87\n\n\n"
-              "Choose guests team \n" + coloured_chooser(2) + "Enter score of guests team \n80\n"
-              " Overtime? y/n\nx\n Overtime? y/n\n\n Overtime? y/n\nY\n"
-              "That\"s all for this day? y/n\nyes\n");
+              "Choose home team \n" +
+                  coloured_chooser(1) +
+                  "Enter score of home team \n87\n\n\n"
+                  "Choose guests team \n" +
+                  coloured_chooser(2) +
+                  "Enter score of guests team \n80\n"
+                  " Overtime? y/n\nx\n Overtime? y/n\n\n Overtime? y/n\nY\n"
+                  "That\"s all for this day? y/n\nyes\n");
     EXPECT_EQ(t.console.colour(), Colour::white);
 
     const std::vector<DayRecord> records = test::read_results(t.session.results_path());
@@ -90,12 +112,17 @@ TEST(AddResults, OneGameAndYesStoresOneSlotAndFifteenPlaceholders) {
     const RecordBytes sentinel = encode_record(sentinel_record());
     EXPECT_EQ(bytes.substr(0, RECORD_SIZE), std::string(sentinel.begin(), sentinel.end()));
     const std::string added = bytes.substr(RECORD_SIZE);
-    EXPECT_EQ(added.substr(0, 9), std::string("\x01\x0c\x03\x05" "Alpha", 9));
+    EXPECT_EQ(added.substr(0, 9), std::string("\x01\x0c\x03\x05"
+                                              "Alpha",
+                                              9));
     EXPECT_EQ(added.substr(3 + 512, 7), std::string("\x57\x00\x50\x00\x02OT", 7));
 }
 
 TEST(AddResults, SixteenGamesFillTheDayWithoutAFurtherQuestion) {
-    struct Case { const char* last_answer; int complete; };
+    struct Case {
+        const char* last_answer;
+        int complete;
+    };
     for (const Case& c : {Case{"n", 0}, Case{"", 0}, Case{"y", 1}}) {
         test::ScreenTest t("1\n4\n");
         fresh_season(t);
@@ -276,7 +303,10 @@ void season_with_one_day(test::ScreenTest& t) {
 // Both dialogues that store a game turn it down, as a word that is not a number, however
 // the 33 is written; a guest score of 33 is a score like any other.
 TEST(GameEntry, HomeScore33IsRefusedAndAskedAgainInAddingAndEditing) {
-    struct Case { bool edit; const char* refused; };
+    struct Case {
+        bool edit;
+        const char* refused;
+    };
     for (const Case& c : {Case{false, "33"}, Case{false, "$21"}, Case{true, "33"}, Case{true, "+33"}}) {
         test::ScreenTest t;
         season_with_one_day(t);
@@ -308,7 +338,12 @@ TEST(GameEntry, HomeScore33IsRefusedAndAskedAgainInAddingAndEditing) {
 // skips: a day stored with it would vanish. Adding and the edit's new date turn it down,
 // however it is written, and ask for the day again; other dates pass.
 TEST(DateEntry, Date30Point2IsRefusedWhereADayIsStoredAndTheDayAskedAgain) {
-    struct Case { bool edit; const char* day; const char* month; bool refused; };
+    struct Case {
+        bool edit;
+        const char* day;
+        const char* month;
+        bool refused;
+    };
     for (const Case& c : {Case{false, "30", "2", true}, Case{false, "$1E", "2", true}, Case{false, "29", "2", false},
                           Case{true, "30", "2", true}, Case{true, "30", "+2", true}, Case{true, "30", "3", false}}) {
         test::ScreenTest t;
@@ -354,8 +389,9 @@ TEST(GameEntry, BadTeamListKeepsTheNameHeldBefore) {
     EXPECT_EQ(slot.home_score, 5);
     EXPECT_EQ(slot.guest_score, 6);
     EXPECT_EQ(slot.overtime.view(), " ");
-    EXPECT_EQ(t.screen().text(), "Choose home team \nBad file format\n\nEnter score of home team \n5\n\n\n"
-                                 "Choose guests team \nBad file format\n\nEnter score of guests team \n6\n");
+    EXPECT_EQ(t.screen().text(),
+              "Choose home team \nBad file format\n\nEnter score of home team \n5\n\n\n"
+              "Choose guests team \nBad file format\n\nEnter score of guests team \n6\n");
 }
 
 }  // namespace

@@ -21,12 +21,18 @@ TEST(ChooseTeam, FiveNamesInTwoColumnsWithTheThirdRowGreen) {
     const test::Screen screen = t.screen();
     EXPECT_EQ(screen.text(),
               "     Choose team\n"
-              "1.Alpha      " + std::string(12, ' ') + "2.Beta\n"
-              "3.Gamma      " + std::string(12, ' ') + "4.Delta\n"
-              "5.Epsilon      " + std::string(10, ' ') + "\n"
-              "\n"
-              "Enter number 1-5: 2\n"
-              "You choose........ Beta\n");
+              "1.Alpha      " +
+                  std::string(12, ' ') +
+                  "2.Beta\n"
+                  "3.Gamma      " +
+                  std::string(12, ' ') +
+                  "4.Delta\n"
+                  "5.Epsilon      " +
+                  std::string(10, ' ') +
+                  "\n"
+                  "\n"
+                  "Enter number 1-5: 2\n"
+                  "You choose........ Beta\n");
     EXPECT_EQ(screen.colour_at("1.Alpha"), Colour::white);
     EXPECT_EQ(screen.colour_at("3.Gamma"), Colour::green);
     EXPECT_EQ(screen.colour_at("5.Epsilon"), Colour::white);
@@ -36,7 +42,10 @@ TEST(ChooseTeam, FiveNamesInTwoColumnsWithTheThirdRowGreen) {
 }
 
 TEST(ChooseTeam, PromptTakesTheColourOfTheLastRow) {
-    struct Case { int n; Colour prompt; };
+    struct Case {
+        int n;
+        Colour prompt;
+    };
     for (const Case& c : {Case{29, Colour::white}, Case{10, Colour::green}}) {
         test::ScreenTest t("1\n");
         test::write_team_list(t.session.team_list_path(), names(c.n));
@@ -59,8 +68,8 @@ TEST(ChooseTeam, RightColumnStartsAt26UnlessTheLeftNameIsLong) {
     test::write_team_list(t.session.team_list_path(), list);
     choose_team(t.session);
     const auto lines = t.screen().lines();
-    EXPECT_EQ(lines[1].find("2.Team 2"), 29u) << lines[1];   // column 30
-    EXPECT_EQ(lines[2].find("4.Team 4"), 25u) << lines[2];   // column 26
+    EXPECT_EQ(lines[1].find("2.Team 2"), 29u) << lines[1];    // column 30
+    EXPECT_EQ(lines[2].find("4.Team 4"), 25u) << lines[2];    // column 26
     EXPECT_EQ(lines[6].find("12.Team 12"), 25u) << lines[6];  // one blank fewer after 11.
 }
 
@@ -91,7 +100,8 @@ TEST(ChooseTeam, CountLineRulesAndMissingNames) {
     test::ScreenTest t("4\n");
     test::write_file(t.session.team_list_path(), " 4\r\nA\r\nB\r\nC\r\n");
     EXPECT_EQ(choose_team(t.session), "");
-    EXPECT_NE(t.screen().text().find("3.C      " + std::string(16, ' ') + "4.\n"), std::string::npos) << t.screen().text();
+    EXPECT_NE(t.screen().text().find("3.C      " + std::string(16, ' ') + "4.\n"), std::string::npos)
+        << t.screen().text();
 }
 
 TEST(ChooseTeam, ACountOfNoneOrLessMakesEveryAnswerIrregular) {
@@ -102,7 +112,8 @@ TEST(ChooseTeam, ACountOfNoneOrLessMakesEveryAnswerIrregular) {
         EXPECT_THROW(chosen = choose_team_or_last(t.session, chosen), InputEnded) << count;
         EXPECT_EQ(chosen, "Kept");
         const std::string round = std::string("     Choose team\n\nEnter number 1-") + count + ": ";
-        EXPECT_EQ(t.screen().text(), round + "1\n Irregular number!!!\n\n" + round + "0\n Irregular number!!!\n\n" + round)
+        EXPECT_EQ(t.screen().text(),
+                  round + "1\n Irregular number!!!\n\n" + round + "0\n Irregular number!!!\n\n" + round)
             << count;
     }
 }

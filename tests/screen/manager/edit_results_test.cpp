@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <random>
 #include <sstream>
 #include <streambuf>
-#include <random>
 
 #include "common/file_error.h"
 #include "manager/operations.h"
@@ -33,8 +33,8 @@ protected:
         first.games[2] = game("Heat", "Nets", 70, 71);
         first.games[3] = game("Hidden", "Slot", 33, 50);
         season = {day_of(5, 10, {game("Lakers", "Celtics", 101, 99)}), first,
-                  day_of(7, 11, {game("Nets", "Bulls", 88, 87)}),
-                  day_of(1, 10, {game("Celtics", "Heat", 100, 98)}, 0), sentinel_record()};
+                  day_of(7, 11, {game("Nets", "Bulls", 88, 87)}), day_of(1, 10, {game("Celtics", "Heat", 100, 98)}, 0),
+                  sentinel_record()};
         test::write_results(results(), season);
         test::write_team_list(t.session.team_list_path(), {"Lakers", "Celtics", "Bulls", "Heat", "Nets"});
     }
@@ -57,9 +57,8 @@ TEST_F(EditResults, ShowsEachDayOfTheDateWithItsOwnMenuAndPassingKeepsTheSeason)
     ASSERT_NE(at, lines.end());
     const std::vector<std::string> first_day(at + 1, at + 11);
     EXPECT_EQ(first_day, (std::vector<std::string>{"", "     1.Bulls-Lakers  90:80", "     3.Heat-Nets  70:71", "",
-                                                   "   1.Edit date", "   2.Edit match",
-                                                   "   3.Next match (if possible)", "   4.Return to main menu",
-                                                   "  Choose 1-4 3", ""}));
+                                                   "   1.Edit date", "   2.Edit match", "   3.Next match (if possible)",
+                                                   "   4.Return to main menu", "  Choose 1-4 3", ""}));
     EXPECT_EQ(*(at + 11), "     1.Celtics-Heat  100:98");
     EXPECT_EQ(count_of(screen.text(), "  Choose 1-4 "), 2u);
     EXPECT_EQ(count_of(screen.text(), "\f"), 1u);
@@ -97,10 +96,10 @@ TEST_F(EditResults, NewDateKeepsTheDaysPlaceAndLaterDaysStillMatchTheFirstDate) 
 }
 
 TEST_F(EditResults, ReplacesTheNamedSlotListedOrNotAndAsksAgainOutsideOneToSixteen) {
-    const test::Screen screen = run(
-        "1\n10\n"
-        "2\n0\n17\n-3\n2\n1\n95\n3\n94\ny\n"  // slot 2 is not listed
-        "2\n4\n2\n61\n4\n62\nn\n");           // slot 4 is hidden by its home score of 33
+    const test::Screen screen =
+        run("1\n10\n"
+            "2\n0\n17\n-3\n2\n1\n95\n3\n94\ny\n"  // slot 2 is not listed
+            "2\n4\n2\n61\n4\n62\nn\n");           // slot 4 is hidden by its home score of 33
     EXPECT_EQ(count_of(screen.text(), "   Enter number of match you want to edit: "), 5u);
     // The game-entry dialogue of adding results follows the accepted number at once.
     EXPECT_NE(screen.text().find("   Enter number of match you want to edit: 2\nChoose home team \n     Choose team\n"),
@@ -220,7 +219,8 @@ TEST(EditResultsFiles, WriteBackKeepsEveryOtherRecordByteForByteAndInOrder) {
     const std::string after = test::read_file(t.session.results_path());
     ASSERT_EQ(after.size(), expected.size());
     for (std::size_t n = 0; n < COUNT; ++n)
-        EXPECT_EQ(after.compare(n * RECORD_SIZE, RECORD_SIZE, expected, n * RECORD_SIZE, RECORD_SIZE), 0) << "record " << n;
+        EXPECT_EQ(after.compare(n * RECORD_SIZE, RECORD_SIZE, expected, n * RECORD_SIZE, RECORD_SIZE), 0)
+            << "record " << n;
     EXPECT_FALSE(std::filesystem::exists(t.session.file("kalen1.kln")));
 }
 

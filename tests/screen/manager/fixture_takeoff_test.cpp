@@ -31,7 +31,8 @@ constexpr const char* ADD_ALPHA_BETA = "12\n3\n1\n87\n2\n80\nn\ny\n";
 struct FixtureSeason {
     explicit FixtureSeason(std::string typed, bool with_fixtures = true) : t(std::move(typed)) {
         test::write_team_list(t.session.team_list_path(), {"Alpha", "Beta", "Gamma", "Delta"});
-        test::write_results(t.session.results_path(), {sentinel_record(), day_of(1, 10, {game("Alpha", "Beta", 3, 1)})});
+        test::write_results(t.session.results_path(),
+                            {sentinel_record(), day_of(1, 10, {game("Alpha", "Beta", 3, 1)})});
         if (with_fixtures) write_list(FIXTURES);
     }
     void write_list(const std::vector<Fixture>& fixtures, const std::string& more = {}) {
@@ -59,7 +60,8 @@ TEST(FixtureTakeOffByAdding, TheDayTakesOffTheNearestFixtureOfItsPairAndTheScree
 // The list is written only to take off what was stored: a game of no listed pair, or a
 // list that cannot be read, leaves the file as it was, and the day is stored all the same.
 TEST(FixtureTakeOffByAdding, AGameOfNoListedPairOrAnUnreadableListLeavesTheFile) {
-    for (const std::string& more : {std::string(), std::string("not a fixture\r\n") + format_fixture_line(FIXTURES[0])}) {
+    for (const std::string& more :
+         {std::string(), std::string("not a fixture\r\n") + format_fixture_line(FIXTURES[0])}) {
         FixtureSeason s("2\n5\n4\n1\n3\n0\nn\ny\n");  // 2.5 Delta-Gamma
         s.write_list({FIXTURES[3]}, more);
         struct stat before {};
@@ -108,8 +110,8 @@ TEST(FixtureTakeOffSettling, TheNextRunSettlesWhatACrashLeftPending) {
     EXPECT_EQ(settled_fixtures(s.t.session.season), settled);
     EXPECT_EQ(s.fixtures(), FIXTURES) << "a reader of the list alone still sees the fixture";
     add_results(s.t.session);
-    EXPECT_EQ(s.fixtures_bytes(), format_fixture_line(settled[0]) + format_fixture_line(settled[1]) +
-                                      format_fixture_line(settled[2]));
+    EXPECT_EQ(s.fixtures_bytes(),
+              format_fixture_line(settled[0]) + format_fixture_line(settled[1]) + format_fixture_line(settled[2]));
 }
 
 // The n-th copy of one game in one write waits for n more copies in results.kln.

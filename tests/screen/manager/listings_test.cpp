@@ -25,8 +25,8 @@ std::size_t count_of(const std::string& text, const std::string& needle) {
 
 TEST(ViewResults, ListsEveryRecordOfTheDateInFileOrder) {
     test::ScreenTest t("12\n3\n\n");
-    DayRecord first = day_of(12, 3, {game("Alpha", "Beta", 87, 80, "OT"), game("Gamma", "Delta", 33, 90),
-                                     game("Delta", "Alpha", 90, 33)});
+    DayRecord first = day_of(
+        12, 3, {game("Alpha", "Beta", 87, 80, "OT"), game("Gamma", "Delta", 33, 90), game("Delta", "Alpha", 90, 33)});
     first.games[5] = game("Beta", "Gamma", -4, 7);  // a used slot after empty ones
     const DayRecord other = day_of(13, 3, {game("Beta", "Delta", 1, 2)});
     const DayRecord second = day_of(12, 3, {game("Gamma", "Beta", 100, 99)}, 0);
@@ -50,11 +50,16 @@ TEST(ViewResults, ListsEveryRecordOfTheDateInFileOrder) {
 TEST(ViewResults, DatesThatFindNoGame) {
     // 286 and -254 do not fit a byte and are asked for again; the sentinel's date finds the
     // sentinel, whose slots are all empty; a date not stored at all is told in red.
-    struct Case { const char* typed; const char* listed; bool not_found; };
+    struct Case {
+        const char* typed;
+        const char* listed;
+        bool not_found;
+    };
     for (const Case& c : {Case{"286\n30\n3\n\n", "      Alpha-Beta  1:2  \n", false}, Case{"30\n2\n\n", "", false},
                           Case{"$1E\n-254\n2\n\n", "", false}, Case{"1\n1\n\n", "", true}}) {
         test::ScreenTest t(c.typed);
-        test::write_results(t.session.results_path(), {sentinel_record(), day_of(30, 3, {game("Alpha", "Beta", 1, 2)})});
+        test::write_results(t.session.results_path(),
+                            {sentinel_record(), day_of(30, 3, {game("Alpha", "Beta", 1, 2)})});
         view_results(t.session);
         const test::Screen screen = t.screen();
         const std::string text = screen.text();
@@ -136,12 +141,14 @@ TEST(ViewAllResults, PausesBetweenDaysOnceElevenGameLinesAreWritten) {
         view_all_results(t.session);
         const std::string text = t.screen().text();
         EXPECT_EQ(count_of(text, pause), 1u);
-        EXPECT_NE(text.find("       11.Alpha-Beta  80:60  \n" + pause + "\n       Date:2.3\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("       11.Alpha-Beta  80:60  \n" + pause + "\n       Date:2.3\n"), std::string::npos)
+            << text;
     }
     {
         // A day of 16 games is never split; two of them give two pauses.
         test::ScreenTest t("\n\n\n");
-        test::write_results(t.session.results_path(), {sentinel_record(), day_of(1, 3, games(16)), day_of(2, 3, games(16))});
+        test::write_results(t.session.results_path(),
+                            {sentinel_record(), day_of(1, 3, games(16)), day_of(2, 3, games(16))});
         view_all_results(t.session);
         const std::string text = t.screen().text();
         EXPECT_EQ(count_of(text, pause), 2u);

@@ -49,10 +49,10 @@ class TablesTest : public ::testing::Test {
 protected:
     explicit TablesTest() {
         test::write_team_list(t.session.team_list_path(), {"Ash", "Birch", "Cedar", "Dogwood"});
-        test::write_results(t.session.results_path(),
-                            {day_of(1, 10, {game("Ash", "Birch", 3, 2), game("Cedar", "Dogwood", 4, 1)}),
-                             day_of(30, 2, {}, 0),
-                             day_of(2, 10, {game("Dogwood", "Cedar", 2, 2, "OT"), game("Cedar", "Ash", 5, 0)})});
+        test::write_results(
+            t.session.results_path(),
+            {day_of(1, 10, {game("Ash", "Birch", 3, 2), game("Cedar", "Dogwood", 4, 1)}), day_of(30, 2, {}, 0),
+             day_of(2, 10, {game("Dogwood", "Cedar", 2, 2, "OT"), game("Cedar", "Ash", 5, 0)})});
         test::write_file(schedule(), "older table\r\n");
     }
     std::filesystem::path schedule() const { return t.folder / "schedule.tbl"; }
@@ -98,21 +98,21 @@ TEST_F(TablesTest, KindMenuThenTheNbaTableWithItsColours) {
     const std::size_t from = coloured.find(kind_menu);
     ASSERT_NE(from, std::string::npos) << coloured;
     // The win share orders the places; the shown percentage and averages leave draws out.
-    EXPECT_EQ(coloured.substr(from),
-              kind_menu +
-                  "<w>    1. NBA (percentage of wins)\n"
-                  "    2. NHL (win - 2 points, draw and OT lose - 1 point)\n"
-                  "    3. European football (win - 3 points,draw -1 point)\n"
-                  "    4. Return to main menu\n"
-                  "  Choose 1-4 1\n"
-                  "<clear>" + BANNER +
-                  "<r>               -----NBA-----        \n"
-                  "    TEAM      W   L        %         F      A\n"
-                  "<w>Cedar         2   0     66.67 %   3.67    1.00\n"
-                  "Ash           1   1     50.00 %   1.50    3.50\n"
-                  "Birch         0   1     0.00 %    2.00    3.00\n"
-                  "Dogwood       0   1     0.00 %    1.50    3.00\n"
-                  "\n\n");
+    EXPECT_EQ(coloured.substr(from), kind_menu +
+                                         "<w>    1. NBA (percentage of wins)\n"
+                                         "    2. NHL (win - 2 points, draw and OT lose - 1 point)\n"
+                                         "    3. European football (win - 3 points,draw -1 point)\n"
+                                         "    4. Return to main menu\n"
+                                         "  Choose 1-4 1\n"
+                                         "<clear>" +
+                                         BANNER +
+                                         "<r>               -----NBA-----        \n"
+                                         "    TEAM      W   L        %         F      A\n"
+                                         "<w>Cedar         2   0     66.67 %   3.67    1.00\n"
+                                         "Ash           1   1     50.00 %   1.50    3.50\n"
+                                         "Birch         0   1     0.00 %    2.00    3.00\n"
+                                         "Dogwood       0   1     0.00 %    1.50    3.00\n"
+                                         "\n\n");
     EXPECT_EQ(coloured.substr(from - 3, 3), "<g>");
     EXPECT_EQ(test::read_file(schedule()),
               "Cedar         2   0     66.67 %   3.67    1.00\r\n"
@@ -141,7 +141,10 @@ TEST_F(TablesTest, OtherAnswersShowTheMenusAgain) {
 }
 
 TEST_F(TablesTest, ReturnKeysLeaveTheScheduleFileAlone) {
-    struct Case { const char* typed; bool needs_results; };
+    struct Case {
+        const char* typed;
+        bool needs_results;
+    };
     for (const Case& c : {Case{"3\n", false}, Case{"1\n4\n", true}}) {
         t.type(c.typed);
         make_tables(t.session);

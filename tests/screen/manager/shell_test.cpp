@@ -34,7 +34,8 @@ TEST(Shell, KeysThatNameNoItemShowTheMenuAgain) {
     EXPECT_EQ(run_shell(t.session), 0);
     const std::string text = t.screen().text();
     std::size_t menus = 0;
-    for (std::size_t at = text.find("  Choose 0-9   "); at != std::string::npos; at = text.find("  Choose 0-9   ", at + 1))
+    for (std::size_t at = text.find("  Choose 0-9   "); at != std::string::npos;
+         at = text.find("  Choose 0-9   ", at + 1))
         ++menus;
     EXPECT_EQ(menus, 4u);
     EXPECT_EQ(text.find("Not"), std::string::npos);
@@ -45,24 +46,31 @@ TEST(Shell, AFileErrorIsToldInRedAndTheMenuComesBackAfterEnter) {
     test::ScreenTest t("12\n\n9\n");
     EXPECT_EQ(run_shell(t.session), 0);
     const std::string coloured = t.screen().coloured();
-    const std::string told = "  Choose 0-9   12\n<w><r>Cannot open results.kln: No such file or directory. "
-                             "Run mkresults first.\n<w>\n<clear>";
+    const std::string told =
+        "  Choose 0-9   12\n<w><r>Cannot open results.kln: No such file or directory. "
+        "Run mkresults first.\n<w>\n<clear>";
     EXPECT_NE(coloured.find("<g>" + told), std::string::npos) << coloured;
     EXPECT_EQ(t.screen().text().find("Enter date"), std::string::npos);
 }
 
 TEST(Options, SwitchesOnlyGoOffAndStayOff) {
-    struct Case { const char* typed; bool overtimes; bool schedule; int option_menus; };
-    for (const Case& c : {Case{"0\n1\n9\n", false, true, 1}, Case{"0\n2\n9\n", true, false, 1},
-                          Case{"0\n3\n9\n", true, true, 1}, Case{"0\n5\n\n3\n9\n", true, true, 3},
-                          Case{"0\n1\n0\n1\n0\n3\n9\n", false, true, 3}}) {
+    struct Case {
+        const char* typed;
+        bool overtimes;
+        bool schedule;
+        int option_menus;
+    };
+    for (const Case& c :
+         {Case{"0\n1\n9\n", false, true, 1}, Case{"0\n2\n9\n", true, false, 1}, Case{"0\n3\n9\n", true, true, 1},
+          Case{"0\n5\n\n3\n9\n", true, true, 3}, Case{"0\n1\n0\n1\n0\n3\n9\n", false, true, 3}}) {
         test::ScreenTest t(c.typed);
         EXPECT_EQ(run_shell(t.session), 0);
         EXPECT_EQ(t.session.overtimes_enabled, c.overtimes) << c.typed;
         EXPECT_EQ(t.session.schedule_file_enabled, c.schedule) << c.typed;
         const std::string text = t.screen().text();
         int menus = 0;
-        for (std::size_t at = text.find("       Options"); at != std::string::npos; at = text.find("       Options", at + 1))
+        for (std::size_t at = text.find("       Options"); at != std::string::npos;
+             at = text.find("       Options", at + 1))
             ++menus;
         EXPECT_EQ(menus, c.option_menus) << c.typed;
     }

@@ -16,11 +16,18 @@ std::string cleared_banner() { return test::banner().insert(0, 1, '\f'); }
 
 std::string chooser_screen(int k, const std::string& name) {
     return "     Choose team\n"
-           "1.Alpha      " + std::string(12, ' ') + "2.Beta\n"
-           "3.Gamma      " + std::string(12, ' ') + "\n"
+           "1.Alpha      " +
+           std::string(12, ' ') +
+           "2.Beta\n"
+           "3.Gamma      " +
+           std::string(12, ' ') +
            "\n"
-           "Enter number 1-3: " + std::to_string(k) + "\n"
-           "You choose........ " + name + "\n";
+           "\n"
+           "Enter number 1-3: " +
+           std::to_string(k) +
+           "\n"
+           "You choose........ " +
+           name + "\n";
 }
 
 // A season with games of Alpha and Beta both ways round, among others.
@@ -30,8 +37,9 @@ void season(test::ScreenTest& t) {
     sentinel.games[0] = game("Alpha", "Beta", 1, 1);  // skipped with its record
     test::write_results(t.session.results_path(),
                         {sentinel,
-                         day_of(1, 3, {game("Alpha", "Beta", 80, 70), game("Gamma", "Alpha", 5, 6),
-                                       game("Beta", "Alpha", 90, 91, "OT"), game("Alpha", "Beta", 33, 20)}),
+                         day_of(1, 3,
+                                {game("Alpha", "Beta", 80, 70), game("Gamma", "Alpha", 5, 6),
+                                 game("Beta", "Alpha", 90, 91, "OT"), game("Alpha", "Beta", 33, 20)}),
                          day_of(200, 4, {game("Alpha", "Gamma", 1, 2), game("Beta", "Alpha", 60, 61)}),
                          day_of(2, 3, {game("Alpha ", "Beta", 7, 7), game("alpha", "Beta", 8, 8)})});
 }
@@ -47,12 +55,10 @@ TEST(ViewGamesBetween, ListsTheirGamesEitherWayRoundInFileOrder) {
     season(t);
     view_games_between(t.session);
     const test::Screen screen = t.screen();
-    EXPECT_EQ(screen.text(), cleared_banner() +
-                                 "\n        Games between 2 teams\n\n           Choose 1st team!\n" +
+    EXPECT_EQ(screen.text(), cleared_banner() + "\n        Games between 2 teams\n\n           Choose 1st team!\n" +
                                  chooser_screen(1, "Alpha") + "           Choose 2nd team!\n" +
-                                 chooser_screen(2, "Beta") + cleared_banner() +
-                                 "    Games between Alpha and Beta\n\n" + ALPHA_BETA_GAMES +
-                                 "      Press any key to continue\n\n");
+                                 chooser_screen(2, "Beta") + cleared_banner() + "    Games between Alpha and Beta\n\n" +
+                                 ALPHA_BETA_GAMES + "      Press any key to continue\n\n");
     EXPECT_EQ(screen.colour_at("        Games between 2 teams"), Colour::green);
     EXPECT_EQ(screen.colour_at("           Choose 1st team!"), Colour::green);
     EXPECT_EQ(screen.colour_at("           Choose 2nd team!"), Colour::green);
@@ -66,9 +72,8 @@ TEST(ViewGamesBetween, ListsTheirGamesEitherWayRoundInFileOrder) {
     test::ScreenTest u("2\n1\n\n");
     season(u);
     view_games_between(u.session);
-    EXPECT_EQ(u.screen().last_page(),
-              test::banner() + "    Games between Beta and Alpha\n\n" + ALPHA_BETA_GAMES +
-                  "      Press any key to continue\n\n");
+    EXPECT_EQ(u.screen().last_page(), test::banner() + "    Games between Beta and Alpha\n\n" + ALPHA_BETA_GAMES +
+                                          "      Press any key to continue\n\n");
 }
 
 TEST(ViewGamesBetween, NoGameAndTheSameTeamTwice) {
@@ -77,7 +82,8 @@ TEST(ViewGamesBetween, NoGameAndTheSameTeamTwice) {
         season(t);
         view_games_between(t.session);
         const std::string page = t.screen().last_page();
-        EXPECT_TRUE(page.ends_with(" and " + t.session.second_team + "\n\n      Press any key to continue\n\n")) << page;
+        EXPECT_TRUE(page.ends_with(" and " + t.session.second_team + "\n\n      Press any key to continue\n\n"))
+            << page;
     }
 }
 
@@ -90,7 +96,8 @@ TEST(ViewGamesBetween, PlaceholderNamesQualifyAndLongListsDoNotPause) {
     view_games_between(t.session);  // one Enter only: no pause among 48 lines
     const std::string page = t.screen().last_page();
     std::size_t lines = 0;
-    for (std::size_t at = page.find("a-s   33:33  \n"); at != std::string::npos; at = page.find("a-s   33:33  \n", at + 1))
+    for (std::size_t at = page.find("a-s   33:33  \n"); at != std::string::npos;
+         at = page.find("a-s   33:33  \n", at + 1))
         ++lines;
     EXPECT_EQ(lines, 45u);
     EXPECT_NE(page.find("        1.5 s-a   10:11  \n        1.5 a-s   33:33  \n"), std::string::npos) << page;
@@ -103,8 +110,8 @@ TEST(ViewGamesBetween, BadTeamListGoesOnWithTheNamesHeldBefore) {
     t.session.chosen_team = "Beta";
     t.session.second_team = "Alpha";
     view_games_between(t.session);
-    EXPECT_EQ(t.screen().last_page(), test::banner() + "    Games between Beta and Alpha\n\n" +
-                                          ALPHA_BETA_GAMES + "      Press any key to continue\n\n");
+    EXPECT_EQ(t.screen().last_page(), test::banner() + "    Games between Beta and Alpha\n\n" + ALPHA_BETA_GAMES +
+                                          "      Press any key to continue\n\n");
 }
 
 TEST(ViewGamesBetween, MissingResultsFileIsToldBeforeTheTeamsAreChosen) {

@@ -7,9 +7,9 @@
 
 #include "common/file_error.h"
 #include "common/numbers.h"
-#include "season/classify.h"
 #include "manager/operations.h"
 #include "season/calendar.h"
+#include "season/classify.h"
 #include "support/screen.h"
 #include "support/teams.h"
 
@@ -56,8 +56,9 @@ TEST(PeriodResults, MenuAndDialogueThenTheListingInCalendarOrder) {
     test::ScreenTest t;
     run(t,
         {test::day_of(30, 2, {}), one_game(6, 1), one_game(1, 1), one_game(19, 12), one_game(31, 12),
-         test::day_of(20, 12, {test::game("Otters", "Comets", 3, 2, "OT"), test::game("Foxes", "Lynx", 33, 1),
-                               test::game("Foxes", "Hawks", 0, 0)}),
+         test::day_of(20, 12,
+                      {test::game("Otters", "Comets", 3, 2, "OT"), test::game("Foxes", "Lynx", 33, 1),
+                       test::game("Foxes", "Hawks", 0, 0)}),
          one_game(5, 1), one_game(1, 1, "Comets", "Otters")},
         date_lines(20, 12, 5, 1));
     const std::string text = t.screen().text();
@@ -128,9 +129,9 @@ TEST(PeriodResults, TheCalendarWalk) {
     EXPECT_EQ(walked(29, 4, 31, 4), (Days{{29, 4}, {30, 4}, {31, 4}}));  // a 31st of April
     EXPECT_EQ(walked(30, 12, 1, 1), (Days{{30, 12}, {31, 12}, {1, 1}}));
     EXPECT_EQ(walked(29, 1, 2, 2), (Days{{29, 1}, {30, 1}, {31, 1}, {1, 2}, {2, 2}}));
-    EXPECT_EQ(walked(28, 2, 1, 3), (Days{{28, 2}, {29, 2}, {1, 3}}));                 // 29 days of February
-    EXPECT_EQ(walked(30, 13, 2, 14), (Days{{30, 13}, {1, 14}, {2, 14}}));             // 30 days outside 1 to 12
-    EXPECT_EQ(walked(40, 6, 2, 7), (Days{{1, 7}, {2, 7}}));                            // June gives no day
+    EXPECT_EQ(walked(28, 2, 1, 3), (Days{{28, 2}, {29, 2}, {1, 3}}));      // 29 days of February
+    EXPECT_EQ(walked(30, 13, 2, 14), (Days{{30, 13}, {1, 14}, {2, 14}}));  // 30 days outside 1 to 12
+    EXPECT_EQ(walked(40, 6, 2, 7), (Days{{1, 7}, {2, 7}}));                // June gives no day
     EXPECT_TRUE(walked(20, 3, 5, 3).empty());
     // Over the new year through February: 29 days, and 31 of January and March.
     const Days winter = walked(1, 12, 31, 3);
@@ -173,7 +174,8 @@ TEST(PeriodResults, OtherKeysShowTheMenuAgain) {
     view_period_results(t.session);
     const std::string text = t.screen().text();
     std::size_t menus = 0;
-    for (std::size_t at = text.find("Choose 1-3:"); at != std::string::npos; at = text.find("Choose 1-3:", at + 1)) ++menus;
+    for (std::size_t at = text.find("Choose 1-3:"); at != std::string::npos; at = text.find("Choose 1-3:", at + 1))
+        ++menus;
     EXPECT_EQ(menus, 4u);
     EXPECT_EQ(text.find("Enter 1st date"), std::string::npos);
 }
@@ -251,8 +253,9 @@ TEST(PeriodResults, TheOneTeamListingWritesEmptyLinesOnlyOverTheNewYear) {
 }
 
 TEST(PeriodResults, MonthsOutsideTheYearAndEveryByteValue) {
-    const std::vector<DayRecord> season = {one_game(-100, -128), one_game(5, -56), one_game(31, -56), one_game(127, 127),
-                                           one_game(1, 13), one_game(200, 200), test::day_of(30, 2, {})};
+    const std::vector<DayRecord> season = {one_game(-100, -128),   one_game(5, -56), one_game(31, -56),
+                                           one_game(127, 127),     one_game(1, 13),  one_game(200, 200),
+                                           test::day_of(30, 2, {})};
     test::ScreenTest t;
     run(t, season, date_lines(-128, -128, 127, 127));
     EXPECT_EQ(listing(t),
@@ -391,9 +394,11 @@ TEST(PeriodResults, OnePassGivesTheScreensOfTheDayByDayWalk) {
         season.push_back(test::day_of(day, month, games));
         if (random() % 25 == 0) season.push_back(season.back());  // a day stored twice
     }
-    struct Case { int d1, m1, d2, m2; };
-    std::vector<Case> cases = {{1, 1, 31, 12}, {20, 12, 5, 1}, {10, 5, 3, 4}, {1, 4, 31, 4}, {15, 3, 15, 3},
-                               {0, -3, 31, 13}, {25, 11, 30, 2}, {1, 13, 31, 13}};
+    struct Case {
+        int d1, m1, d2, m2;
+    };
+    std::vector<Case> cases = {{1, 1, 31, 12}, {20, 12, 5, 1},  {10, 5, 3, 4},   {1, 4, 31, 4},
+                               {15, 3, 15, 3}, {0, -3, 31, 13}, {25, 11, 30, 2}, {1, 13, 31, 13}};
     for (int i = 0; i < 4; ++i) {
         cases.push_back({static_cast<int>(random() % 33), months[random() % std::size(months)],
                          static_cast<int>(random() % 33), months[random() % std::size(months)]});

@@ -79,9 +79,9 @@ TEST(TeamResults, ListsTheSeasonInDateOrderWithTheWholeStatisticsBlock) {
     // An empty line after the submenu's answer, then the team is asked for.
     EXPECT_NE(s.coloured().find("Type 1-4: 3\n\nChoose team!\n     Choose team\n"), std::string::npos) << s.coloured();
     EXPECT_EQ(s.colour_at("Choose team!"), Colour::white);
-    EXPECT_EQ(s.colour_at("5. 20.1"), Colour::green);   // won
-    EXPECT_EQ(s.colour_at("1. 3.10"), Colour::white);   // lost in overtime
-    EXPECT_EQ(s.colour_at("2. 3.10"), Colour::red);     // drawn
+    EXPECT_EQ(s.colour_at("5. 20.1"), Colour::green);  // won
+    EXPECT_EQ(s.colour_at("1. 3.10"), Colour::white);  // lost in overtime
+    EXPECT_EQ(s.colour_at("2. 3.10"), Colour::red);    // drawn
     EXPECT_EQ(s.colour_at("       Stats of team"), Colour::white);
     EXPECT_EQ(s.colour_at("Hawks\n   GAMES WON"), Colour::red);
     EXPECT_EQ(s.colour_at("   GAMES WON"), Colour::green);
@@ -98,7 +98,8 @@ TEST(TeamResults, FiltersPickTheSideAndKeyFourLeavesOutTheStatistics) {
         test::ScreenTest t;
         run(t, fixture_season(), '1', 1);
         const std::string text = listing(t);
-        EXPECT_NE(text.find("       1. 3.10 Hawks-Hawks  70:70  \n       2. 12.10 Hawks-Lynx"), std::string::npos) << text;
+        EXPECT_NE(text.find("       1. 3.10 Hawks-Hawks  70:70  \n       2. 12.10 Hawks-Lynx"), std::string::npos)
+            << text;
         EXPECT_EQ(text.find("Comets-Hawks"), std::string::npos);
         EXPECT_NE(text.find("   GAMES WON....2\n   GAMES LOST...0\n   GAMES DRAWN...1\n"), std::string::npos) << text;
     }
@@ -126,7 +127,10 @@ TEST(TeamResults, FiltersPickTheSideAndKeyFourLeavesOutTheStatistics) {
 }
 
 TEST(TeamResults, TheRunLineTellsTheKindOfTheLastGame) {
-    struct Case { std::vector<std::pair<int, int>> scores; const char* line; };
+    struct Case {
+        std::vector<std::pair<int, int>> scores;
+        const char* line;
+    };
     const std::vector<Case> cases = {
         {{{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 0}}, "         Lynx has a wining run 2 games\n"},
         {{{1, 0}, {1, 0}, {1, 0}, {2, 2}}, "         Lynx has a drawing run 1 games\n"},
@@ -135,7 +139,8 @@ TEST(TeamResults, TheRunLineTellsTheKindOfTheLastGame) {
     for (const Case& c : cases) {
         std::vector<DayRecord> season;
         for (std::size_t i = 0; i < c.scores.size(); ++i)
-            season.push_back(test::day_of(static_cast<int>(i) + 1, 11, {test::game("Lynx", "Otters", c.scores[i].first, c.scores[i].second)}));
+            season.push_back(test::day_of(static_cast<int>(i) + 1, 11,
+                                          {test::game("Lynx", "Otters", c.scores[i].first, c.scores[i].second)}));
         test::ScreenTest t;
         run(t, season, '3', 2);
         const std::string text = listing(t);
@@ -176,7 +181,8 @@ TEST(TeamResults, PausesBeforeEveryNinthEntry) {
             EXPECT_NE(text.find("8. 8.3 Hawks-Lynx  8:0  \n" + pause + "       9. 9.3"), std::string::npos) << text;
         }
         if (games == 18) {
-            EXPECT_NE(text.find("17. 17.3 Hawks-Lynx  17:0  \n" + pause + "       18. 18.3"), std::string::npos) << text;
+            EXPECT_NE(text.find("17. 17.3 Hawks-Lynx  17:0  \n" + pause + "       18. 18.3"), std::string::npos)
+                << text;
         }
     }
 }
@@ -214,7 +220,8 @@ TEST(TeamResults, PointSumsDoNotWrap) {
     run(t, season, '3', 1);
     const std::string text = listing(t);
     EXPECT_NE(text.find("        Scored ahead: 90000 Scored for: 60000\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Average sc.ahead: 30000.0 Average sc.for: 20000.0 Average total: 50000.0\n"), std::string::npos)
+    EXPECT_NE(text.find("Average sc.ahead: 30000.0 Average sc.for: 20000.0 Average total: 50000.0\n"),
+              std::string::npos)
         << text;
 
     TeamStats stats;
@@ -271,9 +278,9 @@ TEST(TeamResults, ListsInSeasonOrderOverTheNewYear) {
     };
     const std::vector<Case> cases = {
         {{{20, 12}, {28, 12}, {2, 1}, {4, 1}}, {"20.12", "28.12", "2.1", "4.1"}},
-        {{{2, 1}, {20, 10}, {3, 1}}, {"2.1", "3.1", "20.10"}},           // starts in January: as designed
+        {{{2, 1}, {20, 10}, {3, 1}}, {"2.1", "3.1", "20.10"}},               // starts in January: as designed
         {{{30, 2}, {15, 10}, {1, 1}, {31, 12}}, {"15.10", "31.12", "1.1"}},  // 30.2 is not the first day
-        {{{1, 10}, {30, 9}, {2, 10}}, {"1.10", "2.10", "30.9"}},         // September ends the season
+        {{{1, 10}, {30, 9}, {2, 10}}, {"1.10", "2.10", "30.9"}},             // September ends the season
         {{{5, 13}, {1, 10}, {2, 1}, {3, 0}, {4, -1}}, {"2.1", "1.10", "4.-1", "3.0", "5.13"}},  // 13 counts as 1
         {{{9, 3}, {8, 3}, {9, 3}}, {"8.3", "9.3", "9.3"}},
     };
@@ -295,8 +302,8 @@ TEST(TeamResults, ListsInSeasonOrderOverTheNewYear) {
 
 // A hockey season from 20.12 to 12.1: the run is the one the team is on after its last game.
 TEST(TeamResults, TheRunOverTheNewYearIsTheRunTheTeamIsOn) {
-    const std::vector<std::string> teams = {"Åland Seals", "Borealis", "Cold Harbour", "Drift",
-                                            "Eskers", "A team name of 31 characters.."};
+    const std::vector<std::string> teams = {"Åland Seals", "Borealis", "Cold Harbour",
+                                            "Drift",       "Eskers",   "A team name of 31 characters.."};
     const std::vector<DayRecord> season = {
         test::day_of(30, 2, {}),
         test::day_of(20, 12, {test::game("Åland Seals", "Borealis", 3, 2), test::game("Drift", "Eskers", 1, 1)}),
@@ -332,7 +339,8 @@ TEST(TeamResults, KeyFiveReturnsAndOtherKeysShowTheSubmenuAgain) {
                                           "    4.Only results(without stats)\n    5.Main menu\n"
                                           "Type 1-4: 5\n");
     std::size_t menus = 0;
-    for (std::size_t at = text.find("Type 1-4: "); at != std::string::npos; at = text.find("Type 1-4: ", at + 1)) ++menus;
+    for (std::size_t at = text.find("Type 1-4: "); at != std::string::npos; at = text.find("Type 1-4: ", at + 1))
+        ++menus;
     EXPECT_EQ(menus, 3u);
 }
 
@@ -344,7 +352,8 @@ TEST(TeamResults, ABadTeamListKeepsTheTeamChosenBefore) {
     view_team_results(t.session);
     const std::string text = t.screen().text();
     EXPECT_NE(text.find("Choose team!\nBad file format\n"), std::string::npos) << text;
-    EXPECT_NE(listing(t).find("         Games for team...Lynx\n       1. 12.10 Hawks-Lynx  102:99  \n"), std::string::npos);
+    EXPECT_NE(listing(t).find("         Games for team...Lynx\n       1. 12.10 Hawks-Lynx  102:99  \n"),
+              std::string::npos);
 }
 
 TEST(TeamResults, AMissingResultsFileIsAFileErrorBeforeTheSubmenu) {

@@ -11,8 +11,8 @@
 #include "common/results_file.h"
 #include "common/season_folder.h"
 #include "common/season_lock.h"
-#include "support/scratch.h"
 #include "support/fixture_lines.h"
+#include "support/scratch.h"
 #include "support/screen.h"
 
 namespace korvel {
@@ -36,7 +36,8 @@ std::vector<Fixture> sample_fixtures() {
         fixture(14, 3, "Arsenal FC", "Chelsea FC"),
         fixture(0, 0, "Wolverhampton Wanderers FC", "Leeds United FC", FixtureStatus::postponed),
         fixture(29, 2, " \"Quoted\" \\ back ", "\tTab first and escape\x1b[31m", FixtureStatus::cancelled),
-        fixture(31, 12, every_storable_byte().substr(0, 255), every_storable_byte().substr(200), FixtureStatus::scheduled),
+        fixture(31, 12, every_storable_byte().substr(0, 255), every_storable_byte().substr(200),
+                FixtureStatus::scheduled),
         fixture(1, 1, "Bayern München", "1. FC Köln"),
     };
 }
@@ -82,34 +83,50 @@ TEST(FixtureListFile, WhatIsWrittenReadsBackAsTheSameFixtures) {
 TEST(FixtureListFile, PendingTakeOffsFollowTheFixturesAndReadBack) {
     test::Scratch folder;
     SeasonFolder season(folder.path());
-    const FixtureFileContents written{sample_fixtures(),
-                                      {PendingTakeOff{14, 3, "Arsenal FC", "Chelsea FC", 0},
-                                       PendingTakeOff{29, 2, "A \"b\"", "\x7f", 4000000000u}},
-                                      false};
+    const FixtureFileContents written{
+        sample_fixtures(),
+        {PendingTakeOff{14, 3, "Arsenal FC", "Chelsea FC", 0}, PendingTakeOff{29, 2, "A \"b\"", "\x7f", 4000000000u}},
+        false};
     {
         const WriteLock held(season.lock());
         write_fixture_file(season, written, held);
     }
     EXPECT_EQ(read_fixture_file(season.file(FIXTURE_FILE)).pending, written.pending);
     EXPECT_EQ(read_fixture_list(season.file(FIXTURE_FILE)), sample_fixtures());
-    EXPECT_TRUE(test::read_file(season.file(FIXTURE_FILE)).ends_with("pending 29.2 4000000000 \"A \\\"b\\\"\" \"\\x7F\"\r\n"));
-    for (const char* line : {"pending unknown 0 \"A\" \"B\"", "pending 1.1 -1 \"A\" \"B\"", "pending 1.1 +1 \"A\" \"B\"",
-                             "pending 1.1 x \"A\" \"B\"", "pending 1.1 \"A\" \"B\"", "pending 1.1 0 \"A\"",
-                             "pending 1.1 99999999999 \"A\" \"B\""})
+    EXPECT_TRUE(
+        test::read_file(season.file(FIXTURE_FILE)).ends_with("pending 29.2 4000000000 \"A \\\"b\\\"\" \"\\x7F\"\r\n"));
+    for (const char* line : {"pending unknown 0 \"A\" \"B\"", "pending 1.1 -1 \"A\" \"B\"",
+                             "pending 1.1 +1 \"A\" \"B\"", "pending 1.1 x \"A\" \"B\"", "pending 1.1 \"A\" \"B\"",
+                             "pending 1.1 0 \"A\"", "pending 1.1 99999999999 \"A\" \"B\""})
         EXPECT_FALSE(parse_pending_line(line)) << line;
     EXPECT_EQ(parse_pending_line("pending 1.12 7 \"A\" \"B\""), (PendingTakeOff{1, 12, "A", "B", 7}));
 }
 
 TEST(FixtureListFile, LinesThatAreNotFixtures) {
-    for (const char* line : {
-             "32.1 scheduled \"A\" \"B\"", "30.2 scheduled \"A\" \"B\"", "31.4 scheduled \"A\" \"B\"",
-             "1.13 scheduled \"A\" \"B\"", "0.0 scheduled \"A\" \"B\"", "123.1 scheduled \"A\" \"B\"",
-             "14/3 scheduled \"A\" \"B\"", "Unknown scheduled \"A\" \"B\"", "14.3 played \"A\" \"B\"",
-             "14.3 \"A\" \"B\"", "14.3 scheduled \"A\"", "14.3 scheduled \"A\" \"B", "14.3 scheduled \"A\" \"B\" ",
-             "14.3 scheduled \"A\" \"B\"x", "14.3 scheduled \"A\"  \"B\"", "14.3  scheduled \"A\" \"B\"",
-             "14.3 scheduled A B", "14.3 scheduled \"\" \"B\"", "14.3 scheduled \"A\\q\" \"B\"",
-             "14.3 scheduled \"A\\x4\" \"B\"", "14.3 scheduled \"A\\x1a\" \"B\"", "14.3 scheduled \"A\\x0D\" \"B\"",
-             "14.3 scheduled \"A\" \"B\\\"", " 14.3 scheduled \"A\" \"B\""}) {
+    for (const char* line : {"32.1 scheduled \"A\" \"B\"",
+                             "30.2 scheduled \"A\" \"B\"",
+                             "31.4 scheduled \"A\" \"B\"",
+                             "1.13 scheduled \"A\" \"B\"",
+                             "0.0 scheduled \"A\" \"B\"",
+                             "123.1 scheduled \"A\" \"B\"",
+                             "14/3 scheduled \"A\" \"B\"",
+                             "Unknown scheduled \"A\" \"B\"",
+                             "14.3 played \"A\" \"B\"",
+                             "14.3 \"A\" \"B\"",
+                             "14.3 scheduled \"A\"",
+                             "14.3 scheduled \"A\" \"B",
+                             "14.3 scheduled \"A\" \"B\" ",
+                             "14.3 scheduled \"A\" \"B\"x",
+                             "14.3 scheduled \"A\"  \"B\"",
+                             "14.3  scheduled \"A\" \"B\"",
+                             "14.3 scheduled A B",
+                             "14.3 scheduled \"\" \"B\"",
+                             "14.3 scheduled \"A\\q\" \"B\"",
+                             "14.3 scheduled \"A\\x4\" \"B\"",
+                             "14.3 scheduled \"A\\x1a\" \"B\"",
+                             "14.3 scheduled \"A\\x0D\" \"B\"",
+                             "14.3 scheduled \"A\" \"B\\\"",
+                             " 14.3 scheduled \"A\" \"B\""}) {
         EXPECT_FALSE(parse_fixture_line(line)) << line;
     }
     const std::string longest(255, 'x');
@@ -147,7 +164,10 @@ TEST(FixtureListFile, ALineThatIsNotAFixtureMakesTheFileUnreadable) {
     test::Scratch folder;
     const auto path = folder / FIXTURE_FILE;
     const std::string good = "1.1 scheduled \"A\" \"B\"\r\n";
-    struct Case { std::string text; std::string message; };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
     const std::vector<Case> cases = {
         {good + "\r\n1.1 scheduled A B\r\n" + good, "line 3"},
         {good + "1.1 played \"A\" \"B\"\r\n", "line 2"},
@@ -161,11 +181,14 @@ TEST(FixtureListFile, ALineThatIsNotAFixtureMakesTheFileUnreadable) {
         } catch (const FileError& error) {
             EXPECT_EQ(describe_file_error(error).find("Cannot read fixtures.lst: " + c.message +
                                                       " is not a fixture (date, status, \"home\", \"guest\")"),
-                      0u) << describe_file_error(error);
+                      0u)
+                << describe_file_error(error);
         }
     }
     // Empty lines and a byte 26 that ends the text are the text-file rule.
-    test::write_file(path, "\r\n" + good + "\r\n\r\n" + good + "\x1a" "garbage");
+    test::write_file(path, "\r\n" + good + "\r\n\r\n" + good +
+                               "\x1a"
+                               "garbage");
     EXPECT_EQ(read_fixture_list(path).size(), 2u);
 }
 

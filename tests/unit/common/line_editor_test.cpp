@@ -28,19 +28,29 @@ Typed type(LineEditor& editor, const std::string& keys) {
 }
 
 TEST(LineEditor, EditsALineAndEchoesWhatTheScreenShows) {
-    struct Case { std::string keys; std::string line; std::string echo; };
+    struct Case {
+        std::string keys;
+        std::string line;
+        std::string echo;
+    };
     const std::string y125(125, 'y');
     for (const Case& c : {
-             Case{"abc\x7f" "d\r", "abd", "abc\b \bd"},
+             Case{"abc\x7f"
+                  "d\r",
+                  "abd", "abc\b \bd"},
              Case{"\x7f\bab\b\r", "a", "ab\b \b"},  // nothing to erase at first
              Case{"junk\x15ok\n", "ok", "junk\b \b\b \b\b \b\b \bok"},
-             Case{"h\xc3\xa9\x7f" "e\r", "he", "h\xc3\xa9\b \be"},  // one erase for a character of two bytes
+             Case{"h\xc3\xa9\x7f"
+                  "e\r",
+                  "he", "h\xc3\xa9\b \be"},  // one erase for a character of two bytes
              Case{"a\x01\x04\tb\r", "ab", "ab"},
              // Arrows, function keys, the console's ESC [ [ A (its last byte is always dropped)
              // and Alt keys vanish whole.
              Case{"a\x1b[Ab\x1bOPc\x1b[15~d\x1b[1;5De\x1b[[\rf\x1bxg\r", "abcdefg", "abcdefg"},
              // A control key cuts a sequence short and counts as typed: Enter is never lost.
-             Case{"a\x1b\r", "a", "a"}, Case{"a\x1b[1\x7f\r", "", "a\b \b"}, Case{"a\x1bO\r", "a", "a"},
+             Case{"a\x1b\r", "a", "a"},
+             Case{"a\x1b[1\x7f\r", "", "a\b \b"},
+             Case{"a\x1bO\r", "a", "a"},
              Case{"a\x1b\x1b[Bb\r", "ab", "ab"},
              Case{std::string(130, 'x') + "\r", std::string(126, 'x'), std::string(126, 'x')},
              // Past the cap a character of several bytes is dropped whole.
@@ -50,7 +60,11 @@ TEST(LineEditor, EditsALineAndEchoesWhatTheScreenShows) {
              // A control character of several bytes, or a raw C1 byte, is kept in the line and
              // echoed as "?", once whole; other letters as they are.
              Case{"Tigers\xe2\x80\xae\r", "Tigers\xe2\x80\xae", "Tigers?"},
-             Case{"a\xc2\x9b" "2J\x85\xc3\xa9\xe9\r", "a\xc2\x9b" "2J\x85\xc3\xa9\xe9", "a?2J?\xc3\xa9\xe9"},
+             Case{"a\xc2\x9b"
+                  "2J\x85\xc3\xa9\xe9\r",
+                  "a\xc2\x9b"
+                  "2J\x85\xc3\xa9\xe9",
+                  "a?2J?\xc3\xa9\xe9"},
              Case{"a\xe2\x80\x7f\r", "a\xe2", "a\xe2?\b \b"},
          }) {
         LineEditor editor;
@@ -63,7 +77,11 @@ TEST(LineEditor, EditsALineAndEchoesWhatTheScreenShows) {
 }
 
 TEST(LineEditor, CtrlCAndCtrlZAreHandedBackWithTheLineKept) {
-    struct Case { std::string keys; Step step; std::string line; };
+    struct Case {
+        std::string keys;
+        Step step;
+        std::string line;
+    };
     for (const Case& c : {Case{"ab\x03", Step::interrupt, "ab"}, Case{"ab\x1a", Step::stop, "ab"},
                           Case{"a\x1b\x1a", Step::stop, "a"}, Case{"a\x1b[[\x1a\r", Step::enter, "a"}}) {
         LineEditor editor;

@@ -6,10 +6,13 @@ namespace korvel {
 namespace {
 
 TEST(ParseWholeNumber, AcceptsDecimalHexAndSigns) {
-    struct Case { const char* word; std::int32_t value; };
-    for (const Case& c : {Case{"12", 12}, Case{"-0", 0}, Case{"+7", 7}, Case{"$1F", 31}, Case{"$1f", 31},
-                          Case{"-$10", -16}, Case{"2147483647", 2147483647}, Case{"-2147483648", INT32_MIN},
-                          Case{"007", 7}}) {
+    struct Case {
+        const char* word;
+        std::int32_t value;
+    };
+    for (const Case& c :
+         {Case{"12", 12}, Case{"-0", 0}, Case{"+7", 7}, Case{"$1F", 31}, Case{"$1f", 31}, Case{"-$10", -16},
+          Case{"2147483647", 2147483647}, Case{"-2147483648", INT32_MIN}, Case{"007", 7}}) {
         ASSERT_TRUE(parse_whole_number(c.word).has_value()) << c.word;
         EXPECT_EQ(*parse_whole_number(c.word), c.value) << c.word;
     }
@@ -33,7 +36,12 @@ TEST(LowBits, KeepTheFieldWidth) {
 }
 
 TEST(FormatFixed, RoundsInDecimalHalvesUp) {
-    struct Case { double value; int width; int decimals; const char* text; };
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* text;
+    };
     for (const Case& c : {Case{0.125, 0, 2, "0.13"}, Case{9.96, 0, 1, "10.0"}, Case{-0.001, 0, 2, "-0.00"},
                           Case{200.0 / 3.0, 5, 2, "66.67"}, Case{100, 5, 2, "100.00"}, Case{0, 5, 1, "  0.0"},
                           Case{0.75, 5, 2, " 0.75"}, Case{3.125, 0, 2, "3.13"}, Case{12.625, 0, 2, "12.63"},

@@ -36,7 +36,12 @@ TEST(ProgramArguments, OptionsOfTheProgramsOwnAndBadOnes) {
         {{"--quiet", "--quiet"}, 2, {}, "tool: option '--quiet' is given twice; see 'tool --help'\n"},
         // A word is shown as the terminal shows text: no escape or reordering reaches it.
         {{"--\x1b[2J\xe2\x80\xae"}, 2, {}, "tool: unknown option '--?[2J?'; see 'tool --help'\n"},
-        {{"--quiet", "x\x9b" "2J"}, 2, {}, "tool: unexpected argument 'x?2J'; see 'tool --help'\n"},
+        {{"--quiet",
+          "x\x9b"
+          "2J"},
+         2,
+         {},
+         "tool: unexpected argument 'x?2J'; see 'tool --help'\n"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"tool"};

@@ -28,9 +28,17 @@ TEST(RecordBytes, SentinelIsByteForByteWhatMkresultsWrites) {
         expected[0] = 4;
         for (int i = 1; i <= 4; ++i) expected[static_cast<std::size_t>(i)] = 'a';
         expected[256] = 4;
-        expected[257] = 'a'; expected[258] = 's'; expected[259] = 'a'; expected[260] = 's';
-        expected[512] = 33; expected[513] = 0; expected[514] = 33; expected[515] = 0;
-        expected[516] = 1; expected[517] = '.'; expected[518] = 0;
+        expected[257] = 'a';
+        expected[258] = 's';
+        expected[259] = 'a';
+        expected[260] = 's';
+        expected[512] = 33;
+        expected[513] = 0;
+        expected[514] = 33;
+        expected[515] = 0;
+        expected[516] = 1;
+        expected[517] = '.';
+        expected[518] = 0;
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), s)) << "slot " << slot + 1;
     }
 }
@@ -190,7 +198,8 @@ TEST(ResultsFile, RecordsReadOutOfOrderAreTheRecordsAsStored) {
         const std::string home(static_cast<std::size_t>(i * 2 % 256), 'h');
         DayRecord day = day_of(i % 3 + 1, 1, {game(home, std::to_string(i), i, -i, i % 2 ? "OT" : " ")});
         day.complete = static_cast<std::uint8_t>(i % 2);
-        day.games[15] = game(std::string(static_cast<std::size_t>(31 + i % 3), 'x'), "", 33, i);  // an empty slot still holds its bytes
+        day.games[15] = game(std::string(static_cast<std::size_t>(31 + i % 3), 'x'), "", 33,
+                             i);  // an empty slot still holds its bytes
         days.push_back(day);
     }
     test::write_results(path, days);
@@ -212,7 +221,8 @@ TEST(ResultsFile, RecordsReadOutOfOrderAreTheRecordsAsStored) {
 }
 
 TEST(RecordBytes, ADayDecodedOverAnotherEncodesOnlyItsOwnCharacters) {
-    DayRecord record = decode_record(encode_record(day_of(1, 1, {game(std::string(200, 'x'), "Longer guest name", 1, 2)})));
+    DayRecord record =
+        decode_record(encode_record(day_of(1, 1, {game(std::string(200, 'x'), "Longer guest name", 1, 2)})));
     decode_record(encode_record(day_of(2, 2, {game("Ab", "C", 3, 4)})), record);
     EXPECT_EQ(record.games[0].home.view(), "Ab");
     const RecordBytes bytes = encode_record(record);
@@ -243,7 +253,8 @@ TEST(ResultsFile, MissingFileAndDirectoryAreFileErrors) {
         file.open(folder / "results.kln");
         FAIL() << "opened a missing file";
     } catch (const FileError& error) {
-        EXPECT_EQ(describe_file_error(error), "Cannot open results.kln: No such file or directory. Run mkresults first.");
+        EXPECT_EQ(describe_file_error(error),
+                  "Cannot open results.kln: No such file or directory. Run mkresults first.");
     }
     ::mkdir((folder / "kalen1.kln").c_str(), 0755);
     EXPECT_THROW(file.open(folder / "kalen1.kln"), FileError);
@@ -316,7 +327,11 @@ TEST(ResultsFile, AReplacementFromACopyLeavesAFileChangedMeanwhile) {
 }
 
 TEST(NameRules, WhatMayBeStoredAndWhatIsAPlainName) {
-    struct Case { std::string name; bool stored; bool plain; };
+    struct Case {
+        std::string name;
+        bool stored;
+        bool plain;
+    };
     const std::vector<Case> cases = {
         {"Leeds United", true, true},
         {"Br\xc3\xb8ndby", true, true},

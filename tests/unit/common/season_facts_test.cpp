@@ -40,7 +40,10 @@ TEST(SeasonFacts, TheFactsAndTheOtherLinesReadBackAsWritten) {
 }
 
 TEST(SeasonFacts, ALineOfAKnownFactThatDoesNotReadIsAFileError) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const std::vector<Case> cases = {
         {"first-day 2019-13-01\n", "line 1, 'first-day 2019-13-01', is not a first day YYYY-MM-DD"},
         {"x\nfirst-day 2019-02-29\n", "line 2, 'first-day 2019-02-29', is not a first day YYYY-MM-DD"},

@@ -139,7 +139,11 @@ TEST(SeasonFolderFiles, APathThatLeadsToAFileOfTheSeasonIsNamed) {
     make_season(folder.path());
     SeasonFolder season(folder.path());
     season.lock().edit_elsewhere();  // makes the lock file
-    struct Case { const char* how; std::function<void(const fs::path&)> make; std::optional<std::string> kept, every; };
+    struct Case {
+        const char* how;
+        std::function<void(const fs::path&)> make;
+        std::optional<std::string> kept, every;
+    };
     const std::vector<Case> cases = {
         {"link to results.kln", [&](const fs::path& p) { fs::create_symlink("results.kln", p); }, "results.kln",
          "results.kln"},
@@ -149,10 +153,12 @@ TEST(SeasonFolderFiles, APathThatLeadsToAFileOfTheSeasonIsNamed) {
          "results.kln.bak", "results.kln.bak"},
         {"link to the lock", [&](const fs::path& p) { fs::create_symlink(SEASON_LOCK_NAME, p); }, SEASON_LOCK_NAME,
          SEASON_LOCK_NAME},
-        {"link through a link", [&](const fs::path& p) {
+        {"link through a link",
+         [&](const fs::path& p) {
              fs::create_symlink("teamlist.lst", folder / "middle");
              fs::create_symlink("middle", p);
-         }, "teamlist.lst", "teamlist.lst"},
+         },
+         "teamlist.lst", "teamlist.lst"},
         {"link to schedule.tbl", [&](const fs::path& p) { fs::create_symlink("schedule.tbl", p); }, std::nullopt,
          "schedule.tbl"},
         {"a file of its own", [&](const fs::path& p) { test::write_file(p, "page"); }, std::nullopt, std::nullopt},

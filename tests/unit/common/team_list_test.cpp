@@ -18,7 +18,9 @@ namespace {
 TEST(TeamListFile, LinesEndAtCarriageReturnsAndByte26EndsTheText) {
     test::Scratch folder;
     const auto path = folder / "teamlist.lst";
-    test::write_file(path, "3\r\nA\nB\r\r\nC\x1a" "D\r\n");
+    test::write_file(path,
+                     "3\r\nA\nB\r\r\nC\x1a"
+                     "D\r\n");
     const TeamList list = read_team_list(path);
     ASSERT_EQ(list.count, 3);
     ASSERT_EQ(list.names.size(), 3u);
@@ -35,10 +37,13 @@ TEST(TeamListFile, LinesEndAtCarriageReturnsAndByte26EndsTheText) {
 TEST(TeamListFile, ACountTheFirstLineCannotHoldIsAFileError) {
     const std::string more = "is more teams than it can hold (at most 32767).";
     const std::string fewer = "is below the lowest count it can hold (-32768).";
-    struct Case { const char* line; std::string message; };
+    struct Case {
+        const char* line;
+        std::string message;
+    };
     const std::vector<Case> cases = {
-        {"32768", "32768, " + more},   {"65537", "65537, " + more},           {" 40000", "40000, " + more},
-        {"+40000", "40000, " + more},  {"$8000", "32768, " + more},           {"$FFFF", "65535, " + more},
+        {"32768", "32768, " + more},           {"65537", "65537, " + more},    {" 40000", "40000, " + more},
+        {"+40000", "40000, " + more},          {"$8000", "32768, " + more},    {"$FFFF", "65535, " + more},
         {"2147483647", "2147483647, " + more}, {"-32769", "-32769, " + fewer}, {"-2147483648", "-2147483648, " + fewer},
     };
     test::Scratch folder;
@@ -56,7 +61,10 @@ TEST(TeamListFile, ACountTheFirstLineCannotHoldIsAFileError) {
             }
         }
     }
-    struct Held { const char* line; std::optional<std::int16_t> count; };
+    struct Held {
+        const char* line;
+        std::optional<std::int16_t> count;
+    };
     for (const Held& h : {Held{"32767", 32767}, Held{"$7FFF", 32767}, Held{"-32768", -32768}, Held{"-$8000", -32768},
                           Held{"0", 0}, Held{"2147483648", std::nullopt}, Held{"$100000000", std::nullopt}}) {
         test::write_file(path, std::string(h.line) + "\r\n");
@@ -79,12 +87,13 @@ TEST(TeamListFile, ACharacterAcrossTheCapacityIsLeftOutWhole) {
     const auto path = folder / "teamlist.lst";
     const std::string euro = "\xe2\x82\xac", smile = "\xf0\x9f\x98\x80";
     test::write_file(path, "4\r\n" + std::string(254, 'a') + euro + "\r\n" + std::string(253, 'b') + smile +
-                               "more\r\n" + std::string(252, 'c') + euro + "\r\n" + std::string(254, 'd') + "\xe2\x82\r\n");
+                               "more\r\n" + std::string(252, 'c') + euro + "\r\n" + std::string(254, 'd') +
+                               "\xe2\x82\r\n");
     const TeamList list = read_team_list(path);
     ASSERT_EQ(list.names.size(), 4u);
     EXPECT_EQ(list.names[0], std::string(254, 'a'));
     EXPECT_EQ(list.names[1], std::string(253, 'b'));
-    EXPECT_EQ(list.names[2], std::string(252, 'c') + euro);  // just fits
+    EXPECT_EQ(list.names[2], std::string(252, 'c') + euro);    // just fits
     EXPECT_EQ(list.names[3], std::string(254, 'd') + "\xe2");  // not UTF-8: bytes count one each
 }
 
@@ -100,7 +109,8 @@ TEST(NameRules, TheTeamListWriterRefusesANameThatWouldNotReadBack) {
         team_list_line("Red\rRock");
         FAIL();
     } catch (const FileError& error) {
-        EXPECT_EQ(describe_file_error(error).find("Cannot write teamlist.lst: the name 'Red?Rock' would not read back"), 0u)
+        EXPECT_EQ(describe_file_error(error).find("Cannot write teamlist.lst: the name 'Red?Rock' would not read back"),
+                  0u)
             << describe_file_error(error);
     }
 }

@@ -36,7 +36,10 @@ void PrintTo(const Row& row, std::ostream* out) {
 }
 
 TEST(CsvWriter, QuotesOnlyWhatNeedsQuotes) {
-    struct Case { std::string value; std::string field; };
+    struct Case {
+        std::string value;
+        std::string field;
+    };
     for (const Case& c : {Case{"Harbour Hawks", "Harbour Hawks"}, Case{"", ""}, Case{" padded ", " padded "},
                           Case{"Brøndby IF", "Brøndby IF"}, Case{"Hawks, Harbour", "\"Hawks, Harbour\""},
                           Case{"The \"Hawks\"", "\"The \"\"Hawks\"\"\""}, Case{"two\nlines", "\"two\nlines\""},
@@ -47,7 +50,10 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsQuotes) {
 }
 
 TEST(CsvReader, ReadsRowsWithTheirLines) {
-    struct Case { std::string text; std::vector<Row> rows; };
+    struct Case {
+        std::string text;
+        std::vector<Row> rows;
+    };
     const std::vector<Case> cases = {
         {"a,b\r\nc,d\r\n", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
         {"a,b\nc,d\n", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
@@ -59,7 +65,12 @@ TEST(CsvReader, ReadsRowsWithTheirLines) {
         {"\"a,b\",\"say \"\"hi\"\"\"\r\nnext", {{1, {"a,b", "say \"hi\""}}, {2, {"next"}}}},
         {"\"one\r\ntwo\",\"x\ny\"\r\nz\r\n", {{1, {"one\r\ntwo", "x\ny"}}, {4, {"z"}}}},
         {"\xEF\xBB\xBFrecord,day\r\n1,2\r\n", {{1, {"record", "day"}}, {2, {"1", "2"}}}},
-        {"a\r\n\xEF\xBB\xBF" "b", {{1, {"a"}}, {2, {"\xEF\xBB\xBF" "b"}}}},  // a mark inside is text
+        {"a\r\n\xEF\xBB\xBF"
+         "b",
+         {{1, {"a"}},
+          {2,
+           {"\xEF\xBB\xBF"
+            "b"}}}},                                 // a mark inside is text
         {"ab\"c, d \r\n", {{1, {"ab\"c", " d "}}}},  // a quote inside a field is kept
         {"", {}},
         {"\xEF\xBB\xBF", {}},

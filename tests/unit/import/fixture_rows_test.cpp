@@ -13,8 +13,8 @@
 namespace korvel {
 namespace {
 
-using test::problems_of;
 using test::plan_of;
+using test::problems_of;
 
 // "14.3 Arsenal-Chelsea postponed (line 4)", one a line.
 std::string fixtures_of(const ImportPlan& plan) {
@@ -40,30 +40,34 @@ TEST(FixtureRows, JsonMatchesWithoutAScoreAreFixturesWithTheirStatus) {
     ]})");
     ASSERT_TRUE(plan.ok()) << problems_of(plan);
     EXPECT_EQ(plan.games, 1u);
-    EXPECT_EQ(fixtures_of(plan), "14.3 C-A scheduled (line 3)\n21.3 B-C postponed (line 4)\n"
-                                 "22.3 B-A cancelled (line 5)\nunknown A-C scheduled (line 6)\n"
-                                 "1.4 C-B scheduled (line 7)\n");
+    EXPECT_EQ(fixtures_of(plan),
+              "14.3 C-A scheduled (line 3)\n21.3 B-C postponed (line 4)\n"
+              "22.3 B-A cancelled (line 5)\nunknown A-C scheduled (line 6)\n"
+              "1.4 C-B scheduled (line 7)\n");
 }
 
 TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
-    const ImportPlan football = plan_of("Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\n"
-                                          "E0,09/08/2025,Liverpool,Bournemouth,4,2\r\n"
-                                          "E0,14/03/2026,Burnley,Bournemouth,,\r\n");
+    const ImportPlan football = plan_of(
+        "Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\n"
+        "E0,09/08/2025,Liverpool,Bournemouth,4,2\r\n"
+        "E0,14/03/2026,Burnley,Bournemouth,,\r\n");
     ASSERT_TRUE(football.ok()) << problems_of(football);
     EXPECT_EQ(fixtures_of(football), "14.3 Burnley-Bournemouth scheduled (line 3)\n");
 
-    const std::string file = "Round;Date;HomeTeam;AwayTeam;Status\n"
-                             "30;2026-03-14;Arsenal;Everton;\n"
-                             "31;21/03/2026;Man City;Crystal Palace;postponed\n"
-                             "32;;Leeds;Wolves;\n";
+    const std::string file =
+        "Round;Date;HomeTeam;AwayTeam;Status\n"
+        "30;2026-03-14;Arsenal;Everton;\n"
+        "31;21/03/2026;Man City;Crystal Palace;postponed\n"
+        "32;;Leeds;Wolves;\n";
     EXPECT_EQ(find_shape(file, {}), ImportShape::fixtures_csv);
     EXPECT_EQ(shape_named("fixtures-csv"), ImportShape::fixtures_csv);
     const ImportPlan fixtures = plan_of(file);
     ASSERT_TRUE(fixtures.ok()) << problems_of(fixtures);
     EXPECT_EQ(fixtures.games, 0u);
-    EXPECT_EQ(fixtures_of(fixtures), "14.3 Arsenal-Everton scheduled (line 2)\n"
-                                     "21.3 Man City-Crystal Palace postponed (line 3)\n"
-                                     "unknown Leeds-Wolves scheduled (line 4)\n");
+    EXPECT_EQ(fixtures_of(fixtures),
+              "14.3 Arsenal-Everton scheduled (line 2)\n"
+              "21.3 Man City-Crystal Palace postponed (line 3)\n"
+              "unknown Leeds-Wolves scheduled (line 4)\n");
     ImportOptions us;
     us.month_first = true;
     EXPECT_EQ(fixtures_of(plan_of("date,home,guest\n03/21/2026,A,B\n", us)), "21.3 A-B scheduled (line 2)\n");
@@ -85,10 +89,14 @@ TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
 // The rows of fixtures are held to the rules of the rows of games: a bad date or name, or
 // a team against itself, is a problem with its line, and nothing of the plan is kept.
 TEST(FixtureRows, ABadRowOfAFixtureIsAProblem) {
-    struct Case { std::string row; std::string problem; };
+    struct Case {
+        std::string row;
+        std::string problem;
+    };
     const std::vector<Case> cases = {
-        {"31/04/2026,A,B", "f.csv line 2: Date '31/04/2026' is not a date of the calendar written yyyy-mm-dd, "
-                           "dd/mm/yyyy or dd/mm/yy or dd.mm.yyyy"},
+        {"31/04/2026,A,B",
+         "f.csv line 2: Date '31/04/2026' is not a date of the calendar written yyyy-mm-dd, "
+         "dd/mm/yyyy or dd/mm/yy or dd.mm.yyyy"},
         {"01/04/2026,,B", "f.csv line 2: HomeTeam is empty: a game needs both teams"},
         {"01/04/2026,A\x1b,B", "f.csv line 2: HomeTeam 'A?' holds a control character"},
         {"01/04/2026,A, A ", "f.csv line 2: HomeTeam and AwayTeam are both 'A': a team does not play itself"},
@@ -114,8 +122,10 @@ TEST(FixtureRows, RenamesAndTheNamesInUseTakeTheFixturesToo) {
 TEST(FixtureRows, PublishedStatusWords) {
     for (const char* word : {"postponed", "POSTPONED", " Suspended ", "abandoned", "delayed"})
         EXPECT_EQ(published_status(word), FixtureStatus::postponed) << word;
-    for (const char* word : {"cancelled", "Canceled"}) EXPECT_EQ(published_status(word), FixtureStatus::cancelled) << word;
-    for (const char* word : {"", "scheduled", "TIMED", "awarded"}) EXPECT_EQ(published_status(word), FixtureStatus::scheduled) << word;
+    for (const char* word : {"cancelled", "Canceled"})
+        EXPECT_EQ(published_status(word), FixtureStatus::cancelled) << word;
+    for (const char* word : {"", "scheduled", "TIMED", "awarded"})
+        EXPECT_EQ(published_status(word), FixtureStatus::scheduled) << word;
 }
 
 }  // namespace

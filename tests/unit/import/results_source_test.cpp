@@ -70,7 +70,8 @@ ImportPlan plan_of(Shape shape, const std::string& home, const std::string& gues
     ImportOptions options;
     options.month_first = month_first;
     std::string error;
-    if (shape == Shape::columns) options.columns = parse_column_choice("date=D,home=H,guest=G,home_score=HS,guest_score=GS", error);
+    if (shape == Shape::columns)
+        options.columns = parse_column_choice("date=D,home=H,guest=G,home_score=HS,guest_score=GS", error);
     ImportPlan plan;
     plan.files.push_back("f");
     const std::string text = one_game(shape, home, guest);
@@ -84,7 +85,11 @@ const std::vector<Shape> EVERY_SHAPE = {Shape::korvel, Shape::football, Shape::c
 const std::vector<Shape> PUBLISHED = {Shape::football, Shape::columns, Shape::json};
 
 TEST(ImportNames, EachShapeRefusesANameTeamlistCouldNotGiveBack) {
-    struct Case { std::string name; std::string problem; bool korvel_takes; };
+    struct Case {
+        std::string name;
+        std::string problem;
+        bool korvel_takes;
+    };
     const std::vector<Case> cases = {
         {"Red\rRock", "'Red?Rock' holds a line break, which would split it in two in teamlist.lst", false},
         {"Red\nRock", "'Red?Rock' holds a line break, which would split it in two in teamlist.lst", false},
@@ -105,7 +110,8 @@ TEST(ImportNames, EachShapeRefusesANameTeamlistCouldNotGiveBack) {
             }
             ASSERT_EQ(plan.problems.size(), 1u) << shape_word(shape) << " " << c.problem;
             EXPECT_EQ(plan.problems[0].rfind("f line 2: ", 0), 0u) << plan.problems[0];
-            EXPECT_NE(plan.problems[0].find(c.problem), std::string::npos) << shape_word(shape) << ": " << plan.problems[0];
+            EXPECT_NE(plan.problems[0].find(c.problem), std::string::npos)
+                << shape_word(shape) << ": " << plan.problems[0];
             EXPECT_TRUE(plan.days.empty());
         }
     }
@@ -142,7 +148,8 @@ TEST(ImportNames, APublishedRowOfATeamAgainstItselfIsRefusedWithItsLine) {
         ASSERT_EQ(plan.problems.size(), 1u) << shape_word(shape);
         EXPECT_EQ(plan.problems[0], problem);
     }
-    EXPECT_TRUE(plan_of(Shape::korvel, "Ash", "Ash").ok()) << "korvel2 lets a user type it: its own shape takes it back";
+    EXPECT_TRUE(plan_of(Shape::korvel, "Ash", "Ash").ok())
+        << "korvel2 lets a user type it: its own shape takes it back";
 }
 
 TEST(ImportNames, DatesMonthFirstReadFootballCsvAndAreRefusedWhereNoDateIsSlashed) {

@@ -11,7 +11,11 @@ namespace korvel {
 namespace {
 
 TEST(TeamLikeness, NamesApartOnlyInCaseBlanksPunctuationOrAClubAffixShareAKey) {
-    struct Case { const char* a; const char* b; bool alike; };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool alike;
+    };
     const std::vector<Case> cases = {
         {"Leeds United", "Leeds United FC", true},
         {"Leeds United", "leeds  united", true},

@@ -35,17 +35,29 @@ TEST(FormatStandingRow, WorkedRowsColumnByColumn) {
     const std::string name13 = "Thirteen Char";
     const std::string name20 = "Twenty Characters AB";
     const std::vector<Case> cases = {
-        {TableKind::nba, place("Denver", 10, 0, 5, 0, 1500, 1400), 47,
+        {TableKind::nba,
+         place("Denver", 10, 0, 5, 0, 1500, 1400),
+         47,
          {{1, "Denver"}, {15, "10"}, {19, "5"}, {25, "66.67"}, {31, "%"}, {35, "100.00"}, {43, "93.33"}}},
-        {TableKind::nba, place("Miami", 1, 0, 31, 0, 101, 99), 46,
+        {TableKind::nba,
+         place("Miami", 1, 0, 31, 0, 101, 99),
+         46,
          {{1, "Miami"}, {15, "1"}, {19, "31"}, {25, "3.13"}, {30, "%"}, {35, "3.16"}, {43, "3.09"}}},
-        {TableKind::nhl, place(name13, 30, 5, 10, 4, 150, 120), 44,
+        {TableKind::nhl,
+         place(name13, 30, 5, 10, 4, 150, 120),
+         44,
          {{1, name13}, {15, "30"}, {19, "5"}, {23, "4"}, {27, "10"}, {31, "150"}, {36, "120"}, {41, "69"}}},
-        {TableKind::nhl, place("Boston", 3, 0, 1, 0, 9, 7), 43,
+        {TableKind::nhl,
+         place("Boston", 3, 0, 1, 0, 9, 7),
+         43,
          {{1, "Boston"}, {15, "3"}, {19, "0"}, {23, "0"}, {27, "1"}, {30, "9"}, {35, "7"}, {41, "6"}}},
-        {TableKind::football, place("Leeds!", 7, 3, 2, 1, 22, 9), 41,
+        {TableKind::football,
+         place("Leeds!", 7, 3, 2, 1, 22, 9),
+         41,
          {{1, "Leeds!"}, {15, "7"}, {19, "3"}, {23, "2"}, {27, "22"}, {32, "9"}, {38, "24"}}},
-        {TableKind::football, place(name20, 20, 3, 5, 0, 60, 25), 43,
+        {TableKind::football,
+         place(name20, 20, 3, 5, 0, 60, 25),
+         43,
          {{1, name20}, {22, "20"}, {26, "3"}, {29, "5"}, {32, "60"}, {36, "25"}, {40, "63"}}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -58,8 +70,8 @@ TEST(FormatStandingRow, NbaFiguresWithoutGamesAndWithDraws) {
     // 1 win and 1 draw: draws are left out of the shown games, so 100 %.
     EXPECT_EQ(format_standing_row(TableKind::nba, place("A", 1, 1, 0, 0, 10, 8)),
               row_of(46, {{1, "A"}, {15, "1"}, {19, "0"}, {25, "100.00"}, {32, "%"}, {35, "10.00"}, {43, "8.00"}}));
-    const std::string none = row_of(46, {{1, "B"}, {15, "0"}, {19, "0"}, {25, "0.00"}, {30, "%"}, {35, "0.00"},
-                                         {43, "0.00"}});
+    const std::string none =
+        row_of(46, {{1, "B"}, {15, "0"}, {19, "0"}, {25, "0.00"}, {30, "%"}, {35, "0.00"}, {43, "0.00"}});
     EXPECT_EQ(format_standing_row(TableKind::nba, place("B")), none);
     EXPECT_EQ(format_standing_row(TableKind::nba, place("B", 0, 3, 0, 0, 6, 6)), none);  // only draws
     EXPECT_EQ(format_standing_row(TableKind::nhl, place("B")),
@@ -79,8 +91,8 @@ TEST(FormatStandingRow, LongNamesAreCutTo25AndPushTheRow) {
 // The figures a page shows cell by cell are the blank-separated words of the row after
 // the name (the nba percentage without its "%").
 TEST(StandingFigures, AreTheWordsOfTheRow) {
-    const std::vector<TeamStanding> places = {place("Denver", 10, 0, 5, 0, 1500, 1400), place("Miami", 1, 2, 31, 3, 101, 99),
-                                              place("B")};
+    const std::vector<TeamStanding> places = {place("Denver", 10, 0, 5, 0, 1500, 1400),
+                                              place("Miami", 1, 2, 31, 3, 101, 99), place("B")};
     for (TableKind kind : {TableKind::nba, TableKind::nhl, TableKind::football}) {
         for (const TeamStanding& p : places) {
             std::istringstream words(format_standing_row(kind, p).substr(p.name.size()));
@@ -92,7 +104,6 @@ TEST(StandingFigures, AreTheWordsOfTheRow) {
     }
 }
 
-
 // A fixture season: games before and after the sentinel day, an empty slot with a guest
 // score, overtime games won and tied, and a team listed twice.
 class TallyFixture : public ::testing::Test {
@@ -102,34 +113,37 @@ protected:
         using test::game;
         test::write_results(t.session.results_path(),
                             {
-                                test::day_of(1, 10, {game("Ash", "Birch", 100, 90), game("Cedar", "Dogwood", 3, 3, "OT"),
-                                                     game("Elm", "Fir", 2, 2), game("Ash", "Cedar", 33, 5),
-                                                     game("Birch", "Ash", 80, 85, "OT")}),
+                                test::day_of(1, 10,
+                                             {game("Ash", "Birch", 100, 90), game("Cedar", "Dogwood", 3, 3, "OT"),
+                                              game("Elm", "Fir", 2, 2), game("Ash", "Cedar", 33, 5),
+                                              game("Birch", "Ash", 80, 85, "OT")}),
                                 test::day_of(30, 2, {game("Ash", "Birch", 10, 0)}, 0),  // the sentinel
-                                test::day_of(2, 10, {game("Dogwood", "Elm", 5, 2), game("Ash", "Ash", 4, 1),
-                                                     game("Fir", "Birch", 1, 2, "ot"), game(long_name, "Ash", 3, 1),
-                                                     game("ash", "Birch", 7, 0), game("Elm", "Cedar", 1, 4, "OT")}),
+                                test::day_of(2, 10,
+                                             {game("Dogwood", "Elm", 5, 2), game("Ash", "Ash", 4, 1),
+                                              game("Fir", "Birch", 1, 2, "ot"), game(long_name, "Ash", 3, 1),
+                                              game("ash", "Birch", 7, 0), game("Elm", "Cedar", 1, 4, "OT")}),
                             });
     }
     test::ScreenTest t;
 };
 
 TEST_F(TallyFixture, CountsEveryGameOnceForEachPlaceOfThatName) {
-    std::vector<TeamStanding> places = {place("Ash"),  place("Birch"), place("Cedar"),  place("Dogwood"),
-                                        place("Elm"),  place("Fir"),   place(long_name), place("Birch"),
-                                        place("Ash ")};
+    std::vector<TeamStanding> places = {place("Ash"), place("Birch"),   place("Cedar"), place("Dogwood"), place("Elm"),
+                                        place("Fir"), place(long_name), place("Birch"), place("Ash ")};
     EXPECT_FALSE(tally_season_results(t.session, places));
-    struct Expected { std::int64_t won, drawn, lost, overtime_lost, own, opponent; };
+    struct Expected {
+        std::int64_t won, drawn, lost, overtime_lost, own, opponent;
+    };
     const std::vector<Expected> expected = {
         {3, 0, 1, 0, 100 + 85 + 4 + 1, 90 + 80 + 1 + 3},  // Ash: as home 100-90, as guest 85-80 OT, 4-1 once
-        {1, 0, 2, 1, 90 + 80 + 2 + 0, 100 + 85 + 1 + 7},   // Birch: OT loss at home, lost at "ash"
-        {1, 0, 0, 1, 3 + 4, 3 + 1},                        // Cedar: tied OT game, won at Elm in OT
-        {1, 0, 0, 1, 3 + 5, 3 + 2},                        // Dogwood: the other side of the tie
-        {0, 1, 1, 1, 2 + 2 + 1, 2 + 5 + 4},                // Elm: a draw, a loss, an OT loss
-        {0, 1, 1, 0, 2 + 1, 2 + 2},                        // Fir
-        {1, 0, 0, 0, 3, 1},                                // the long name, compared whole
-        {1, 0, 2, 1, 90 + 80 + 2 + 0, 100 + 85 + 1 + 7},   // Birch again: the same games
-        {0, 0, 0, 0, 0, 0},                                // "Ash " is another team
+        {1, 0, 2, 1, 90 + 80 + 2 + 0, 100 + 85 + 1 + 7},  // Birch: OT loss at home, lost at "ash"
+        {1, 0, 0, 1, 3 + 4, 3 + 1},                       // Cedar: tied OT game, won at Elm in OT
+        {1, 0, 0, 1, 3 + 5, 3 + 2},                       // Dogwood: the other side of the tie
+        {0, 1, 1, 1, 2 + 2 + 1, 2 + 5 + 4},               // Elm: a draw, a loss, an OT loss
+        {0, 1, 1, 0, 2 + 1, 2 + 2},                       // Fir
+        {1, 0, 0, 0, 3, 1},                               // the long name, compared whole
+        {1, 0, 2, 1, 90 + 80 + 2 + 0, 100 + 85 + 1 + 7},  // Birch again: the same games
+        {0, 0, 0, 0, 0, 0},                               // "Ash " is another team
     };
     for (std::size_t i = 0; i < places.size(); ++i) {
         const TeamStanding& p = places[i];

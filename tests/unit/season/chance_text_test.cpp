@@ -31,11 +31,11 @@ TEST(ChanceText, NeverZeroOrAHundredUnlessProved) {
         const char* cell;
     };
     const Case cases[] = {
-        {0.0, Proof::open, "<0.1 %", "0.0001", "·"},     {0.00049, Proof::open, "<0.1 %", "0.0005", "·"},
+        {0.0, Proof::open, "<0.1 %", "0.0001", "·"},       {0.00049, Proof::open, "<0.1 %", "0.0005", "·"},
         {0.00004, Proof::open, "<0.1 %", "0.0001", "·"},   {0.372, Proof::open, "37.2 %", "0.3720", "37"},
         {0.99996, Proof::open, ">99.9 %", "0.9999", "99"}, {1.0, Proof::open, ">99.9 %", "0.9999", "99"},
-        {0.0, Proof::impossible, "0 %", "0.0000", ""},   {0.01, Proof::impossible, "0 %", "0.0000", ""},
-        {1.0, Proof::certain, "100 %", "1.0000", "100"}, {0.99, Proof::certain, "100 %", "1.0000", "100"},
+        {0.0, Proof::impossible, "0 %", "0.0000", ""},     {0.01, Proof::impossible, "0 %", "0.0000", ""},
+        {1.0, Proof::certain, "100 %", "1.0000", "100"},   {0.99, Proof::certain, "100 %", "1.0000", "100"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(percent_text(c.chance, c.proof), c.percent) << c.chance;

@@ -6,7 +6,9 @@ namespace korvel {
 namespace {
 
 TEST(ClassifyResult, OneFlagFromTheFirstSidesView) {
-    struct Case { std::int16_t own, other, win, loss, draw; };
+    struct Case {
+        std::int16_t own, other, win, loss, draw;
+    };
     for (const Case& c : {Case{102, 99, 1, 0, 0}, Case{99, 102, 0, 1, 0}, Case{3, 3, 0, 0, 1}, Case{-1, 0, 0, 1, 0},
                           Case{-32768, 32767, 0, 1, 0}}) {
         const ResultFlags flags = classify_result(c.own, c.other);

@@ -15,7 +15,8 @@ namespace {
 using test::fixture;
 
 GameIdentity game(int day, int month, std::string home, std::string guest) {
-    return GameIdentity{static_cast<std::int8_t>(day), static_cast<std::int8_t>(month), std::move(home), std::move(guest)};
+    return GameIdentity{static_cast<std::int8_t>(day), static_cast<std::int8_t>(month), std::move(home),
+                        std::move(guest)};
 }
 
 // A season from October: its order runs October to September.
@@ -35,7 +36,10 @@ TEST(Fixtures, AGameTakesOffTheNearestFixtureOfItsPairOnly) {
     const Fixture hb_cancelled = fixture(2, 12, "Hawks", "Bears", FixtureStatus::cancelled);
     const Fixture hb_postponed = fixture(10, 1, "Hawks", "Bears", FixtureStatus::postponed);
     const std::vector<Case> cases = {
-        {"the nearest date, across the new year", {hb_nov, hb_feb, bh_dec}, game(10, 1, "Hawks", "Bears"), {hb_nov, bh_dec}},
+        {"the nearest date, across the new year",
+         {hb_nov, hb_feb, bh_dec},
+         game(10, 1, "Hawks", "Bears"),
+         {hb_nov, bh_dec}},
         {"an overdue fixture played late", {hb_nov, hb_feb}, game(5, 12, "Hawks", "Bears"), {hb_feb}},
         {"the other ground is another pair", {bh_dec}, game(1, 12, "Hawks", "Bears"), {bh_dec}},
         {"dated before unknown", {hb_unknown, hb_feb}, game(1, 9, "Hawks", "Bears"), {hb_unknown}},
@@ -43,8 +47,13 @@ TEST(Fixtures, AGameTakesOffTheNearestFixtureOfItsPairOnly) {
         {"to play before cancelled", {hb_cancelled, hb_feb}, game(2, 12, "Hawks", "Bears"), {hb_cancelled}},
         {"a cancelled game played after all", {hb_cancelled, bh_dec}, game(2, 12, "Hawks", "Bears"), {bh_dec}},
         {"a postponed one is to play", {hb_postponed, hb_cancelled}, game(2, 12, "Hawks", "Bears"), {hb_cancelled}},
-        {"of two as near, the earlier", {hb_feb, fixture(1, 2, "Hawks", "Bears")}, game(2, 2, "Hawks", "Bears"), {hb_feb}},
-        {"names are whole bytes", {fixture(1, 2, "hawks", "Bears")}, game(1, 2, "Hawks", "Bears"),
+        {"of two as near, the earlier",
+         {hb_feb, fixture(1, 2, "Hawks", "Bears")},
+         game(2, 2, "Hawks", "Bears"),
+         {hb_feb}},
+        {"names are whole bytes",
+         {fixture(1, 2, "hawks", "Bears")},
+         game(1, 2, "Hawks", "Bears"),
          {fixture(1, 2, "hawks", "Bears")}},
     };
     for (const Case& c : cases) {
@@ -91,14 +100,13 @@ TEST(Fixtures, ANewerListReplacesThePairsItNames) {
     const std::vector<Fixture> old = {fixture(14, 3, "A", "B"), fixture(21, 3, "A", "C"), fixture(0, 0, "C", "A"),
                                       fixture(1, 4, "B", "C")};
     const std::vector<Fixture> newer = {fixture(28, 3, "A", "B"), fixture(5, 4, "C", "A", FixtureStatus::postponed),
-                                        fixture(5, 4, "C", "A"), fixture(0, 0, "D", "A"), fixture(0, 0, "D", "A"),
-                                        fixture(2, 4, "B", "D")};
+                                        fixture(5, 4, "C", "A"),  fixture(0, 0, "D", "A"),
+                                        fixture(0, 0, "D", "A"),  fixture(2, 4, "B", "D")};
     const std::vector<GameIdentity> stored = {game(1, 4, "B", "C"), game(2, 4, "B", "D")};
     const MergedFixtures merged = with_newer_fixtures(old, {newer}, stored);
-    EXPECT_EQ(merged.fixtures,
-              (std::vector<Fixture>{fixture(21, 3, "A", "C"), fixture(28, 3, "A", "B"),
-                                    fixture(5, 4, "C", "A", FixtureStatus::postponed), fixture(0, 0, "D", "A"),
-                                    fixture(0, 0, "D", "A")}))
+    EXPECT_EQ(merged.fixtures, (std::vector<Fixture>{fixture(21, 3, "A", "C"), fixture(28, 3, "A", "B"),
+                                                     fixture(5, 4, "C", "A", FixtureStatus::postponed),
+                                                     fixture(0, 0, "D", "A"), fixture(0, 0, "D", "A")}))
         << "re-dated A-B moves, C-A is kept once, two meetings of D-A at dates unknown stay two, played games go";
     EXPECT_EQ(merged.from_newer, 4u);
     // Of two lists the later one counts for the pairs both name.

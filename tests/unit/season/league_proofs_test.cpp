@@ -40,8 +40,9 @@ Instance random_instance(std::mt19937& random, std::size_t teams, std::size_t le
     std::uniform_int_distribution<int> goals(0, 2);
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i < left) instance.remaining.push_back(all[i]);
-        else instance.played.push_back({all[i].home, all[i].guest, static_cast<std::int16_t>(goals(random)),
-                                        static_cast<std::int16_t>(goals(random)), false});
+        else
+            instance.played.push_back({all[i].home, all[i].guest, static_cast<std::int16_t>(goals(random)),
+                                       static_cast<std::int16_t>(goals(random)), false});
     }
     instance.teams = tally(teams, instance.played);
     return instance;
@@ -111,8 +112,8 @@ TEST(LeagueProofs, HeadToHeadRangesHoldEveryEndingBruteForceFinds) {
 TEST(LeagueProofs, AHeadToHeadWonTwiceIsFinalWhateverAThirdTeamDoes) {
     // A beat B twice; each has one game left against C. Level with B, A is ahead in every
     // mini-league: with C too, C's two games take off at most what A's lead over B holds.
-    const std::vector<LeagueGame> played = {{0, 1, 2, 0, false}, {1, 0, 0, 1, false}, {2, 0, 1, 1, false},
-                                            {2, 1, 0, 0, false}};
+    const std::vector<LeagueGame> played = {
+        {0, 1, 2, 0, false}, {1, 0, 0, 1, false}, {2, 0, 1, 1, false}, {2, 1, 0, 0, false}};
     const std::vector<RemainingGame> remaining = {{0, 2}, {1, 2}};
     const std::vector<TeamStanding> teams = tally(3, played);
     const auto order = league_level_order(*find_league_rules("spain"), teams, {}, played, remaining);

@@ -63,10 +63,13 @@ std::string ranked(const LeagueRules& rules, const std::vector<TeamStanding>& pl
 
 TEST(LeagueOrder, FootballByPointsThenGoalDifferenceThenGoalsThenName) {
     // The real 2019/20 case: Chelsea and Manchester United on 66, United's difference better.
-    const std::vector<TeamStanding> places = {
-        place("Chelsea FC", 20, 6, 12, 69, 54), place("Manchester United", 18, 12, 8, 66, 36),
-        place("Liverpool FC", 32, 3, 3, 85, 33), place("B", 1, 0, 0, 3, 1), place("A", 1, 0, 0, 3, 1),
-        place("C", 1, 0, 0, 4, 2), place("D", 0, 3, 0, 0, 0)};
+    const std::vector<TeamStanding> places = {place("Chelsea FC", 20, 6, 12, 69, 54),
+                                              place("Manchester United", 18, 12, 8, 66, 36),
+                                              place("Liverpool FC", 32, 3, 3, 85, 33),
+                                              place("B", 1, 0, 0, 3, 1),
+                                              place("A", 1, 0, 0, 3, 1),
+                                              place("C", 1, 0, 0, 4, 2),
+                                              place("D", 0, 3, 0, 0, 0)};
     EXPECT_EQ(names_in_order(TableKind::football, places), "Liverpool FC Manchester United Chelsea FC C A B D ");
     EXPECT_EQ(goal_difference(places[0]), 15);
 }
@@ -172,12 +175,12 @@ TEST(LeagueTable, AThreeTeamMiniLeagueIsOneTableOfTheirSixMeetings) {
 TEST(LeagueTable, SerieAPlayOffTiesAreShownLevelNeverDecidedByTheTable) {
     // Seven teams, three relegated: first place and the 4th (the last safe one) are played
     // off when level on points, whatever the head-to-head says.
-    const std::vector<TeamStanding> places = {place("Napoli", 10, 0, 0, 20, 5),  place("Inter", 10, 0, 0, 25, 5),
-                                              place("Lecce", 5, 0, 5, 10, 10),   place("Spezia", 4, 0, 6, 9, 12),
-                                              place("Verona", 4, 0, 6, 8, 14),   place("Cremonese", 1, 0, 9, 3, 30),
+    const std::vector<TeamStanding> places = {place("Napoli", 10, 0, 0, 20, 5),   place("Inter", 10, 0, 0, 25, 5),
+                                              place("Lecce", 5, 0, 5, 10, 10),    place("Spezia", 4, 0, 6, 9, 12),
+                                              place("Verona", 4, 0, 6, 8, 14),    place("Cremonese", 1, 0, 9, 3, 30),
                                               place("Sampdoria", 0, 0, 10, 2, 30)};
-    const std::vector<LeagueGame> meetings = {{0, 1, 1, 0, false}, {1, 0, 1, 1, false}, {3, 4, 2, 0, false},
-                                              {4, 3, 0, 0, false}};
+    const std::vector<LeagueGame> meetings = {
+        {0, 1, 1, 0, false}, {1, 0, 1, 1, false}, {3, 4, 2, 0, false}, {4, 3, 0, 0, false}};
     EXPECT_EQ(ranked(rules_of("italy", 2022), places, meetings),
               "1=p:Napoli 1=p:Inter 3:Lecce 4=p:Spezia 4=p:Verona 6:Cremonese 7:Sampdoria");
     EXPECT_EQ(ranked(rules_of("italy", 2018), places, meetings),
@@ -187,7 +190,8 @@ TEST(LeagueTable, SerieAPlayOffTiesAreShownLevelNeverDecidedByTheTable) {
 }
 
 TEST(LeagueTable, TeamsLevelOnEveryStepShareThePlaceUnlessTheNameDecides) {
-    const std::vector<TeamStanding> places = {place("B", 1, 0, 1, 2, 2), place("A", 1, 0, 1, 2, 2), place("C", 0, 0, 0, 0, 0)};
+    const std::vector<TeamStanding> places = {place("B", 1, 0, 1, 2, 2), place("A", 1, 0, 1, 2, 2),
+                                              place("C", 0, 0, 0, 0, 0)};
     const std::vector<LeagueGame> games = {{0, 2, 2, 0, false}, {1, 0, 2, 0, false}};
     EXPECT_EQ(ranked(kind_rules(TableKind::football), places, games), "1:A 2:B 3:C");
     EXPECT_EQ(ranked(rules_of("england"), places, {}), "1=:A 1=:B 3:C");
@@ -196,7 +200,7 @@ TEST(LeagueTable, TeamsLevelOnEveryStepShareThePlaceUnlessTheNameDecides) {
 TEST(LeagueTable, NhlRegulationWinsComeBeforeWins) {
     // Both on 6 points: X won three times, twice in overtime; Y twice in regulation time
     // and lost twice in overtime.
-    const std::vector<LeagueGame> games = {{0, 2, 3, 2, true}, {0, 2, 3, 2, true}, {0, 2, 3, 1, false},
+    const std::vector<LeagueGame> games = {{0, 2, 3, 2, true},  {0, 2, 3, 2, true},  {0, 2, 3, 1, false},
                                            {1, 2, 4, 1, false}, {1, 2, 4, 1, false}, {2, 1, 3, 2, true},
                                            {2, 1, 3, 2, true}};
     const std::vector<TeamStanding> places = tally({"X", "Y", "Z"}, games);
@@ -209,8 +213,8 @@ TEST(LeagueTable, NhlRegulationWinsComeBeforeWins) {
 TEST(LeagueTable, NhlHeadToHeadPointsCountTheMeetingsPlayedSoFar) {
     // Level on points, regulation wins and wins; Q beat P in their one meeting, though P's
     // goal difference is better.
-    const std::vector<LeagueGame> games = {{0, 2, 9, 0, false}, {1, 0, 2, 1, false}, {0, 3, 1, 0, false},
-                                           {1, 3, 1, 0, false}};
+    const std::vector<LeagueGame> games = {
+        {0, 2, 9, 0, false}, {1, 0, 2, 1, false}, {0, 3, 1, 0, false}, {1, 3, 1, 0, false}};
     const std::vector<TeamStanding> places = tally({"P", "Q", "R", "S"}, games);
     EXPECT_EQ(ranked(kind_rules(TableKind::nhl), places, games), "1:P 2:Q 3:S 4:R");
     EXPECT_EQ(ranked(rules_of("nhl"), places, games), "1:Q 2:P 3:S 4:R");
@@ -224,8 +228,11 @@ TEST(LeagueTable, NbaHeadToHeadThenPointDifference) {
     EXPECT_EQ(ranked(kind_rules(TableKind::nba), places, games), "1:Bulls 2:Cavs 3:Heat");
     EXPECT_EQ(ranked(rules_of("nba"), places, games), "1:Heat 2:Cavs 3:Bulls");
     // Two level on shares: the one that won their meeting is first.
-    const std::vector<LeagueGame> two = {{1, 0, 100, 90, false}, {0, 2, 120, 80, false}, {0, 2, 120, 80, false},
-                                         {1, 2, 101, 100, false}, {2, 1, 100, 99, false}};
+    const std::vector<LeagueGame> two = {{1, 0, 100, 90, false},
+                                         {0, 2, 120, 80, false},
+                                         {0, 2, 120, 80, false},
+                                         {1, 2, 101, 100, false},
+                                         {2, 1, 100, 99, false}};
     const std::vector<TeamStanding> level = tally({"Bulls", "Cavs", "Heat"}, two);
     EXPECT_EQ(ranked(kind_rules(TableKind::nba), level, two), "1:Bulls 2:Cavs 3:Heat");
     EXPECT_EQ(ranked(rules_of("nba"), level, two), "1:Cavs 2:Bulls 3:Heat");

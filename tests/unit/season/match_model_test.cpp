@@ -73,7 +73,8 @@ TEST(GoalModel, PrecisionFactorIsTheHessianOfTheLogPosterior) {
             };
             const double numeric = -(at(h, h) - at(h, -h) - at(-h, h) + at(-h, -h)) / (4 * h * h);
             double product = 0;
-            for (std::size_t k = 0; k < n; ++k) product += fit.precision_factor.at(i, k) * fit.precision_factor.at(j, k);
+            for (std::size_t k = 0; k < n; ++k)
+                product += fit.precision_factor.at(i, k) * fit.precision_factor.at(j, k);
             EXPECT_NEAR(product, numeric, 1e-4) << i << "," << j;
         }
 }
@@ -102,8 +103,8 @@ TEST(GoalModel, PoissonChancesAgreeWithASumOfTerms) {
 }
 
 TEST(MarginModel, FitsTheRidgeNormalEquationsAndTheResidualSigma) {
-    const std::vector<MarginGame> games = {{0, 1, 12}, {1, 0, -3}, {0, 2, 5}, {2, 0, 8}, {1, 2, -10}, {2, 1, 2},
-                                           {0, 1, 20}, {2, 0, -4}};
+    const std::vector<MarginGame> games = {{0, 1, 12},  {1, 0, -3}, {0, 2, 5},  {2, 0, 8},
+                                           {1, 2, -10}, {2, 1, 2},  {0, 1, 20}, {2, 0, -4}};
     const MarginPrior prior = basketball_prior();
     const MarginFit fit = fit_margin_model(3, games, prior);
     const std::vector<double>& x = fit.strengths.mean;
@@ -128,8 +129,8 @@ TEST(MarginModel, FitsTheRidgeNormalEquationsAndTheResidualSigma) {
 }
 
 TEST(MatchModel, ChancesOfEverySportSumToOne) {
-    const std::vector<ScoredGame> played = {{0, 1, 3, 1, false}, {1, 2, 2, 2, false}, {2, 0, 3, 2, true},
-                                            {1, 0, 1, 1, false}, {0, 2, 4, 0, false}};
+    const std::vector<ScoredGame> played = {
+        {0, 1, 3, 1, false}, {1, 2, 2, 2, false}, {2, 0, 3, 2, true}, {1, 0, 1, 1, false}, {0, 2, 4, 0, false}};
     for (const TableKind kind : {TableKind::football, TableKind::nhl, TableKind::nba}) {
         const MatchModel model(kind, 3, played);
         const GameChances c = model.chances(model.most_likely(), {0, 2});
@@ -143,8 +144,8 @@ TEST(MatchModel, ChancesOfEverySportSumToOne) {
 
 TEST(MatchModel, HockeyFitsRegulationTimeAndScalesTiesToTheOvertimeShare) {
     // Half the games went to overtime: far more than independent counts give.
-    const std::vector<ScoredGame> played = {{0, 1, 3, 2, true}, {1, 0, 2, 3, true}, {0, 1, 4, 1, false},
-                                            {1, 0, 1, 2, false}};
+    const std::vector<ScoredGame> played = {
+        {0, 1, 3, 2, true}, {1, 0, 2, 3, true}, {0, 1, 4, 1, false}, {1, 0, 1, 2, false}};
     const MatchModel model(TableKind::nhl, 2, played);
     EXPECT_GT(model.tie_scale(), 1.0);
     const GameChances c = model.chances(model.most_likely(), {0, 1});

@@ -118,7 +118,8 @@ TEST(PlaceBounds, FootballAsBruteForce) {
     std::mt19937 random(2026);
     for (int league = 0; league < 150; ++league) {
         const std::uint32_t teams = 3 + static_cast<std::uint32_t>(random() % 5);
-        const SeasonRest rest = random_league(random, football_rule(), teams, static_cast<std::uint32_t>(random() % 10));
+        const SeasonRest rest =
+            random_league(random, football_rule(), teams, static_cast<std::uint32_t>(random() % 10));
         SCOPED_TRACE(league);
         expect_as_brute_force(rest);
     }
@@ -181,11 +182,11 @@ TEST(PlaceBounds, LevelPairsWithoutGamesKeepTodaysOrder) {
     rest.games = {{2, 3}};
     rest.level_order = level_order_from_today(rest, {1, 0, 2, 3});
     const std::vector<PlaceRange> ranges = place_bounds(rest);
-    EXPECT_EQ(ranges[0].best.place, 2u);  // team 1 is ahead of it when level, and neither plays
+    EXPECT_EQ(ranges[0].best.place, 2u);   // team 1 is ahead of it when level, and neither plays
     EXPECT_EQ(ranges[0].worst.place, 3u);  // team 2 can reach 12
     EXPECT_EQ(ranges[1].best.place, 1u);
     EXPECT_EQ(ranges[1].worst.place, 2u);
-    EXPECT_EQ(ranges[3].best.place, 1u);   // 7 + 3 = 10 level with both, each tie for it
+    EXPECT_EQ(ranges[3].best.place, 1u);  // 7 + 3 = 10 level with both, each tie for it
     EXPECT_EQ(ranges[3].worst.place, 4u);
 }
 

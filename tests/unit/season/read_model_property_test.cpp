@@ -36,8 +36,10 @@ RecordBytes random_record(std::mt19937_64& random) {
     for (std::size_t i = 0; i < GAMES_PER_DAY; ++i) {
         std::uint8_t* slot = bytes.data() + record_layout::FIRST_SLOT + i * SLOT_SIZE;
         // Short lengths are the usual case; the random byte above keeps every other one.
-        if (choice(random) == 0) slot[record_layout::HOME_NAME] = static_cast<std::uint8_t>(slot[record_layout::HOME_NAME] % 20);
-        if (choice(random) == 0) slot[record_layout::OVERTIME] = static_cast<std::uint8_t>(slot[record_layout::OVERTIME] % 4);
+        if (choice(random) == 0)
+            slot[record_layout::HOME_NAME] = static_cast<std::uint8_t>(slot[record_layout::HOME_NAME] % 20);
+        if (choice(random) == 0)
+            slot[record_layout::OVERTIME] = static_cast<std::uint8_t>(slot[record_layout::OVERTIME] % 4);
         if (choice(random) == 0) {
             slot[record_layout::HOME_SCORE] = static_cast<std::uint8_t>(EMPTY_SCORE);
             slot[record_layout::HOME_SCORE + 1] = 0;
@@ -112,9 +114,11 @@ TEST(RecordViewProperty, AFilesRecordsReadWhereTheyLieAsDecoded) {
     for (const std::uint64_t n : {std::uint64_t{150}, std::uint64_t{0}, std::uint64_t{298}}) {
         DayRecord back;
         file.read_at(n, back);
-        EXPECT_TRUE(encode_record(back) == encode_record(decode_record(std::span<const std::uint8_t, RECORD_SIZE>(records[n]))))
+        EXPECT_TRUE(encode_record(back) ==
+                    encode_record(decode_record(std::span<const std::uint8_t, RECORD_SIZE>(records[n]))))
             << "read_at " << n;
-        expect_view_reads_as_decoded(file.next_view(), decode_record(std::span<const std::uint8_t, RECORD_SIZE>(records[n + 1])),
+        expect_view_reads_as_decoded(file.next_view(),
+                                     decode_record(std::span<const std::uint8_t, RECORD_SIZE>(records[n + 1])),
                                      "after read_at " + std::to_string(n));
     }
 }
@@ -140,8 +144,8 @@ private:
 // apart: long names alike at both ends, names a middle byte apart, the empty name, names
 // of zero bytes and of the lengths around 8 and 16, and plain short ones.
 std::vector<std::string> hostile_names(std::mt19937_64& random, std::size_t count) {
-    std::vector<std::string> names = {"", std::string(1, '\0'), std::string(2, '\0'), std::string("a\0", 2), "a",
-                                      std::string(8, '\0'), std::string(16, '\0'), std::string(17, '\0')};
+    std::vector<std::string> names = {"",  std::string(1, '\0'), std::string(2, '\0'),  std::string("a\0", 2),
+                                      "a", std::string(8, '\0'), std::string(16, '\0'), std::string(17, '\0')};
     const std::string head = "HeadHead";
     const std::string tail = "TailTail";
     std::set<std::string> seen(names.begin(), names.end());
@@ -152,28 +156,28 @@ std::vector<std::string> hostile_names(std::mt19937_64& random, std::size_t coun
     for (std::size_t kind = 0; names.size() < count; ++kind) {
         std::string name;
         switch (kind % 5) {
-        case 0: {  // over 16 bytes, the same first and last eight bytes, any middle
-            std::string middle(1 + random() % 40, 'm');
-            for (char& c : middle) c = static_cast<char>(byte(random));
-            name = head + middle + tail;
-            break;
-        }
-        case 1: {  // one middle byte apart from a name met before
-            name = head + std::string(1 + kind % 30, '.') + tail;
-            name[8 + random() % (kind % 30 + 1)] = static_cast<char>(byte(random));
-            break;
-        }
-        case 2:  // every length from 0 to 24, of few different bytes
-            name = std::string(random() % 25, static_cast<char>('x' + random() % 3));
-            if (!name.empty()) name[random() % name.size()] = static_cast<char>('a' + random() % 3);
-            break;
-        case 3:  // short team names
-            name = "Team " + std::to_string(random() % 100000);
-            break;
-        default:  // up to the room of a stored name, any bytes
-            name.resize(random() % (NAME_ROOM + 1));
-            for (char& c : name) c = static_cast<char>(byte(random));
-            break;
+            case 0: {  // over 16 bytes, the same first and last eight bytes, any middle
+                std::string middle(1 + random() % 40, 'm');
+                for (char& c : middle) c = static_cast<char>(byte(random));
+                name = head + middle + tail;
+                break;
+            }
+            case 1: {  // one middle byte apart from a name met before
+                name = head + std::string(1 + kind % 30, '.') + tail;
+                name[8 + random() % (kind % 30 + 1)] = static_cast<char>(byte(random));
+                break;
+            }
+            case 2:  // every length from 0 to 24, of few different bytes
+                name = std::string(random() % 25, static_cast<char>('x' + random() % 3));
+                if (!name.empty()) name[random() % name.size()] = static_cast<char>('a' + random() % 3);
+                break;
+            case 3:  // short team names
+                name = "Team " + std::to_string(random() % 100000);
+                break;
+            default:  // up to the room of a stored name, any bytes
+                name.resize(random() % (NAME_ROOM + 1));
+                for (char& c : name) c = static_cast<char>(byte(random));
+                break;
         }
         add(std::move(name));
     }
@@ -191,8 +195,8 @@ TEST(NameTableProperty, NumbersNamesInTheOrderFirstMetAsAPlainMapDoes) {
     for (std::size_t step = 0; next_new < names.size(); ++step) {
         const bool new_name = next_new == 0 || random() % 3 == 0;
         const std::string& name =
-            new_name ? names[next_new++] : names[random() % 2 == 0 ? random() % std::min<std::size_t>(next_new, 20)
-                                                                   : random() % next_new];
+            new_name ? names[next_new++]
+                     : names[random() % 2 == 0 ? random() % std::min<std::size_t>(next_new, 20) : random() % next_new];
         const std::uint32_t expected = model.number_of(name);
         ASSERT_EQ(table.number_of(name), expected) << "step " << step << ", a name of " << name.size() << " bytes";
         ASSERT_EQ(table.size(), model.size()) << "step " << step;

@@ -43,8 +43,8 @@ RankEnding rank_by_points(TableKind kind) {
 
 // Every combination of the games' results, each a score standing for its kind of result.
 std::vector<double> enumerate_places(TableKind kind, const MatchModel& model, const std::vector<TeamStanding>& today) {
-    const std::vector<ScoredGame> results = {{0, 0, 2, 0, false}, {0, 0, 3, 2, true}, {0, 0, 1, 1, false},
-                                             {0, 0, 2, 3, true},  {0, 0, 0, 2, false}};
+    const std::vector<ScoredGame> results = {
+        {0, 0, 2, 0, false}, {0, 0, 3, 2, true}, {0, 0, 1, 1, false}, {0, 0, 2, 3, true}, {0, 0, 0, 2, false}};
     const std::size_t kinds = results.size(), teams = today.size();
     std::vector<double> places(teams * teams, 0.0);
     std::size_t combinations = 1;

@@ -74,8 +74,9 @@ std::vector<DayRecord> fixture() {
     sentinel.games[0] = game("Hawks", "Lynx", 9, 9);
     return {
         sentinel,
-        day_of(3, 10, {game("Hawks", "Lynx", 1, 0), game("Otters", "Hawks", 2, 2, "OT"), game("Hawks", "Hawks", 3, 3),
-                       game("Hawks", "Lynx", 33, 1)}),
+        day_of(3, 10,
+               {game("Hawks", "Lynx", 1, 0), game("Otters", "Hawks", 2, 2, "OT"), game("Hawks", "Hawks", 3, 3),
+                game("Hawks", "Lynx", 33, 1)}),
         day_of(4, 10, {}),
         day_of(5, 1, {game("Lynx", "Otters", 1, 2), game("hawks", "Lynx", 4, 0)}),
     };
@@ -90,18 +91,27 @@ TEST(SeasonGames, EachFilterTakesItsSlotsOfEveryDayButTheSentinel) {
         std::vector<std::string> days;
     };
     const std::vector<Case> cases = {
-        {"home", GameFilter::team_games("Hawks", TeamSide::home), {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Hawks-Hawks 3:3 [ ]"},
+        {"home",
+         GameFilter::team_games("Hawks", TeamSide::home),
+         {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Hawks-Hawks 3:3 [ ]"},
          {"3.10"}},
-        {"away", GameFilter::team_games("Hawks", TeamSide::away),
-         {"3.10 Otters-Hawks 2:2 [OT]", "3.10 Hawks-Hawks 3:3 [ ]"}, {"3.10"}},
-        {"either side", GameFilter::team_games("Hawks", TeamSide::either),
-         {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Otters-Hawks 2:2 [OT]", "3.10 Hawks-Hawks 3:3 [ ]"}, {"3.10"}},
-        {"every game", GameFilter::every_game(),
-         {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Otters-Hawks 2:2 [OT]", "3.10 Hawks-Hawks 3:3 [ ]", "5.1 Lynx-Otters 1:2 [ ]",
-          "5.1 hawks-Lynx 4:0 [ ]"},
+        {"away",
+         GameFilter::team_games("Hawks", TeamSide::away),
+         {"3.10 Otters-Hawks 2:2 [OT]", "3.10 Hawks-Hawks 3:3 [ ]"},
+         {"3.10"}},
+        {"either side",
+         GameFilter::team_games("Hawks", TeamSide::either),
+         {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Otters-Hawks 2:2 [OT]", "3.10 Hawks-Hawks 3:3 [ ]"},
+         {"3.10"}},
+        {"every game",
+         GameFilter::every_game(),
+         {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Otters-Hawks 2:2 [OT]", "3.10 Hawks-Hawks 3:3 [ ]",
+          "5.1 Lynx-Otters 1:2 [ ]", "5.1 hawks-Lynx 4:0 [ ]"},
          {"3.10", "4.10", "5.1"}},  // a day without games is a day all the same
         // Either way round, the empty slot too: the pair is matched by names alone.
-        {"pair", GameFilter::games_between("Lynx", "Hawks"), {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Hawks-Lynx 33:1 [ ]"},
+        {"pair",
+         GameFilter::games_between("Lynx", "Hawks"),
+         {"3.10 Hawks-Lynx 1:0 [ ]", "3.10 Hawks-Lynx 33:1 [ ]"},
          {"3.10"}},
         {"a team of no games", GameFilter::team_games("Foxes", TeamSide::either), {}, {}},
     };
@@ -164,7 +174,8 @@ TEST(SeasonGames, AKeptGameKeepsEveryByteTheListingsShow) {
     const std::vector<std::string> marks = {"", " ", "  ", "OT", "ot", "x", std::string("\xff\0", 2), "\x1b[", "O"};
     std::vector<GameSlot> slots;
     for (std::size_t i = 0; i < marks.size(); ++i)
-        slots.push_back(raw_slot(i % 2 == 0 ? long_name : other_long, "Lynx", -32768 + static_cast<int>(i), 32767, marks[i]));
+        slots.push_back(
+            raw_slot(i % 2 == 0 ? long_name : other_long, "Lynx", -32768 + static_cast<int>(i), 32767, marks[i]));
     SeasonFile season({day_of(-128, 127, slots), day_of(127, -128, {raw_slot("", long_name, 0, -1, "OT")})});
     const SeasonGames read = season.read(GameFilter::every_game());
     std::vector<StoredGame> games;
@@ -190,8 +201,8 @@ TEST(SeasonGames, AKeptGameKeepsEveryByteTheListingsShow) {
 
 TEST(SeasonGames, NameNumbersAndMarksPackWholeAtTheirLimits) {
     constexpr std::uint32_t top = SeasonGame::MAX_NAMES - 1;
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = {{0, 0}, {top, top}, {0, top}, {top, 0},
-                                                                        {0x12345, 0xABCDE}, {4095, 4096}};
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = {{0, 0},   {top, top},         {0, top},
+                                                                        {top, 0}, {0x12345, 0xABCDE}, {4095, 4096}};
     for (const auto& [home, guest] : pairs) {
         for (const std::uint8_t mark : {std::uint8_t{0}, std::uint8_t{3}, std::uint8_t{255}}) {
             const SeasonGame packed(home, guest, mark, -1, 33, -1, 12);

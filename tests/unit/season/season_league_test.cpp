@@ -49,9 +49,8 @@ TEST(SeasonLeague, AdjustmentsCountOnlyInTheLeaguesOwnTable) {
 
 TEST(SeasonLeague, ArgumentsReplaceAddAndTakeOffWhatSeasonCfgKeeps) {
     LeagueArguments arguments;
-    EXPECT_EQ(read_league_arguments(std::string("spain"), {"Everton FC=-8", "Nottingham Forest FC=-4", "Luton=+2",
-                                                           "A=B=1"},
-                                    arguments),
+    EXPECT_EQ(read_league_arguments(std::string("spain"),
+                                    {"Everton FC=-8", "Nottingham Forest FC=-4", "Luton=+2", "A=B=1"}, arguments),
               std::nullopt);
     SeasonFacts facts;
     facts.league = "england";

@@ -12,7 +12,11 @@ namespace {
 
 TEST(SeasonOrder, FirstMonthAndRanks) {
     EXPECT_EQ(SeasonOrder().first_month(), 1);
-    struct Case { int first; int given_first; std::vector<int> months_in_order; };
+    struct Case {
+        int first;
+        int given_first;
+        std::vector<int> months_in_order;
+    };
     const std::vector<Case> cases = {
         {1, 1, {1, 2, 12, -128, -1, 0, 13, 127}},
         {10, 10, {10, 11, 12, 1, 9, -5, 0, 13}},

@@ -23,12 +23,16 @@ TEST(OrderStandings, TheOrderAsNumbersIsTheOrderOfThePlaces) {
 }
 
 TEST(FormatHundredths, HalvesGoUpWithoutBinaryFractions) {
-    struct Case { std::int64_t n; std::int64_t d; const char* text; };
-    for (const Case& c : {Case{100, 32, "3.13"}, Case{101, 8, "12.63"}, Case{200, 3, "66.67"}, Case{100, 3, "33.33"},
-                          Case{201, 200, "1.01"},  // 1.005: a binary double is just below the half
-                          Case{1, 200, "0.01"}, Case{1, 201, "0.00"}, Case{1999, 200, "10.00"},
-                          Case{0, 7, "0.00"}, Case{5, 0, "0.00"}, Case{-1, 8, "-0.13"}, Case{-1, 1000, "-0.00"},
-                          Case{9'000'000'000'000LL, 3, "3000000000000.00"}}) {
+    struct Case {
+        std::int64_t n;
+        std::int64_t d;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{100, 32, "3.13"}, Case{101, 8, "12.63"}, Case{200, 3, "66.67"}, Case{100, 3, "33.33"},
+          Case{201, 200, "1.01"},  // 1.005: a binary double is just below the half
+          Case{1, 200, "0.01"}, Case{1, 201, "0.00"}, Case{1999, 200, "10.00"}, Case{0, 7, "0.00"}, Case{5, 0, "0.00"},
+          Case{-1, 8, "-0.13"}, Case{-1, 1000, "-0.00"}, Case{9'000'000'000'000LL, 3, "3000000000000.00"}}) {
         EXPECT_EQ(format_hundredths(c.n, c.d), c.text) << c.n << "/" << c.d;
     }
 }
@@ -63,7 +67,10 @@ std::vector<std::string> turned(int n, int by) {
 }
 
 TEST(OrderStandings, EqualKeysTurnTheListLeftByThePasses) {
-    struct Case { int n; int first; };
+    struct Case {
+        int n;
+        int first;
+    };
     for (const Case& c : {Case{30, 23}, Case{32, 19}, Case{3, 2}, Case{83, 83}, Case{90, 90}, Case{1, 1}}) {
         std::vector<TeamStanding> places = numbered(c.n);
         order_standings(TableKind::nhl, places);
@@ -116,9 +123,9 @@ TEST(TableKinds, EachDescriptionIsWholeAndItsOwn) {
             EXPECT_NE(std::string(info.screen_heads).find(column.head), std::string::npos) << column.head;
         }
         for (const Figure figure : info.record) {
-            EXPECT_TRUE(std::any_of(info.columns.begin(), info.columns.end(),
-                                    [figure](const KindColumn& c) { return c.figure == figure; }))
-                << info.word;
+            EXPECT_TRUE(std::any_of(info.columns.begin(), info.columns.end(), [figure](const KindColumn& c) {
+                return c.figure == figure;
+            })) << info.word;
         }
     }
 }

@@ -24,10 +24,15 @@ TEST(TallyRule, AGameCountsForItsHomeNameThenForItsGuestNameWhenThatIsAnother) {
     EXPECT_EQ((std::vector<std::uint32_t>{groups.group_of_place(0), groups.group_of_place(1), groups.group_of_place(2),
                                           groups.group_of_place(3)}),
               (std::vector<std::uint32_t>{0, 1, 0, 2}));
-    for (const char* other : {"Dogwood", "ash", "Ash ", ""}) EXPECT_EQ(groups.group_of(other), PlaceGroups::NONE) << other;
+    for (const char* other : {"Dogwood", "ash", "Ash ", ""})
+        EXPECT_EQ(groups.group_of(other), PlaceGroups::NONE) << other;
 
     using Sides = std::vector<std::pair<std::uint32_t, bool>>;
-    struct Case { const char* home; const char* guest; Sides sides; };
+    struct Case {
+        const char* home;
+        const char* guest;
+        Sides sides;
+    };
     const std::vector<Case> cases = {
         {"Ash", "Birch", {{0, true}, {1, false}}},
         {"Birch", "Ash", {{1, true}, {0, false}}},
@@ -61,9 +66,10 @@ TEST(TallyRule, TheTallyCountsEachSideOnceAndHandsItOnToEveryPlaceOfItsName) {
     count("Birch", "Ash", 2, 2, true);  // a tie in overtime: an overtime loss for both
     count("Ash", "Ash", 5, 4, false);   // a win, once
     count("Elm", "Birch", 0, 7, false);
-    EXPECT_EQ(also, (std::vector<std::tuple<std::uint32_t, bool, int, int>>{
-                        {0, true, 3, 1}, {1, false, 1, 3}, {1, true, 2, 2}, {0, false, 2, 2}, {0, true, 5, 4},
-                        {1, false, 7, 0}}));
+    EXPECT_EQ(
+        also,
+        (std::vector<std::tuple<std::uint32_t, bool, int, int>>{
+            {0, true, 3, 1}, {1, false, 1, 3}, {1, true, 2, 2}, {0, false, 2, 2}, {0, true, 5, 4}, {1, false, 7, 0}}));
     tally.put_into(places);
     for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
         EXPECT_EQ(places[i].name, "Ash");
@@ -85,11 +91,15 @@ TEST(TallyRule, TheTallyCountsEachSideOnceAndHandsItOnToEveryPlaceOfItsName) {
 }
 
 TEST(TeamListPlaces, ThePlacesOfTheCountedLinesFromTheListAsItWasOpened) {
-    struct Case { std::string text; std::int16_t count; std::vector<std::string> names; };
+    struct Case {
+        std::string text;
+        std::int16_t count;
+        std::vector<std::string> names;
+    };
     const std::vector<Case> cases = {
         {"3\r\nAsh\r\nBirch\r\nCedar\r\nDogwood\r\n", 3, {"Ash", "Birch", "Cedar"}},
         {"  4\r\nAsh\r\nBirch\r\n", 4, {"Ash", "Birch", "", ""}},  // missing lines: places without names
-        {"12 \r\nAsh\r\n", 0, {}},                                    // no whole number
+        {"12 \r\nAsh\r\n", 0, {}},                                 // no whole number
         {"-2\r\nAsh\r\n", -2, {}},
         {"", 0, {}},
     };

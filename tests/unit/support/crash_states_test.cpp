@@ -22,7 +22,8 @@ RecordedCall start() {
     return call;
 }
 
-RecordedCall open_call(const std::string& path, long long flags, long long fd, std::uint64_t inode, bool directory = false) {
+RecordedCall open_call(const std::string& path, long long flags, long long fd, std::uint64_t inode,
+                       bool directory = false) {
     RecordedCall call;
     call.kind = Kind::open;
     call.dir = HERE;
@@ -98,13 +99,10 @@ bool has(const std::vector<FolderFiles>& states, const FolderFiles& wanted) {
 }
 
 TEST(PowerLossReplay, ReadsTheRecordersLog) {
-    const std::string log = std::string("start 12 7:/season 0:\n") +
-                            "open -100 11:results.kln 524288 5 0 77 0 0:\n" +
-                            "write 1 -1 3 0 3:a \n\n" +
-                            "pwrite 5 4096 2 0 2:xy\n" +
+    const std::string log = std::string("start 12 7:/season 0:\n") + "open -100 11:results.kln 524288 5 0 77 0 0:\n" +
+                            "write 1 -1 3 0 3:a \n\n" + "pwrite 5 4096 2 0 2:xy\n" +
                             "link 5 0: -100 7:new.tmp 4096 0 0 0:\n" +
-                            "rename -100 7:new.tmp -100 11:results.kln 0 -1 2 0:\n" +
-                            "fsync 5 0 0 0:\n";
+                            "rename -100 7:new.tmp -100 11:results.kln 0 -1 2 0:\n" + "fsync 5 0 0 0:\n";
     const std::vector<RecordedCall> calls = parse_recording(log);
     ASSERT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[0].path, "/season");
@@ -122,7 +120,8 @@ TEST(PowerLossReplay, ReadsTheRecordersLog) {
     EXPECT_EQ(calls[5].result, -1);
     EXPECT_EQ(calls[5].error, 2);
     EXPECT_EQ(calls[6].kind, Kind::fsync);
-    for (const char* broken : {"open -100 11:results.kln", "write 1 -1 3 0 9:abc\n", "chmod 1 2 0 0 0:\n", "fsync x 0 0 0:\n"})
+    for (const char* broken :
+         {"open -100 11:results.kln", "write 1 -1 3 0 9:abc\n", "chmod 1 2 0 0 0:\n", "fsync x 0 0 0:\n"})
         EXPECT_THROW(parse_recording(broken), std::runtime_error) << broken;
 }
 
@@ -131,9 +130,9 @@ TEST(PowerLossReplay, ReadsTheRecordersLog) {
 // only the new file is left.
 TEST(PowerLossReplay, ARenameIsDurableOnlyWithTheFileAndTheFolderFlushed) {
     const FolderSnapshot before = season({{"results.kln", 10, "old"}});
-    std::vector<RecordedCall> calls = {start(), open_call("results.kln.tmp", O_CREAT | O_EXCL | O_WRONLY, 5, 20),
-                                       write_call(5, 0, "new"), names_call(Kind::rename, "results.kln.tmp", "results.kln"),
-                                       fd_call(Kind::close, 5)};
+    std::vector<RecordedCall> calls = {
+        start(), open_call("results.kln.tmp", O_CREAT | O_EXCL | O_WRONLY, 5, 20), write_call(5, 0, "new"),
+        names_call(Kind::rename, "results.kln.tmp", "results.kln"), fd_call(Kind::close, 5)};
     const std::vector<FolderFiles> careless = states_after(before, calls);
     EXPECT_EQ(careless.front(), (FolderFiles{{"results.kln", "new"}})) << "a process crash keeps everything";
     EXPECT_TRUE(has(careless, {{"results.kln", ""}}));
@@ -204,8 +203,7 @@ TEST(PowerLossReplay, HardLinksAreOneFile) {
                                              open_call("/season", O_TMPFILE | O_WRONLY, 5, 50),
                                              write_call(5, 0, "unnamed"),
                                              names_call(Kind::link, "", "c", AT_EMPTY_PATH, 5)};
-    EXPECT_EQ(final_files(before, calls),
-              (FolderFiles{{"a", "XYd"}, {"b", "XYd"}, {"c", "unnamed"}, {"twin", "XYd"}}));
+    EXPECT_EQ(final_files(before, calls), (FolderFiles{{"a", "XYd"}, {"b", "XYd"}, {"c", "unnamed"}, {"twin", "XYd"}}));
     // A rename from one name of a file to another of the same file does nothing.
     std::vector<RecordedCall> same = calls;
     same.push_back(names_call(Kind::rename, "a", "twin"));
@@ -231,7 +229,8 @@ TEST(PowerLossReplay, UnsyncedWritesAreKeptLostTornOrCutAfterTheFirstChanges) {
                                            whole.substr(0, 12288)}));
 
     std::set<std::size_t> sizes;
-    const std::vector<RecordedCall> big = {start(), open_call("f", O_WRONLY, 3, 10), write_call(3, 0, std::string(40000, 'c'))};
+    const std::vector<RecordedCall> big = {start(), open_call("f", O_WRONLY, 3, 10),
+                                           write_call(3, 0, std::string(40000, 'c'))};
     for (const FolderFiles& state : states_after(before, big)) sizes.insert(state.at("f").size());
     EXPECT_EQ(sizes, (std::set<std::size_t>{3, 4096, 20480, 36864, 40000}));
 }
@@ -266,8 +265,9 @@ TEST(PowerLossReplay, CallsElsewhereAreLeftOut) {
 }
 
 TEST(PowerLossReplay, TellsWhenTextWasShown) {
-    const std::vector<RecordedCall> calls = {start(), write_call(1, -1, "Choose"), open_call("f", O_CREAT | O_WRONLY, 3, 7),
-                                             write_call(3, 0, "Saved"), write_call(2, -1, " 1-3\nSaved")};
+    const std::vector<RecordedCall> calls = {start(), write_call(1, -1, "Choose"),
+                                             open_call("f", O_CREAT | O_WRONLY, 3, 7), write_call(3, 0, "Saved"),
+                                             write_call(2, -1, " 1-3\nSaved")};
     EXPECT_EQ(calls_until_shown(calls, "Choose"), 2u);
     EXPECT_EQ(calls_until_shown(calls, "Choose 1-3"), 5u);
     EXPECT_EQ(calls_until_shown(calls, "Saved"), 5u) << "bytes written to a file are not shown";

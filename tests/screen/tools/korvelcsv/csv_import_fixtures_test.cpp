@@ -25,8 +25,8 @@ TEST(CsvImportFixtures, EachGameAddedTakesOffTheNearestFixtureOfItsPair) {
     test::write_file(folder / FIXTURE_FILE, test::list_bytes(listed));
     test::write_file(folder / "results.csv",
                      "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\n"
-                     "2,1,10,1,Hawks,Lynx,2,1,,1\n"      // stored already: takes off nothing
-                     ",28,11,,Hawks,Lynx,3,0,,1\n");     // nearer 5.12 than 20.10
+                     "2,1,10,1,Hawks,Lynx,2,1,,1\n"   // stored already: takes off nothing
+                     ",28,11,,Hawks,Lynx,3,0,,1\n");  // nearer 5.12 than 20.10
     const ImportResult result = import_season(folder.path());
     ASSERT_EQ(result.outcome, ImportResult::Outcome::added);
     EXPECT_EQ(result.games_added, 1u);

@@ -5,16 +5,16 @@
 #include <csignal>
 #include <cstdint>
 #include <sstream>
-#include <utility>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/results_file.h"
-#include "support/generated_season.h"
-#include "support/screen.h"
 #include "import/csv.h"
 #include "import/korvel_csv_shape.h"
+#include "support/generated_season.h"
+#include "support/screen.h"
 #include "tools/korvelcsv/csv_menu.h"
 #include "tools/korvelcsv/season_csv.h"
 
@@ -33,9 +33,9 @@ ImportPlan plan_import(std::string_view text, const std::vector<std::string>& te
     return plan;
 }
 
-using test::GeneratedSeason;
 using test::games_of;
 using test::generate_season;
+using test::GeneratedSeason;
 
 TEST(SeasonCsv, ExportWritesOneRowPerGameInFileOrder) {
     test::Scratch folder;
@@ -49,9 +49,10 @@ TEST(SeasonCsv, ExportWritesOneRowPerGameInFileOrder) {
 
     const ExportSummary summary = export_season(folder.path());
     EXPECT_EQ(test::read_file(folder / "results.csv"),
-              HEADER + "2,3,10,1,\"Hawks, Harbour\",\"Pine \"\"Lynx\"\"\",101,99,OT,1\r\n"
-                       "2,3,10,5,Ashford,\"Red\nRock\",-2,33,,1\r\n"
-                       "4,-56,13,1,A,B,1,0,,0\r\n");
+              HEADER +
+                  "2,3,10,1,\"Hawks, Harbour\",\"Pine \"\"Lynx\"\"\",101,99,OT,1\r\n"
+                  "2,3,10,5,Ashford,\"Red\nRock\",-2,33,,1\r\n"
+                  "4,-56,13,1,A,B,1,0,,0\r\n");
     EXPECT_EQ(summary.days, 2u);
     EXPECT_EQ(summary.games, 3u);
     EXPECT_EQ(summary.empty_days, 1u);
@@ -80,7 +81,8 @@ TEST(SeasonCsv, RoundTripOfAGeneratedSeason) {
         const std::vector<DayRecord> records = test::read_results(fresh / "results.kln");
         EXPECT_EQ(records.size(), season.records.size()) << "seed " << seed;
         EXPECT_EQ(games_of(records), games_of(season.records)) << "seed " << seed;
-        EXPECT_EQ(test::read_file(fresh / "results.kln").substr(0, RECORD_SIZE), test::season_bytes({sentinel_record()}));
+        EXPECT_EQ(test::read_file(fresh / "results.kln").substr(0, RECORD_SIZE),
+                  test::season_bytes({sentinel_record()}));
         EXPECT_EQ(result.plan.days.size(), season.records.size() - 1);
 
         std::filesystem::remove(fresh / "results.csv");
@@ -94,7 +96,11 @@ TEST(SeasonCsv, RoundTripOfAGeneratedSeason) {
 // would drop or change (a tab, a carriage return, a '), goes out after a ' and comes back
 // without it; every other name goes out exactly as it is.
 TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsTheyWere) {
-    struct Case { std::string name; std::string cell; bool comes_back = true; };
+    struct Case {
+        std::string name;
+        std::string cell;
+        bool comes_back = true;
+    };
     const std::vector<Case> cases = {
         {"=SUM(A1)", "'=SUM(A1)"},
         {"+1 Club", "'+1 Club"},
@@ -136,8 +142,8 @@ TEST(SeasonCsv, NamesASpreadsheetWouldTakeForAFormulaGoOutMarkedAndComeBackAsThe
         EXPECT_EQ(again, rows) << c.cell;
     }
     // One ' comes off a name, and only one, whoever wrote the cell.
-    const ImportPlan plan = plan_import(HEADER + ",1,10,,'Ash,''Ash,1,0,,\r\n,1,10,,Ash,''',0,1,,\r\n",
-                                        {"Ash", "'Ash", "''"});
+    const ImportPlan plan =
+        plan_import(HEADER + ",1,10,,'Ash,''Ash,1,0,,\r\n,1,10,,Ash,''',0,1,,\r\n", {"Ash", "'Ash", "''"});
     ASSERT_TRUE(plan.ok()) << plan.problems.front();
     ASSERT_EQ(plan.days.at(0).games.size(), 2u);
     EXPECT_EQ(plan.names.name(plan.days[0].games[0].game.home()), "Ash");
@@ -150,9 +156,9 @@ TEST(SeasonCsv, MarkedNamesGiveTheSameFileAfterARoundTrip) {
     std::vector<DayRecord> records = {sentinel_record()};
     for (std::size_t i = 0; i < teams.size(); ++i) {
         const std::string& other = teams[(i + 1) % teams.size()];
-        records.push_back(test::day_of(static_cast<int>(i) + 1, 10,
-                                       {test::game(teams[i], other, static_cast<int>(i), 1),
-                                        test::game(other, teams[i], 0, 0, "OT")}));
+        records.push_back(test::day_of(
+            static_cast<int>(i) + 1, 10,
+            {test::game(teams[i], other, static_cast<int>(i), 1), test::game(other, teams[i], 0, 0, "OT")}));
     }
     test::Scratch old_season;
     test::write_team_list(old_season / "teamlist.lst", teams);
@@ -166,7 +172,8 @@ TEST(SeasonCsv, MarkedNamesGiveTheSameFileAfterARoundTrip) {
     test::write_results(fresh / "results.kln", {sentinel_record()});
     std::filesystem::copy_file(old_season / "results.csv", fresh / "results.csv");
     const ImportResult result = import_season(fresh.path());
-    ASSERT_EQ(result.outcome, ImportResult::Outcome::added) << (result.plan.problems.empty() ? "" : result.plan.problems[0]);
+    ASSERT_EQ(result.outcome, ImportResult::Outcome::added)
+        << (result.plan.problems.empty() ? "" : result.plan.problems[0]);
     EXPECT_EQ(games_of(test::read_results(fresh / "results.kln")), games_of(records));
     std::filesystem::remove(fresh / "results.csv");
     export_season(fresh.path());
@@ -181,18 +188,19 @@ TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
     std::string old_bytes =
         test::season_bytes({sentinel_record(), test::day_of(1, 10, {test::game("Harbour Hawks", "Ashford", 2, 1)})});
     old_bytes[RECORD_SIZE + 3 + 1 + 20] = 'Z';  // junk after the home name: not significant, yet kept
-    old_bytes[RECORD_SIZE + 3 + 516] = 7;        // an overtime length past its room: kept as it is
+    old_bytes[RECORD_SIZE + 3 + 516] = 7;       // an overtime length past its room: kept as it is
     test::write_file(folder / "results.kln", old_bytes);
     test::write_file(folder / "results.csv",
-                     "\xEF\xBB\xBF" "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\n"
+                     "\xEF\xBB\xBF"
+                     "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\n"
                      ",5,11,,Harbour Hawks,Pine Lynx,1,2,,\n"  // no slot: the first left free
                      ",5,11,1,Ashford,Harbour Hawks,3,3,,\n"   // an explicit slot first
                      "\n"
-                     ",,,,,,,,,\n"                               // blank rows hold nothing
+                     ",,,,,,,,,\n"  // blank rows hold nothing
                      ",5,11,,Pine Lynx,Ashford,0,1,OT,\n"
-                     ",6,11,,Ashford,Pine Lynx,4,0,,0\n"         // another date: another day
+                     ",6,11,,Ashford,Pine Lynx,4,0,,0\n"  // another date: another day
                      "9,6,11,16,Pine Lynx,Harbour Hawks,-1,2,,1\n"
-                     "9,6,11,,Harbour Hawks,Ashford,7,8,,1");   // no line end at the end
+                     "9,6,11,,Harbour Hawks,Ashford,7,8,,1");  // no line end at the end
     const ImportResult result = import_season(folder.path());
     ASSERT_EQ(result.outcome, ImportResult::Outcome::added);
     EXPECT_EQ(result.plan.days.size(), 3u);
@@ -205,7 +213,8 @@ TEST(SeasonCsv, ImportKeepsTheOldBytesAndPlacesTheNewGames) {
               "5.11 c1: [1 Ashford|Harbour Hawks 3-3] [2 Harbour Hawks|Pine Lynx 1-2] [3 Pine Lynx|Ashford 0-1 OT]\n"
               "6.11 c0: [1 Ashford|Pine Lynx 4-0]\n"
               "6.11 c1: [1 Harbour Hawks|Ashford 7-8] [16 Pine Lynx|Harbour Hawks -1-2]\n");
-    EXPECT_EQ(test::season_bytes({records[3]}).substr(3 + SLOT_SIZE, SLOT_SIZE), test::season_bytes({records[3]}).substr(3 + 2 * SLOT_SIZE, SLOT_SIZE))
+    EXPECT_EQ(test::season_bytes({records[3]}).substr(3 + SLOT_SIZE, SLOT_SIZE),
+              test::season_bytes({records[3]}).substr(3 + 2 * SLOT_SIZE, SLOT_SIZE))
         << "free slots hold the placeholder of adding results";
     EXPECT_EQ(records[3].games[1].home, "a");
     EXPECT_EQ(records[3].games[1].overtime, " ");
@@ -218,7 +227,10 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
     std::string day_of_17;
     for (int i = 0; i < 17; ++i) day_of_17 += "5,2,10,,Pine Lynx,Harbour Hawks,1,0,,1\r\n";
     const std::string long_name(256, 'N');
-    struct Case { std::string rows; std::string message; };
+    struct Case {
+        std::string rows;
+        std::string message;
+    };
     const std::vector<Case> cases = {
         {"3,2,10,1,Harbour Hawks,Harbour Hawks ,1,0,,1\r\n", "line 3: guest 'Harbour Hawks ' is not in teamlist.lst"},
         {"3,2,10,1,harbour hawks,Pine Lynx,1,0,,1\r\n", "line 3: home 'harbour hawks' is not in teamlist.lst"},
@@ -227,7 +239,8 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
          "line 3: home_score '32768' is not a whole number from -32768 to 32767"},
         {"3,2,10,1,Harbour Hawks,Pine Lynx,1,-32769,,1\r\n",
          "line 3: guest_score '-32769' is not a whole number from -32768 to 32767"},
-        {"3,2,10,1,Harbour Hawks,Pine Lynx,,0,,1\r\n", "line 3: home_score '' is not a whole number from -32768 to 32767"},
+        {"3,2,10,1,Harbour Hawks,Pine Lynx,,0,,1\r\n",
+         "line 3: home_score '' is not a whole number from -32768 to 32767"},
         {"3,128,10,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: day '128' is not a whole number from -128 to 127"},
         {"3,2,x,1,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: month 'x' is not a whole number from -128 to 127"},
         {"3,2,10,17,Harbour Hawks,Pine Lynx,1,0,,1\r\n", "line 3: slot '17' is not a whole number from 1 to 16"},
@@ -250,7 +263,8 @@ TEST(SeasonCsv, ImportRefusesBadRowsAndLeavesTheFileAsItWas) {
         {"3,2,10,1,\"Harbour\" Hawks,Pine Lynx,1,0,,1\r\n", "line 3: text after the closing quote of field 5"},
         {"3,2,10,1,\"Harbour Hawks,Pine Lynx,1,0,,1\r\n",
          "line 3: a quoted field is not closed before the end of the file"},
-        {"3,2,10,1,\"Harbour\nHawks\",Pine Lynx,1,0,,1\r\n", "line 3: home 'Harbour?Hawks' holds a line break, which would split it in two in teamlist.lst"},
+        {"3,2,10,1,\"Harbour\nHawks\",Pine Lynx,1,0,,1\r\n",
+         "line 3: home 'Harbour?Hawks' holds a line break, which would split it in two in teamlist.lst"},
     };
     for (const Case& c : cases) {
         test::Scratch folder;
@@ -293,8 +307,9 @@ TEST(SeasonCsv, CtrlCBeforeTheRenameLeavesTheOldFiles) {
 
 TEST(SeasonCsv, ImportRefusesAWrongHeaderAndAnEmptyFile) {
     const std::vector<std::string> names = {"A"};
-    for (const std::string& text : {std::string(), std::string("record,day,month\r\n"),
-                                   std::string("Record,day,month,slot,home,guest,home_score,guest_score,overtime,complete")}) {
+    for (const std::string& text :
+         {std::string(), std::string("record,day,month\r\n"),
+          std::string("Record,day,month,slot,home,guest,home_score,guest_score,overtime,complete")}) {
         const ImportPlan plan = plan_import(text, names);
         ASSERT_EQ(plan.problems.size(), 1u) << text;
         EXPECT_EQ(plan.problems[0], "line 1: expected the header " + HEADER.substr(0, HEADER.size() - 2)) << text;
@@ -330,18 +345,20 @@ TEST(KorvelcsvScreen, WritesAndAddsWithGreenSummaries) {
     test::ScreenTest t("1\n\n2\n\n3\n");
     test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
     test::write_results(t.folder / "results.kln",
-                        {sentinel_record(), test::day_of(1, 10, {test::game("Harbour Hawks", "Pine Lynx", 1, 0),
-                                                                 test::game("Pine Lynx", "Harbour Hawks", 3, 2)})});
+                        {sentinel_record(), test::day_of(1, 10,
+                                                         {test::game("Harbour Hawks", "Pine Lynx", 1, 0),
+                                                          test::game("Pine Lynx", "Harbour Hawks", 3, 2)})});
     EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
     const test::Screen screen = t.screen();
     EXPECT_NE(screen.text().find("\f      Writing results.csv from results.kln\n\nWrote 1 day, 2 games to results.csv\n"
                                  "Press any key to continue\n"),
               std::string::npos)
         << screen.text();
-    EXPECT_NE(screen.text().find("\f      Adding days from results.csv to results.kln\n\n"
-                                 "Added 0 days, 0 games from results.csv; 2 games already in results.kln were left out\n"
-                                 "Press any key to continue\n"),
-              std::string::npos)
+    EXPECT_NE(
+        screen.text().find("\f      Adding days from results.csv to results.kln\n\n"
+                           "Added 0 days, 0 games from results.csv; 2 games already in results.kln were left out\n"
+                           "Press any key to continue\n"),
+        std::string::npos)
         << screen.text();
     EXPECT_EQ(screen.colour_at("      Writing"), Colour::green);
     EXPECT_EQ(screen.colour_at("Wrote 1 day"), Colour::green);
@@ -356,7 +373,8 @@ TEST(KorvelcsvScreen, GamesAlreadyInTheSeasonAreLeftOutAndCounted) {
     test::ScreenTest t("2\n\n2\n\n3\n");
     test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
     std::vector<DayRecord> season = {sentinel_record()};
-    for (int d = 1; d <= 5; ++d) season.push_back(test::day_of(d, 10, {test::game("Harbour Hawks", "Pine Lynx", d, 0)}));
+    for (int d = 1; d <= 5; ++d)
+        season.push_back(test::day_of(d, 10, {test::game("Harbour Hawks", "Pine Lynx", d, 0)}));
     test::write_results(t.folder / "results.kln", season);
     const std::string old_bytes = test::season_bytes(season);
     export_season(t.folder.path());
@@ -365,13 +383,15 @@ TEST(KorvelcsvScreen, GamesAlreadyInTheSeasonAreLeftOutAndCounted) {
                                                    ",6,10,,Harbour Hawks,Pine Lynx,3,3,OT,1\r\n");
     EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
     const test::Screen screen = t.screen();
-    EXPECT_NE(screen.text().find("\nAdded 1 day, 2 games from results.csv; 5 games already in results.kln were left out\n"
-                                 "Press any key to continue\n"),
-              std::string::npos)
+    EXPECT_NE(
+        screen.text().find("\nAdded 1 day, 2 games from results.csv; 5 games already in results.kln were left out\n"
+                           "Press any key to continue\n"),
+        std::string::npos)
         << screen.text();
-    EXPECT_NE(screen.text().find("\nAdded 0 days, 0 games from results.csv; 7 games already in results.kln were left out\n"
-                                 "Press any key to continue\n"),
-              std::string::npos)
+    EXPECT_NE(
+        screen.text().find("\nAdded 0 days, 0 games from results.csv; 7 games already in results.kln were left out\n"
+                           "Press any key to continue\n"),
+        std::string::npos)
         << screen.text();
     EXPECT_EQ(screen.colour_at("Added 1 day"), Colour::green);
     const std::string bytes = test::read_file(t.folder / "results.kln");
@@ -386,16 +406,18 @@ TEST(KorvelcsvScreen, GamesAlreadyInTheSeasonAreLeftOutAndCounted) {
 TEST(KorvelcsvScreen, AGameStoredWithOtherScoresIsAConflict) {
     test::ScreenTest t("2\n\n3\n");
     test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
-    const std::vector<DayRecord> season = {sentinel_record(), test::day_of(14, 3, {test::game("Harbour Hawks", "Pine Lynx", 1, 1)})};
+    const std::vector<DayRecord> season = {sentinel_record(),
+                                           test::day_of(14, 3, {test::game("Harbour Hawks", "Pine Lynx", 1, 1)})};
     test::write_results(t.folder / "results.kln", season);
     test::write_file(t.folder / "results.csv",
                      "record,day,month,slot,home,guest,home_score,guest_score,overtime,complete\r\n"
                      ",14,3,,Harbour Hawks,Pine Lynx,2,1,,1\r\n,15,3,,Pine Lynx,Harbour Hawks,0,0,,1\r\n");
     EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
-    EXPECT_NE(t.screen().text().find("14.3 Harbour Hawks-Pine Lynx: results.kln holds 1:1, results.csv line 2 says 2:1\n"
-                                     "Nothing added: 1 game is in results.kln with other scores. Correct results.csv, "
-                                     "or take its scores with korvelimport --update results.csv\n"),
-              std::string::npos)
+    EXPECT_NE(
+        t.screen().text().find("14.3 Harbour Hawks-Pine Lynx: results.kln holds 1:1, results.csv line 2 says 2:1\n"
+                               "Nothing added: 1 game is in results.kln with other scores. Correct results.csv, "
+                               "or take its scores with korvelimport --update results.csv\n"),
+        std::string::npos)
         << t.screen().text();
     EXPECT_EQ(test::read_file(t.folder / "results.kln"), test::season_bytes(season));
 }
@@ -406,8 +428,9 @@ TEST(KorvelcsvScreen, AnExistingCsvIsWrittenOverOnlyAfterYes) {
     test::write_file(t.folder / "results.csv", "made by hand");
     EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
     const test::Screen screen = t.screen();
-    EXPECT_NE(screen.text().find("results.csv is there already. Write over it? y/n n\nresults.csv was left as it was\n"),
-              std::string::npos);
+    EXPECT_NE(
+        screen.text().find("results.csv is there already. Write over it? y/n n\nresults.csv was left as it was\n"),
+        std::string::npos);
     EXPECT_EQ(screen.colour_at("results.csv is there already"), Colour::red);
     EXPECT_EQ(screen.colour_at("results.csv was left"), Colour::red);
     EXPECT_NE(screen.text().find("Write over it? y/n y\nWrote 0 days, 0 games to results.csv\n"), std::string::npos);
@@ -419,7 +442,8 @@ TEST(KorvelcsvScreen, BadRowsAreListedTwentyAtMostWithARedSummary) {
     test::write_team_list(t.folder / "teamlist.lst", {"Harbour Hawks", "Pine Lynx"});
     test::write_results(t.folder / "results.kln", {sentinel_record()});
     std::string csv = HEADER;
-    for (int i = 0; i < 25; ++i) csv.append(",").append(std::to_string(i + 1)).append(",10,,Harbour Hawks,Pine Lynx,33,0,,1\r\n");
+    for (int i = 0; i < 25; ++i)
+        csv.append(",").append(std::to_string(i + 1)).append(",10,,Harbour Hawks,Pine Lynx,33,0,,1\r\n");
     test::write_file(t.folder / "results.csv", csv);
     EXPECT_EQ(run_korvelcsv(t.console, t.folder.path()), 0);
     const test::Screen screen = t.screen();
@@ -440,21 +464,30 @@ TEST(KorvelcsvScreen, FileTroubleIsReportedInRedAndChangesNothing) {
         bool results;       // results.kln there
         bool cut;           // with three stray bytes
         const char* team_list;
-        bool temporary_dir; // a folder in the place of results.csv
+        bool temporary_dir;  // a folder in the place of results.csv
     };
     const std::vector<Case> cases = {
-        {"2\n\n3\n", "Cannot open results.kln: No such file or directory. Run mkresults first.\nNothing added from results.csv\n",
+        {"2\n\n3\n",
+         "Cannot open results.kln: No such file or directory. Run mkresults first.\nNothing added from results.csv\n",
          false, false, "1\r\nA\r\n", false},
-        {"1\ny\n\n3\n", "results.csv is there already. Write over it? y/n y\n"
-                        "Cannot open results.kln: No such file or directory. Run mkresults first.\n"
-                        "results.csv was not written\n", false, false, "1\r\nA\r\n", false},
-        {"2\n\n3\n", "Cannot open teamlist.lst: No such file or directory. Run mkteams first.\nNothing added from results.csv\n",
+        {"1\ny\n\n3\n",
+         "results.csv is there already. Write over it? y/n y\n"
+         "Cannot open results.kln: No such file or directory. Run mkresults first.\n"
+         "results.csv was not written\n",
+         false, false, "1\r\nA\r\n", false},
+        {"2\n\n3\n",
+         "Cannot open teamlist.lst: No such file or directory. Run mkteams first.\nNothing added from results.csv\n",
          true, false, nullptr, false},
-        {"2\n\n3\n", "Nothing added: line 1 of teamlist.lst is not the number of teams\n", true, false, "x\r\nA\r\n", false},
-        {"2\n\n3\n", "Cannot read teamlist.lst: its first line, 40000, is more teams than it can hold (at most 32767).\n"
-                      "Nothing added from results.csv\n", true, false, "40000\r\nA\r\n", false},
-        {"1\ny\n\n3\n", "results.csv is there already. Write over it? y/n y\nCannot replace results.csv: Is a directory.\n"
-                        "results.csv was not written\n", true, false, "1\r\nA\r\n", true},
+        {"2\n\n3\n", "Nothing added: line 1 of teamlist.lst is not the number of teams\n", true, false, "x\r\nA\r\n",
+         false},
+        {"2\n\n3\n",
+         "Cannot read teamlist.lst: its first line, 40000, is more teams than it can hold (at most 32767).\n"
+         "Nothing added from results.csv\n",
+         true, false, "40000\r\nA\r\n", false},
+        {"1\ny\n\n3\n",
+         "results.csv is there already. Write over it? y/n y\nCannot replace results.csv: Is a directory.\n"
+         "results.csv was not written\n",
+         true, false, "1\r\nA\r\n", true},
     };
     const std::string csv = HEADER + "2,1,10,1,A,A,1,0,,1\r\n";
     for (const Case& c : cases) {

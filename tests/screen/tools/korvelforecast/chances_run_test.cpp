@@ -108,7 +108,7 @@ TEST(Chances, APointsAdjustmentCountsInTodaysPointsAndInEveryRun) {
         if (fields.size() < 19 || fields[1] != "Oak") continue;
         seen = true;
         EXPECT_EQ(fields[10], "-6");
-        EXPECT_EQ(fields[11], "0");                  // 6 points won, 6 taken off
+        EXPECT_EQ(fields[11], "0");                   // 6 points won, 6 taken off
         EXPECT_GE(std::atoi(fields[17].c_str()), 0);  // p10 from today's 0 up
         EXPECT_LE(std::atof(fields[16].c_str()), 12.0);
     }
@@ -157,22 +157,28 @@ TEST(Chances, PastTwentyTeamsAListOfLikeliestPlacesStandsForTheGrid) {
     const test::Screen screen{run(folder, options)};
     const std::string text = screen.text();
     EXPECT_EQ(text.find("Chance of each place in %"), std::string::npos);
-    EXPECT_NE(text.find("Places: the likeliest, its chance, and the places of the middle 80 % of the runs"), std::string::npos) << text;
+    EXPECT_NE(text.find("Places: the likeliest, its chance, and the places of the middle 80 % of the runs"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("After 0 games the model knows little"), std::string::npos);
     for (const std::string& line : screen.lines()) EXPECT_LE(utf8_width(line), 80u) << line;
 }
 
 TEST(Chances, AnOptionThatDoesNotGoWithTheChancesIsABadArgument) {
     ForecastOptions options;
-    EXPECT_EQ(read_chance_options({{"--runs", "0"}}, {}, options), "--runs: '0' is not a number of runs (1 to 10000000)");
+    EXPECT_EQ(read_chance_options({{"--runs", "0"}}, {}, options),
+              "--runs: '0' is not a number of runs (1 to 10000000)");
     EXPECT_EQ(read_chance_options({{"--at", "19"}}, {}, options), "--at is for --backtest");
-    EXPECT_EQ(read_chance_options({{"--backtest", ""}}, {}, options), "--backtest needs the files of completed seasons");
+    EXPECT_EQ(read_chance_options({{"--backtest", ""}}, {}, options),
+              "--backtest needs the files of completed seasons");
     EXPECT_EQ(read_chance_options({}, {"season.json"}, options), "unexpected argument 'season.json'");
     ForecastOptions csv;
     csv.csv = true;
-    EXPECT_EQ(read_chance_options({{"--team", "Oak"}}, {}, csv), "--team shows one team on the screen: give it without --csv");
+    EXPECT_EQ(read_chance_options({{"--team", "Oak"}}, {}, csv),
+              "--team shows one team on the screen: give it without --csv");
     ForecastOptions good;
-    EXPECT_EQ(read_chance_options({{"--backtest", ""}, {"--at", "10,20"}, {"--seed", "18446744073709551615"}}, {"a.json"}, good),
+    EXPECT_EQ(read_chance_options({{"--backtest", ""}, {"--at", "10,20"}, {"--seed", "18446744073709551615"}},
+                                  {"a.json"}, good),
               std::nullopt);
     EXPECT_EQ(good.matchdays, (std::vector<int>{10, 20}));
     EXPECT_EQ(good.chance.seed, 18446744073709551615ULL);

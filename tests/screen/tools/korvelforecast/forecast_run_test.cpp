@@ -23,8 +23,7 @@ using test::game;
 void write_small_season(const test::Scratch& folder) {
     test::write_team_list(folder / "teamlist.lst", {"Ash", "Birch", "Cedar", "Dune"});
     test::write_results(folder / "results.kln",
-                        {day_of(30, 2, {}),
-                         day_of(3, 9, {game("Ash", "Birch", 2, 0), game("Cedar", "Dune", 1, 1)}),
+                        {day_of(30, 2, {}), day_of(3, 9, {game("Ash", "Birch", 2, 0), game("Cedar", "Dune", 1, 1)}),
                          day_of(10, 9, {game("Ash", "Cedar", 3, 1), game("Birch", "Dune", 2, 1)}),
                          day_of(17, 9, {game("Dune", "Ash", 0, 1), game("Birch", "Cedar", 1, 0)}),
                          day_of(24, 9, {game("Birch", "Ash", 0, 2), game("Dune", "Cedar", 0, 2)})});
@@ -151,8 +150,9 @@ TEST(Forecast, NoFixtureListMeansNoGamesLeft) {
 TEST(Forecast, LongNamesAreCutToKeepEightyColumns) {
     test::Scratch folder;
     test::write_team_list(folder / "teamlist.lst", {"Wolverhampton Wanderers FC", "Brighton & Hove Albion FC"});
-    test::write_results(folder / "results.kln",
-                        {day_of(30, 2, {}), day_of(3, 9, {game("Wolverhampton Wanderers FC", "Brighton & Hove Albion FC", 2, 0)})});
+    test::write_results(
+        folder / "results.kln",
+        {day_of(30, 2, {}), day_of(3, 9, {game("Wolverhampton Wanderers FC", "Brighton & Hove Albion FC", 2, 0)})});
     const ForecastRun shown = run(folder, double_schedule());
     EXPECT_NE(shown.screen.text().find("Wolverhampton Wande…"), std::string::npos) << shown.screen.text();
     for (const std::string& line : shown.screen.lines()) EXPECT_LE(utf8_width(line), 80u) << line;
@@ -163,13 +163,15 @@ TEST(Forecast, LongNamesAreCutToKeepEightyColumns) {
 TEST(Forecast, NeedsAndFixturesKeepEightyColumns) {
     test::Scratch folder;
     const std::string longest = "Aurora Borealis Hockey Club of the Far North and the Islands Beyond";
-    test::write_team_list(folder / "teamlist.lst", {"Wolverhampton Wanderers FC", "Brighton & Hove Albion FC", longest});
+    test::write_team_list(folder / "teamlist.lst",
+                          {"Wolverhampton Wanderers FC", "Brighton & Hove Albion FC", longest});
     test::write_results(folder / "results.kln",
                         {day_of(30, 2, {}), day_of(3, 9, {game("Brighton & Hove Albion FC", longest, 2, 0)}),
                          day_of(10, 9, {game(longest, "Brighton & Hove Albion FC", 0, 2)})});
     test::write_file(folder / "fixtures.lst",
                      "1.9 postponed \"Wolverhampton Wanderers FC\" \"Brighton & Hove Albion FC\"\r\n"
-                     "17.9 scheduled \"" + longest + "\" \"Wolverhampton Wanderers FC\"\r\n");
+                     "17.9 scheduled \"" +
+                         longest + "\" \"Wolverhampton Wanderers FC\"\r\n");
     ForecastOptions options;
     options.fixtures = true;
     const ForecastRun fixtures = run(folder, options);
@@ -203,8 +205,7 @@ TEST(Forecast, APlaceNotProvedInTimeIsLeftEmpty) {
         << text;
     EXPECT_NE(text.find(" 1 Ash                  4 3 1 0 7 2 +5  10    5   25  1–\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" 2 Birch                4 1 1 2 4 6 -2   4    5   19  –2\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("A place left empty was not proved within 1.5 s a question: not proved.\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("A place left empty was not proved within 1.5 s a question: not proved.\n"), std::string::npos)
         << text;
 }
 

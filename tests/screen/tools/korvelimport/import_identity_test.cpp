@@ -79,55 +79,90 @@ TEST(GameIdentity, EachGameGoesInOnceAndAnotherScoreIsAConflict) {
     const DayRecord stored_draw = test::day_of(14, 3, {test::game(SUNDERLAND, BRIGHTON, 1, 1)});
     const std::string spring = HEADER + "14/03/2020," + SUNDERLAND + "," + BRIGHTON + ",2,1\n15/03/2020," + BRIGHTON +
                                "," + SUNDERLAND + ",0,0\n";
-    const std::string conflict = "14.3 Sunderland AFC-Brighton & Hove Albion: results.kln holds 1:1, spring.csv line 2 says 2:1";
+    const std::string conflict =
+        "14.3 Sunderland AFC-Brighton & Hove Albion: results.kln holds 1:1, spring.csv line 2 says 2:1";
     const std::string korvel_two = KORVEL_HEADER + "1,14,3,1,Lions,Tigers,1,1,,1\n1,14,3,2,Lions,Tigers,2,0,,1\n";
     const std::vector<IdentityCase> cases = {
-        {"the first half and the whole season in one run", {}, {{{"first.csv", FIRST_HALF}, {"whole.csv", WHOLE_SEASON}}}, 0,
+        {"the first half and the whole season in one run",
+         {},
+         {{{"first.csv", FIRST_HALF}, {"whole.csv", WHOLE_SEASON}}},
+         0,
          {"Added 3 days, 3 games from first.csv and whole.csv; 2 games that more than one row gives were counted once"},
          {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2", "14.3: Ash-Cedar 3:1"}},
-        {"two halves that part on a match day, in either order", {},
-         {{{"spring.csv", HEADER + "10/08/2019,Ash,Dale,1,1\n14/03/2020,Ash,Cedar,3,1\n"}, {"first.csv", FIRST_HALF}}}, 0,
+        {"two halves that part on a match day, in either order",
+         {},
+         {{{"spring.csv", HEADER + "10/08/2019,Ash,Dale,1,1\n14/03/2020,Ash,Cedar,3,1\n"}, {"first.csv", FIRST_HALF}}},
+         0,
          {"Added 3 days, 4 games from spring.csv and first.csv"},
          {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2 Ash-Dale 1:1", "14.3: Ash-Cedar 3:1"}},
-        {"a half and the season, the half ending within the season's match day", {},
-         {{{"first.csv", FIRST_HALF}, {"whole.csv", HEADER + "09/08/2019,Ash,Birch,1,0\n10/08/2019,Ash,Dale,1,1\n" +
-                                                     "10/08/2019,Cedar,Dale,2,2\n14/03/2020,Ash,Cedar,3,1\n"}}}, 0,
+        {"a half and the season, the half ending within the season's match day",
+         {},
+         {{{"first.csv", FIRST_HALF},
+           {"whole.csv", HEADER + "09/08/2019,Ash,Birch,1,0\n10/08/2019,Ash,Dale,1,1\n" +
+                             "10/08/2019,Cedar,Dale,2,2\n14/03/2020,Ash,Cedar,3,1\n"}}},
+         0,
          {"Added 3 days, 4 games from first.csv and whole.csv; 2 games that more than one row gives were counted once"},
          {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2 Ash-Dale 1:1", "14.3: Ash-Cedar 3:1"}},
-        {"a file given twice under two names", {}, {{{"whole.csv", WHOLE_SEASON}, {"copy.csv", WHOLE_SEASON}}}, 0,
+        {"a file given twice under two names",
+         {},
+         {{{"whole.csv", WHOLE_SEASON}, {"copy.csv", WHOLE_SEASON}}},
+         0,
          {"Added 3 days, 3 games from whole.csv and copy.csv; 3 games that more than one row gives were counted once"},
          {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2", "14.3: Ash-Cedar 3:1"}},
-        {"a row repeated in one file", {}, {{{"whole.csv", WHOLE_SEASON + "14/03/2020,Ash,Cedar,3,1\n"}}}, 0,
+        {"a row repeated in one file",
+         {},
+         {{{"whole.csv", WHOLE_SEASON + "14/03/2020,Ash,Cedar,3,1\n"}}},
+         0,
          {"Added 3 days, 3 games from whole.csv; 1 game that more than one row gives was counted once"},
          {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2", "14.3: Ash-Cedar 3:1"}},
-        {"a corrected score", {stored_draw}, {{{"spring.csv", spring}}}, 1,
-         {conflict, "Nothing added: 1 game is in results.kln with other scores. To take the files' scores, run it "
-                    "again with --update; or fix the file"},
+        {"a corrected score",
+         {stored_draw},
+         {{{"spring.csv", spring}}},
+         1,
+         {conflict,
+          "Nothing added: 1 game is in results.kln with other scores. To take the files' scores, run it "
+          "again with --update; or fix the file"},
          {"14.3: Sunderland AFC-Brighton & Hove Albion 1:1"}},
-        {"a corrected score with --update", {stored_draw}, {{{"spring.csv", spring}}, true}, 0,
+        {"a corrected score with --update",
+         {stored_draw},
+         {{{"spring.csv", spring}}, true},
+         0,
          {"Added 1 day, 1 game from spring.csv; 1 game corrected"},
          {"14.3: Sunderland AFC-Brighton & Hove Albion 2:1", "15.3: Brighton & Hove Albion-Sunderland AFC 0:0"}},
-        {"two files that disagree, even with --update", {stored_draw},
+        {"two files that disagree, even with --update",
+         {stored_draw},
          {{{"a.csv", HEADER + "14/03/2020," + SUNDERLAND + "," + BRIGHTON + ",2,1\n"},
-           {"b.csv", HEADER + "14/03/2020," + SUNDERLAND + "," + BRIGHTON + ",1,1\n"}}, true}, 1,
+           {"b.csv", HEADER + "14/03/2020," + SUNDERLAND + "," + BRIGHTON + ",1,1\n"}},
+          true},
+         1,
          {"14.3 Sunderland AFC-Brighton & Hove Albion: a.csv line 2 says 2:1, b.csv line 2 says 1:1",
           "Nothing added: 1 problem in a.csv and b.csv, of which 1 game the files give with other scores; fix the file "
           "that is wrong (--update does not choose between files)"},
          {"14.3: Sunderland AFC-Brighton & Hove Albion 1:1"}},
-        {"an overtime mark alone", {test::day_of(14, 3, {test::game("Lions", "Tigers", 2, 1)})},
-         {{{"x.csv", KORVEL_HEADER + "1,14,3,1,Lions,Tigers,2,1,OT,1\n"}}}, 1,
-         {"14.3 Lions-Tigers: results.kln holds 2:1, x.csv line 2 says 2:1 OT"}, {"14.3: Lions-Tigers 2:1"}},
+        {"an overtime mark alone",
+         {test::day_of(14, 3, {test::game("Lions", "Tigers", 2, 1)})},
+         {{{"x.csv", KORVEL_HEADER + "1,14,3,1,Lions,Tigers,2,1,OT,1\n"}}},
+         1,
+         {"14.3 Lions-Tigers: results.kln holds 2:1, x.csv line 2 says 2:1 OT"},
+         {"14.3: Lions-Tigers 2:1"}},
         {"korvelcsv's copies matched one to one",
          {test::day_of(14, 3, {test::game("Lions", "Tigers", 1, 1), test::game("Lions", "Tigers", 2, 0)})},
-         {{{"x.csv", korvel_two}, {"y.csv", korvel_two}}}, 0,
+         {{{"x.csv", korvel_two}, {"y.csv", korvel_two}}},
+         0,
          {"Added 0 days, 0 games from x.csv and y.csv; 2 games already in results.kln were left out; 2 games that "
           "more than one row gives were counted once"},
          {"14.3: Lions-Tigers 1:1 Lions-Tigers 2:0"}},
-        {"korvelcsv's copy left over is a game of its own", {test::day_of(14, 3, {test::game("Lions", "Tigers", 1, 1)})},
-         {{{"x.csv", korvel_two}}}, 0, {"Added 1 day, 1 game from x.csv; 1 game already in results.kln was left out"},
+        {"korvelcsv's copy left over is a game of its own",
+         {test::day_of(14, 3, {test::game("Lions", "Tigers", 1, 1)})},
+         {{{"x.csv", korvel_two}}},
+         0,
+         {"Added 1 day, 1 game from x.csv; 1 game already in results.kln was left out"},
          {"14.3: Lions-Tigers 1:1", "14.3: Lions-Tigers 2:0"}},
-        {"korvelcsv's copy that matches none", {test::day_of(14, 3, {test::game("Lions", "Tigers", 1, 1), test::game("Lions", "Tigers", 3, 3)})},
-         {{{"x.csv", korvel_two}}}, 1, {"14.3 Lions-Tigers: results.kln holds 3:3, x.csv line 3 says 2:0"},
+        {"korvelcsv's copy that matches none",
+         {test::day_of(14, 3, {test::game("Lions", "Tigers", 1, 1), test::game("Lions", "Tigers", 3, 3)})},
+         {{{"x.csv", korvel_two}}},
+         1,
+         {"14.3 Lions-Tigers: results.kln holds 3:3, x.csv line 3 says 2:0"},
          {"14.3: Lions-Tigers 1:1 Lions-Tigers 3:3"}},
     };
     for (const IdentityCase& c : cases) {
@@ -152,12 +187,14 @@ TEST(GameIdentity, CheckTellsTheConflictAndWhatUpdateWouldCorrect) {
     season.store({test::day_of(14, 3, {test::game(SUNDERLAND, BRIGHTON, 1, 1)})}, {BRIGHTON, SUNDERLAND});
     const ImportRun run{{{"spring.csv", HEADER + "14/03/2020," + SUNDERLAND + "," + BRIGHTON + ",2,1\n"}}};
     EXPECT_EQ(season.run(run, true), 1);
-    EXPECT_NE(season.text().find("Nothing would be added: 1 game is in results.kln with other scores"), std::string::npos);
+    EXPECT_NE(season.text().find("Nothing would be added: 1 game is in results.kln with other scores"),
+              std::string::npos);
     ImportRun update = run;
     update.update = true;
     EXPECT_EQ(season.run(update, true), 0);
-    EXPECT_NE(season.text().find("Would add 0 days, 0 games from spring.csv; 1 game would be corrected; nothing was written"),
-              std::string::npos)
+    EXPECT_NE(
+        season.text().find("Would add 0 days, 0 games from spring.csv; 1 game would be corrected; nothing was written"),
+        std::string::npos)
         << season.text();
     EXPECT_EQ(season.days(), (std::vector<std::string>{"14.3: Sunderland AFC-Brighton & Hove Albion 1:1"}));
 }
@@ -165,7 +202,7 @@ TEST(GameIdentity, CheckTellsTheConflictAndWhatUpdateWouldCorrect) {
 struct OrderCase {
     const char* what;
     std::vector<DayRecord> stored;  // none: the first run makes the season
-    std::vector<ImportRun> runs;         // the last one's code and screen are checked
+    std::vector<ImportRun> runs;    // the last one's code and screen are checked
     int code;
     std::vector<std::string> said;
     std::vector<std::string> days;
@@ -178,29 +215,52 @@ TEST(ImportOrder, FilesGoInInSeasonOrderAndGamesBeforeTheFirstDayAreRefused) {
     // As the real 2019/20 file dates its July 2020 games: a year off, after its own rows.
     const std::string year_off = autumn + "14/03/2020,Ash,Cedar,3,1\n26/07/2019,Birch,Ash,0,4\n";
     const std::vector<OrderCase> cases = {
-        {"the second half first in one run", {}, {{{{"spring.csv", spring}, {"autumn.csv", autumn}}}}, 0,
+        {"the second half first in one run",
+         {},
+         {{{{"spring.csv", spring}, {"autumn.csv", autumn}}}},
+         0,
          {"Made results.kln for a new season", "Kept the season's first day, 2019-08-09, in season.cfg"},
-         {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2", "14.3: Ash-Cedar 3:1"}, "2019-08-09"},
-        {"the second half first in two runs", {}, {{{{"spring.csv", spring}}}, {{{"autumn.csv", autumn}}}}, 1,
+         {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2", "14.3: Ash-Cedar 3:1"},
+         "2019-08-09"},
+        {"the second half first in two runs",
+         {},
+         {{{{"spring.csv", spring}}}, {{{"autumn.csv", autumn}}}},
+         1,
          {"autumn.csv has games dated before the season's first day, 2020-03-14 (kept in season.cfg): 2019-08-09, "
           "2019-08-10",
           "Nothing added: 2 games would be out of the season's order, since results.kln keeps no years. To import "
           "them, import all the season's files in one run into a new folder"},
-         {"14.3: Ash-Cedar 3:1"}, "2020-03-14"},
-        {"a file a year off for part of the season", {}, {{{{"autumn.csv", autumn}}}, {{{"whole.csv", year_off}}}}, 0,
+         {"14.3: Ash-Cedar 3:1"},
+         "2020-03-14"},
+        {"a file a year off for part of the season",
+         {},
+         {{{{"autumn.csv", autumn}}}, {{{"whole.csv", year_off}}}},
+         0,
          {"Added 2 days, 2 games from whole.csv; 2 games already in results.kln were left out"},
-         {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2", "14.3: Ash-Cedar 3:1", "26.7: Birch-Ash 0:4"}, "2019-08-09"},
-        {"two seasons in one run", {}, {{{{"a.csv", autumn}, {"b.csv", HEADER + "15/08/2020,Ash,Dale,1,1\n"}}}}, 1,
+         {"9.8: Ash-Birch 1:0", "10.8: Cedar-Dale 2:2", "14.3: Ash-Cedar 3:1", "26.7: Birch-Ash 0:4"},
+         "2019-08-09"},
+        {"two seasons in one run",
+         {},
+         {{{{"a.csv", autumn}, {"b.csv", HEADER + "15/08/2020,Ash,Dale,1,1\n"}}}},
+         1,
          {"b.csv has games dated in August 2020 or later, a year or more after the run's first day, 2019-08-09: a "
           "season holds no month twice: 2020-08-15"},
-         {}, ""},
-        {"no year kept: the months prove it", {test::day_of(1, 12, {test::game("Ash", "Birch", 1, 0)})},
-         {{{{"late.csv", HEADER + "30/11/2019,Cedar,Dale,0,0\n01/12/2019,Ash,Birch,1,0\n"}}}}, 1,
+         {},
+         ""},
+        {"no year kept: the months prove it",
+         {test::day_of(1, 12, {test::game("Ash", "Birch", 1, 0)})},
+         {{{{"late.csv", HEADER + "30/11/2019,Cedar,Dale,0,0\n01/12/2019,Ash,Birch,1,0\n"}}}},
+         1,
          {"late.csv has games dated before December 2019, the month results.kln begins with: 2019-11-30"},
-         {"1.12: Ash-Birch 1:0"}, ""},
-        {"no year kept and no month to tell by", {test::day_of(1, 12, {test::game("Ash", "Birch", 1, 0)})},
-         {{{{"late.csv", HEADER + "30/11/2019,Cedar,Dale,0,0\n"}}}}, 0, {"Added 1 day, 1 game from late.csv"},
-         {"1.12: Ash-Birch 1:0", "30.11: Cedar-Dale 0:0"}, ""},
+         {"1.12: Ash-Birch 1:0"},
+         ""},
+        {"no year kept and no month to tell by",
+         {test::day_of(1, 12, {test::game("Ash", "Birch", 1, 0)})},
+         {{{{"late.csv", HEADER + "30/11/2019,Cedar,Dale,0,0\n"}}}},
+         0,
+         {"Added 1 day, 1 game from late.csv"},
+         {"1.12: Ash-Birch 1:0", "30.11: Cedar-Dale 0:0"},
+         ""},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/results_file.h"
 #include "common/data_file.h"
 #include "common/file_error.h"
+#include "common/results_file.h"
 #include "common/season_folder.h"
 #include "common/team_list.h"
 #include "import/add_imported.h"
@@ -37,7 +37,10 @@ std::string days_of(const ImportPlan& plan) {
         for (const ImportedGame& imported : day.games) {
             const SeasonGame& game = imported.game;
             text.append(" ").append(plan.names.name(game.home())).append("-").append(plan.names.name(game.guest()));
-            text.append(" ").append(std::to_string(game.home_score)).append(":").append(std::to_string(game.guest_score));
+            text.append(" ")
+                .append(std::to_string(game.home_score))
+                .append(":")
+                .append(std::to_string(game.guest_score));
             if (game.is_overtime()) text.append(" OT");
         }
         text.append("\n");
@@ -46,7 +49,13 @@ std::string days_of(const ImportPlan& plan) {
 }
 
 TEST(PublishedDates, CalendarDatesInEachFormAndNothingElse) {
-    struct Case { const char* text; DateForms forms; bool month_first; int day; int month; };
+    struct Case {
+        const char* text;
+        DateForms forms;
+        bool month_first;
+        int day;
+        int month;
+    };
     const std::vector<Case> cases = {
         {"09/08/2019", DateForms::day_first, false, 9, 8},  {"9/8/19", DateForms::day_first, false, 9, 8},
         {"29/02/2020", DateForms::day_first, false, 29, 2}, {"29/02/2019", DateForms::day_first, false, 0, 0},
@@ -91,18 +100,24 @@ TEST(PublishedShapes, FootballCsvWithEitherSeparatorAByteOrderMarkAndUnplayedRow
         "E0,11/08/2019,14:00,Burnley,Southampton,,,\r\n";
     const ImportPlan plan = plan_of(comma);
     ASSERT_TRUE(plan.ok()) << problems_of(plan);
-    EXPECT_EQ(days_of(plan), "9.8: Liverpool-Norwich 4:1\n10.8: West Ham-Man City 0:5 Bournemouth-Sheffield United 1:1\n");
+    EXPECT_EQ(days_of(plan),
+              "9.8: Liverpool-Norwich 4:1\n10.8: West Ham-Man City 0:5 Bournemouth-Sheffield United 1:1\n");
     EXPECT_EQ(plan.not_played, 1u);
     EXPECT_EQ(plan.games, 3u);
 
-    const ImportPlan semicolon = plan_of("\xEF\xBB\xBF" "Date;Home;Away;HG;AG\n09/08/19;\"A;B\";C;2;0\n");
+    const ImportPlan semicolon = plan_of(
+        "\xEF\xBB\xBF"
+        "Date;Home;Away;HG;AG\n09/08/19;\"A;B\";C;2;0\n");
     ASSERT_TRUE(semicolon.ok()) << problems_of(semicolon);
     EXPECT_EQ(days_of(semicolon), "9.8: A;B-C 2:0\n");
 }
 
 TEST(PublishedShapes, BadRowsAreRefusedWithTheirColumnAndLine) {
     const std::string header = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n";
-    struct Case { std::string row; std::string problem; };
+    struct Case {
+        std::string row;
+        std::string problem;
+    };
     const std::vector<Case> cases = {
         {"09/08/2019,A,B,-1,0", "f.csv line 2: FTHG '-1' is not a whole number from 0 to 32767"},
         {"09/08/2019,A,B,33,0", "f.csv line 2: FTHG 33 would read as an empty slot"},
@@ -148,7 +163,10 @@ TEST(PublishedShapes, SeasonJson) {
     EXPECT_EQ(days_of(plan), "9.8: Caf\xC3\xA9 \"A\"-B 2:1\n26.7: B-C 0:3\n");
     EXPECT_EQ(plan.not_played, 2u);
 
-    struct Case { std::string text; std::string problem; };
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
     const std::vector<Case> bad = {
         {"{\"matches\": [\n{\"date\": \"2019-08-09\",\n \"team1\": \"A\" \"team2\": \"B\"}]}",
          "f.csv line 3: expected '}', found '\"'"},
@@ -159,19 +177,21 @@ TEST(PublishedShapes, SeasonJson) {
          "f.csv line 1: date '9.8.2019' is not a date of the calendar written yyyy-mm-dd"},
         {"{\"matches\": []} x", "f.csv line 1: text after the end of the season's object"},
         {"{\"matches\": [{\"team1\": \"\\ud800\"}]}", "f.csv line 1: a \\u escape of half a character"},
-        {"{\"m\": " + std::string(100, '[') , "f.csv line 1: values nested more than 64 deep"},
+        {"{\"m\": " + std::string(100, '['), "f.csv line 1: values nested more than 64 deep"},
     };
     for (const Case& c : bad) EXPECT_EQ(problems_of(plan_of(c.text)), c.problem + "\n") << c.text;
 }
 
 TEST(PublishedShapes, ChosenColumnsByNameOrNumberWithOvertimeMarks) {
-    const std::string csv = "Date,Visitor,G,Home,G,Mark\n"
-                            "2021-10-12,Ash,2,Birch,3,\n"
-                            "12/10/2021,Cedar,4,Ash,3,OT\n"
-                            "12.10.2021,Birch,1,Cedar,2,SO\n";
+    const std::string csv =
+        "Date,Visitor,G,Home,G,Mark\n"
+        "2021-10-12,Ash,2,Birch,3,\n"
+        "12/10/2021,Cedar,4,Ash,3,OT\n"
+        "12.10.2021,Birch,1,Cedar,2,SO\n";
     std::string error;
     ImportOptions options;
-    options.columns = parse_column_choice("date=Date,home=Home,guest=2,home_score=5,guest_score=3,overtime=Mark", error);
+    options.columns =
+        parse_column_choice("date=Date,home=Home,guest=2,home_score=5,guest_score=3,overtime=Mark", error);
     ASSERT_TRUE(options.columns) << error;
     const ImportPlan plan = plan_of(csv, options);
     ASSERT_TRUE(plan.ok()) << problems_of(plan);
@@ -182,7 +202,8 @@ TEST(PublishedShapes, ChosenColumnsByNameOrNumberWithOvertimeMarks) {
               "f.csv line 1: column 'G' is in the header twice (columns 3 and 5): choose it by its number\n");
     options.columns = parse_column_choice("date=Day,home=Home,guest=9,home_score=5,guest_score=3", error);
     EXPECT_EQ(problems_of(plan_of(csv, options)),
-              "f.csv line 1: column 'Day' is not in the header\nf.csv line 1: column 9 is past the 6 columns of the header\n");
+              "f.csv line 1: column 'Day' is not in the header\nf.csv line 1: column 9 is past the 6 columns of the "
+              "header\n");
 
     options.columns = parse_column_choice("date=1,home=4,guest=2,home_score=5,guest_score=3", error);
     options.month_first = true;
@@ -207,10 +228,12 @@ TEST(PublishedShapes, KorvelRowsOfOneRecordMakeOneDayWhereverTheyStand) {
     const ImportPlan plan = plan_of(csv);
     ASSERT_TRUE(plan.ok()) << problems_of(plan);
     EXPECT_EQ(days_of(plan),
-              "1.10: Birch-Cedar 2:2 Ash-Cedar 3:0 OT\n2.10: Birch-Ash 1:0 Cedar-Ash 0:1\n5.10: Ash-Birch 1:1 Birch-Ash 2:1\n");
+              "1.10: Birch-Cedar 2:2 Ash-Cedar 3:0 OT\n2.10: Birch-Ash 1:0 Cedar-Ash 0:1\n5.10: Ash-Birch 1:1 "
+              "Birch-Ash 2:1\n");
     EXPECT_EQ(imported_record(plan.days[0], plan.names).games[0].home, "Ash");  // slot 1
 
-    const ImportPlan clash = plan_of(season_csv_header() + "4,1,10,,A,B,1,0,,1\r\n,2,2,,A,B,1,0,,1\r\n4,2,10,,A,B,1,0,,1\r\n");
+    const ImportPlan clash =
+        plan_of(season_csv_header() + "4,1,10,,A,B,1,0,,1\r\n,2,2,,A,B,1,0,,1\r\n4,2,10,,A,B,1,0,,1\r\n");
     EXPECT_EQ(problems_of(clash), "f.csv line 4: record 4 is dated 1.10 on line 2, not 2.10\n");
 }
 
@@ -259,10 +282,11 @@ TEST(AddImported, ATeamListChangedMeanwhileIsNotReplaced) {
 // is left out one game at a time, so a second import adds nothing.
 TEST(AddImported, GamesStoredAlreadyAreLeftOutOneByOne) {
     SeasonFixture season({test::day_of(26, 12, {test::game("A", "B", 1, 0), test::game("C", "D", 2, 2)})});
-    const std::string csv = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n"
-                            "26/12/2019,A,B,1,0\n26/12/2019,C,D,2,2\n26/12/2019,E,F,3,1\n"
-                            "26/12/2019,A,B,1,0\n"  // the file holds this game twice: both are stored
-                            "28/12/2019,C,D,2,2\n";
+    const std::string csv =
+        "Date,HomeTeam,AwayTeam,FTHG,FTAG\n"
+        "26/12/2019,A,B,1,0\n26/12/2019,C,D,2,2\n26/12/2019,E,F,3,1\n"
+        "26/12/2019,A,B,1,0\n"  // the file holds this game twice: both are stored
+        "28/12/2019,C,D,2,2\n";
     const AddedDays checked = season.add(csv, true);
     EXPECT_EQ(checked.games, 3u);
     EXPECT_EQ(checked.games_left_out, 2u);
@@ -285,8 +309,9 @@ TEST(AddImported, GamesStoredAlreadyAreLeftOutOneByOne) {
 }
 
 TEST(AddImported, AGameDiffersByItsTeamsScoresOrOvertime) {
-    SeasonFixture season({test::day_of(3, 11, {test::game("Ash", "Pine", 2, 1), test::game("Pine", "Ash", 0, 1, "OT"),
-                                               test::game("Elm", "Oak", 1, 1, "SO")})});
+    SeasonFixture season({test::day_of(3, 11,
+                                       {test::game("Ash", "Pine", 2, 1), test::game("Pine", "Ash", 0, 1, "OT"),
+                                        test::game("Elm", "Oak", 1, 1, "SO")})});
     const std::string csv = season_csv_header() +
                             ",3,11,,Ash,Pine,2,1,,1\r\n"    // stored: left out
                             ",3,11,,Pine,Ash,0,1,OT,1\r\n"  // stored with its mark: left out
@@ -302,9 +327,11 @@ TEST(AddImported, AGameDiffersByItsTeamsScoresOrOvertime) {
 }
 
 TEST(TeamNamesCheck, UnknownNamesWithTheirRowsAndClosestListedNames) {
-    const ImportPlan plan = plan_of("Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Liverpool,Norwich City,4,1\n"
-                                    "10/08/2019,Norwich City,Liverpool,0,1\n11/08/2019,Chelsea FC,Everton,0,1\n");
-    const std::vector<std::string> listed = {"Chelsea FC", "Liverpool FC", "Norwich City", "Everton FC", "Leicester City"};
+    const ImportPlan plan = plan_of(
+        "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Liverpool,Norwich City,4,1\n"
+        "10/08/2019,Norwich City,Liverpool,0,1\n11/08/2019,Chelsea FC,Everton,0,1\n");
+    const std::vector<std::string> listed = {"Chelsea FC", "Liverpool FC", "Norwich City", "Everton FC",
+                                             "Leicester City"};
     const std::vector<UnknownName> unknown = unknown_names(plan, listed);
     ASSERT_EQ(unknown.size(), 2u);
     EXPECT_EQ(unknown[0].name, "Liverpool");
@@ -329,8 +356,9 @@ struct ImportScreen {
     std::string text() const { return t.screen().text(); }
 };
 
-const std::string EPL_ROWS = "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Liverpool,Norwich City,4,1\n"
-                             "10/08/2019,Norwich City,Liverpool,0,1\n17/08/2019,Liverpool,Norwich City,,\n";
+const std::string EPL_ROWS =
+    "Date,HomeTeam,AwayTeam,FTHG,FTAG\n09/08/2019,Liverpool,Norwich City,4,1\n"
+    "10/08/2019,Norwich City,Liverpool,0,1\n17/08/2019,Liverpool,Norwich City,,\n";
 
 TEST(KorvelimportScreen, AFreshFolderGetsItsSeasonAndTeamList) {
     ImportScreen s;
@@ -361,9 +389,10 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
     test::write_results(s.t.folder / "results.kln", {sentinel_record()});
     const std::string before = test::read_file(s.t.folder / "results.kln");
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS), 1);
-    EXPECT_EQ(s.text(), "'Liverpool' (3 rows): not in teamlist.lst; closest: --rename 'Liverpool=Liverpool FC'\n"
-                        "Nothing added: 1 name is not in teamlist.lst. Map a name to a listed one with "
-                        "--rename 'FROM=TO', or add the names to the list with --add-teams\n");
+    EXPECT_EQ(s.text(),
+              "'Liverpool' (3 rows): not in teamlist.lst; closest: --rename 'Liverpool=Liverpool FC'\n"
+              "Nothing added: 1 name is not in teamlist.lst. Map a name to a listed one with "
+              "--rename 'FROM=TO', or add the names to the list with --add-teams\n");
     EXPECT_EQ(s.t.screen().colour_at("Nothing added"), Colour::red);
     EXPECT_EQ(test::read_file(s.t.folder / "results.kln"), before);
 
@@ -374,7 +403,8 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
                             "Added 2 days, 2 games from E0.csv; 1 fixture kept in fixtures.lst\n"),
               std::string::npos)
         << s.text();
-    EXPECT_EQ(test::games_text(test::read_results(s.t.folder / "results.kln").at(1)), "9.8: Liverpool FC-Norwich City 4:1");
+    EXPECT_EQ(test::games_text(test::read_results(s.t.folder / "results.kln").at(1)),
+              "9.8: Liverpool FC-Norwich City 4:1");
 
     // Liverpool and Liverpool FC are likely one team: --distinct says they are not.
     s.request.renames.clear();
@@ -390,7 +420,8 @@ TEST(KorvelimportScreen, UnknownNamesStopTheImportUntilRenamedOrAdded) {
                             "Added 3 days, 3 games from E0.csv; 1 fixture kept in fixtures.lst\n"),
               std::string::npos)
         << s.text();
-    EXPECT_EQ(test::read_file(s.t.folder / "teamlist.lst"), "4\r\nLiverpool FC\r\nNorwich City\r\nArsenal FC\r\nLiverpool\r\n");
+    EXPECT_EQ(test::read_file(s.t.folder / "teamlist.lst"),
+              "4\r\nLiverpool FC\r\nNorwich City\r\nArsenal FC\r\nLiverpool\r\n");
     EXPECT_EQ(test::read_file(s.t.folder / "teamlist.lst.bak"), "2\r\nLiverpool FC\r\nNorwich City\r\n");
 }
 
@@ -416,7 +447,8 @@ TEST(KorvelimportScreen, BadRowsAndFilesOfNoShapeChangeNothing) {
 // A season without its team list gets one of the names of the files and of the season.
 TEST(KorvelimportScreen, AMissingTeamListHoldsTheStoredNamesToo) {
     ImportScreen s;
-    test::write_results(s.t.folder / "results.kln", {sentinel_record(), test::day_of(1, 8, {test::game("Zeta", "Alpha", 1, 0)})});
+    test::write_results(s.t.folder / "results.kln",
+                        {sentinel_record(), test::day_of(1, 8, {test::game("Zeta", "Alpha", 1, 0)})});
     EXPECT_EQ(s.run("E0.csv", EPL_ROWS), 0);
     EXPECT_EQ(test::read_file(s.t.folder / "teamlist.lst"), "4\r\nAlpha\r\nLiverpool\r\nNorwich City\r\nZeta\r\n");
     EXPECT_EQ(test::read_results(s.t.folder / "results.kln").size(), 4u);

@@ -83,8 +83,9 @@ TEST(ImportNames, RenamesThatMakeATeamPlayItselfAreRefused) {
     s.request.distinct = true;
     s.request.renames = {{"Leeds United FC", "Hull City"}};
     EXPECT_EQ(s.run({{"E1.csv", SPELLED_TWO_WAYS}}), 2);
-    EXPECT_EQ(s.text(), "Nothing added: --rename would make E1.csv line 4 (Hull City-Leeds United FC) a game of "
-                        "'Hull City' against itself\n");
+    EXPECT_EQ(s.text(),
+              "Nothing added: --rename would make E1.csv line 4 (Hull City-Leeds United FC) a game of "
+              "'Hull City' against itself\n");
     s.request.renames = {{"Leeds United", "Bristol"}, {"Bristol City", "Bristol"}};
     EXPECT_EQ(s.run({{"E1.csv", SPELLED_TWO_WAYS}}), 2);
     EXPECT_NE(s.text().find("E1.csv line 2 (Leeds United-Bristol City) a game of 'Bristol' against itself\n"),

@@ -29,7 +29,10 @@ using test::day_of;
 using test::game;
 
 TEST(HtmlText, EscapesAndShowsControlCharactersAsTheScreenDoes) {
-    struct Case { std::string data; std::string shown; };
+    struct Case {
+        std::string data;
+        std::string shown;
+    };
     const std::vector<Case> cases = {
         {"Åland Seals", "Åland Seals"},
         {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
@@ -91,8 +94,8 @@ TEST(SeasonData, ReadsTheDaysInSeasonOrderAndEachTeamsGames) {
     EXPECT_EQ(cedar.stats.own_points, 4);
     EXPECT_EQ(cedar.stats.opponent_points, 7);
     const auto record = [](const TeamStanding& side) {
-        return std::array<std::int64_t, 6>{side.won, side.drawn, side.overtime_lost, side.lost, side.own_points,
-                                           side.opponent_points};
+        return std::array<std::int64_t, 6>{side.won,  side.drawn,      side.overtime_lost,
+                                           side.lost, side.own_points, side.opponent_points};
     };
     EXPECT_EQ(record(cedar.sides.home), (std::array<std::int64_t, 6>{0, 0, 0, 1, 0, 4}));
     EXPECT_EQ(record(cedar.sides.away), (std::array<std::int64_t, 6>{1, 1, 0, 0, 4, 3}));
@@ -141,7 +144,8 @@ TEST(SeasonPage, ALongSeasonsRaceIsSampledWithTheLastDayAsAPoint) {
     ASSERT_EQ(season.race.size(), RACE_POINTS_MAX);
     const std::string page = season_page(season);
     const std::size_t chart = page.find("id=\"race-nba-figure\"");
-    const std::size_t line = page.find("<polyline", page.find("<g class=\"line leader t1\" id=\"race-nba-figure-t1\"><title>Ash", chart));
+    const std::size_t line =
+        page.find("<polyline", page.find("<g class=\"line leader t1\" id=\"race-nba-figure-t1\"><title>Ash", chart));
     ASSERT_NE(line, std::string::npos);
     const std::size_t from = page.find("points=\"", line) + 8;
     const std::string points = page.substr(from, page.find('"', from) - from);
@@ -160,9 +164,10 @@ TEST(SeasonPage, FixturesOfTeamsTheListDoesNotHoldAreLeftOutAndTold) {
     test::ScreenTest t;
     test::write_team_list(t.session.team_list_path(), {"Ash", "Birch"});
     test::write_results(t.session.results_path(), {sentinel_record(), day_of(1, 9, {game("Ash", "Birch", 2, 0)})});
-    test::write_file(t.session.file("fixtures.lst"), "8.9 scheduled \"Birch\" \"Ash\"\r\n"
-                                                     "9.9 scheduled \"Birch\" \"Nobody\"\r\n"
-                                                     "10.9 scheduled \"Ash\" \"Ash\"\r\n");
+    test::write_file(t.session.file("fixtures.lst"),
+                     "8.9 scheduled \"Birch\" \"Ash\"\r\n"
+                     "9.9 scheduled \"Birch\" \"Nobody\"\r\n"
+                     "10.9 scheduled \"Ash\" \"Ash\"\r\n");
     const SeasonData season = read_season(t.session.folder);
     EXPECT_EQ(season.fixtures.size(), 1u);
     EXPECT_EQ(season.fixtures_left_out, 2u);
@@ -197,14 +202,15 @@ TEST(SeasonPage, TheTitleAndTheTablesAreThoseAskedForInTheirOrder) {
     const std::string chosen = season_page(season, options);
     EXPECT_NE(chosen.find("<title>Cup &lt;of&gt; &quot;Tom &amp; Jerry&#39;s&quot;</title>"), std::string::npos);
     EXPECT_NE(chosen.find("<h1>Cup &lt;of&gt; &quot;Tom &amp; Jerry&#39;s&quot;</h1>"), std::string::npos);
-    const std::vector<std::size_t> two = order(chosen, {"standings football", "standings nba", "id=\"race-football\"",
-                                                        "id=\"race-nba\""});
+    const std::vector<std::size_t> two =
+        order(chosen, {"standings football", "standings nba", "id=\"race-football\"", "id=\"race-nba\""});
     EXPECT_TRUE(std::is_sorted(two.begin(), two.end()));
     EXPECT_EQ(std::count(two.begin(), two.end(), std::string::npos), 0);
     EXPECT_EQ(chosen.find("standings nhl"), std::string::npos);
     EXPECT_EQ(chosen.find("race-nhl"), std::string::npos);
     // The results and the teams' sections are the same whatever the tables.
-    EXPECT_EQ(chosen.substr(chosen.find("<section id=\"results\">")), plain.substr(plain.find("<section id=\"results\">")));
+    EXPECT_EQ(chosen.substr(chosen.find("<section id=\"results\">")),
+              plain.substr(plain.find("<section id=\"results\">")));
 }
 
 TEST(PageOptions, ReadsTheTitleAndTheTablesAndTellsWhatIsWrong) {
@@ -219,7 +225,10 @@ TEST(PageOptions, ReadsTheTitleAndTheTablesAndTellsWhatIsWrong) {
         {{}, "", every, ""},
         {{{"--tables", "football"}}, "", {TableKind::football}, ""},
         {{{"--tables", "nhl,football,nba"}}, "", {TableKind::nhl, TableKind::football, TableKind::nba}, ""},
-        {{{"--title", "NHL 2023/24 \xe2\x80\x94 regular season"}}, "", every, "NHL 2023/24 \xe2\x80\x94 regular season"},
+        {{{"--title", "NHL 2023/24 \xe2\x80\x94 regular season"}},
+         "",
+         every,
+         "NHL 2023/24 \xe2\x80\x94 regular season"},
         {{{"--tables", "nba,"}}, "--tables: '' is not a table (football, nhl or nba, comma-separated)", {}, ""},
         {{{"--tables", " nba"}}, "--tables: ' nba' is not a table (football, nhl or nba, comma-separated)", {}, ""},
         {{{"--tables", "NBA"}}, "--tables: 'NBA' is not a table (football, nhl or nba, comma-separated)", {}, ""},
@@ -227,7 +236,12 @@ TEST(PageOptions, ReadsTheTitleAndTheTablesAndTellsWhatIsWrong) {
         {{{"--title", ""}}, "--title is empty", {}, ""},
         {{{"--title", "a\nb"}}, "--title holds a control character", {}, ""},
         {{{"--title", "a\x7f"}}, "--title holds a control character", {}, ""},
-        {{{"--title", "a\xc2\x9b" "31m"}}, "--title holds a control character", {}, ""},
+        {{{"--title",
+           "a\xc2\x9b"
+           "31m"}},
+         "--title holds a control character",
+         {},
+         ""},
         {{{"--title", "Latin-1 \xe9t\xe9"}}, "--title is not UTF-8", {}, ""},
     };
     for (const Case& c : cases) {
@@ -260,7 +274,10 @@ TEST(RaceChart, EveryPlaceOfThePaletteHasItsOwnColourAndNeighboursDiffer) {
 }
 
 TEST(RaceChart, FigureAxesGoUpInStepsOfOneTwoOrFiveTimesAPowerOfTen) {
-    struct Case { std::int64_t top; std::int64_t step; };
+    struct Case {
+        std::int64_t top;
+        std::int64_t step;
+    };
     for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{5, 1}, Case{6, 2}, Case{10, 2}, Case{11, 5}, Case{25, 5},
                           Case{26, 10}, Case{99, 20}, Case{100, 20}, Case{101, 50}, Case{250, 50}, Case{251, 100},
                           Case{4001, 1000}, Case{9999, 2000}}) {
@@ -281,8 +298,7 @@ TEST(RaceChart, NamesAreCutToTwentyFourCharactersEscapedAndIsolated) {
               isolated("\xc3\x85" + std::string(22, 'a'), "\xe2\x80\xa6"));
     EXPECT_EQ(page::chart_name("Bell\x07"), isolated("Bell?"));
     // A right-to-left override acts within the name alone, the cut's "..." after it.
-    EXPECT_EQ(page::chart_name(std::string(30, 'x') + "\xe2\x80\xae"),
-              isolated(std::string(23, 'x'), "\xe2\x80\xa6"));
+    EXPECT_EQ(page::chart_name(std::string(30, 'x') + "\xe2\x80\xae"), isolated(std::string(23, 'x'), "\xe2\x80\xa6"));
     EXPECT_EQ(page::chart_name("Tigers\xe2\x80\xae"), isolated("Tigers\xe2\x80\xae"));
 }
 
@@ -298,10 +314,14 @@ TEST(RaceChart, TheCalendarCountsDaysInSeasonOrder) {
     };
     const SeasonOrder order(8);
     const page::RaceCalendar calendar(order, {day(9, 8), day(26, 12), day(1, 3), day(26, 7), day(5, 13)});
-    struct Case { int day; int month; long count; };
-    for (const Case& c : {Case{1, 8, 0}, Case{9, 8, 8}, Case{31, 8, 30}, Case{1, 9, 31}, Case{1, 1, 153},
-                          Case{29, 2, 212}, Case{31, 2, 212}, Case{0, 3, 213}, Case{-5, 3, 213}, Case{31, 7, 365},
-                          Case{1, 13, 366}, Case{45, 13, 395}}) {
+    struct Case {
+        int day;
+        int month;
+        long count;
+    };
+    for (const Case& c :
+         {Case{1, 8, 0}, Case{9, 8, 8}, Case{31, 8, 30}, Case{1, 9, 31}, Case{1, 1, 153}, Case{29, 2, 212},
+          Case{31, 2, 212}, Case{0, 3, 213}, Case{-5, 3, 213}, Case{31, 7, 365}, Case{1, 13, 366}, Case{45, 13, 395}}) {
         EXPECT_EQ(calendar.day_count(static_cast<std::int8_t>(c.day), static_cast<std::int8_t>(c.month)), c.count)
             << c.day << "." << c.month;
     }
@@ -314,9 +334,14 @@ TEST(RaceChart, TheCalendarCountsDaysInSeasonOrder) {
 }
 
 TEST(Korvelweb, MissingFilesAreToldInRedAndNothingIsWritten) {
-    struct Case { bool results; bool teams; const char* message; };
-    for (const Case& c : {Case{false, true, "Cannot open results.kln: No such file or directory. Run mkresults first.\n"},
-                          Case{true, false, "Cannot open teamlist.lst: No such file or directory. Run mkteams first.\n"}}) {
+    struct Case {
+        bool results;
+        bool teams;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{false, true, "Cannot open results.kln: No such file or directory. Run mkresults first.\n"},
+          Case{true, false, "Cannot open teamlist.lst: No such file or directory. Run mkteams first.\n"}}) {
         test::ScreenTest t;
         if (c.results) test::write_results(t.session.results_path(), small_season());
         if (c.teams) test::write_team_list(t.session.team_list_path(), {"Ash"});
@@ -330,7 +355,11 @@ TEST(Korvelweb, MissingFilesAreToldInRedAndNothingIsWritten) {
 // A count of none or less is a table of no teams, as in korvel2; one that the first line
 // cannot hold is a file error, and no page is written.
 TEST(Korvelweb, ACountTheListCannotHoldIsToldAndNoneOrLessIsNoTeam) {
-    struct Case { const char* first_line; int code; const char* shown; };
+    struct Case {
+        const char* first_line;
+        int code;
+        const char* shown;
+    };
     for (const Case& c : {Case{"0", 0, "Wrote season.html: 4 days, 4 games, 0 teams\n"},
                           Case{"-32768", 0, "Wrote season.html: 4 days, 4 games, 0 teams\n"},
                           Case{"40000", 1,
@@ -395,9 +424,10 @@ TEST(Korvelweb, NeverWritesThePageOverADataFileOfTheSeason) {
     for (const char* output : {"results.kln", "./teamlist.lst", "sub/../results.kln"}) {
         EXPECT_EQ(write_season_page(t.console, t.session.folder, output), 1) << output;
     }
-    EXPECT_EQ(t.screen().text(), "The page would replace results.kln; choose another file\n"
-                                 "The page would replace teamlist.lst; choose another file\n"
-                                 "The page would replace results.kln; choose another file\n");
+    EXPECT_EQ(t.screen().text(),
+              "The page would replace results.kln; choose another file\n"
+              "The page would replace teamlist.lst; choose another file\n"
+              "The page would replace results.kln; choose another file\n");
     EXPECT_EQ(test::read_file(t.session.results_path()), season);
 }
 

@@ -36,8 +36,9 @@ const std::string AMPERSANDS_LT = std::string(NAME_ROOM - 1, '&') + "<";
 // an empty name. Dogwood is listed but never plays; "Stranger" plays but is not listed.
 std::string hostile_team_list() {
     std::string list = "9\r\n";
-    for (const std::string& name : {AMPERSANDS, std::string("Ash"), std::string("Birch"), AMPERSANDS_LT,
-                                    std::string("Cedar"), std::string("Ash"), std::string("Dogwood"), std::string("Elm")})
+    for (const std::string& name :
+         {AMPERSANDS, std::string("Ash"), std::string("Birch"), AMPERSANDS_LT, std::string("Cedar"), std::string("Ash"),
+          std::string("Dogwood"), std::string("Elm")})
         list.append(name).append("\r\n");
     return list;
 }
@@ -51,7 +52,8 @@ DayRecord full_day() {
     for (std::size_t i = 0; i < GAMES_PER_DAY; ++i) {
         const std::string& home = teams[i % teams.size()];
         const std::string& guest = teams[(i * 5 + 1) % teams.size()];
-        games.push_back(game(home, guest, static_cast<int>(i % 7), static_cast<int>(i * 3 % 5), marks[i % marks.size()]));
+        games.push_back(
+            game(home, guest, static_cast<int>(i % 7), static_cast<int>(i * 3 % 5), marks[i % marks.size()]));
     }
     return day_of(3, 11, games);
 }
@@ -62,13 +64,13 @@ DayRecord full_day() {
 std::vector<DayRecord> hostile_season() {
     return {
         sentinel_record(),
-        day_of(15, 10, {game("Ash", "Birch", 3, 2), game(AMPERSANDS, "Cedar", 1, 1),
-                        game("Birch", AMPERSANDS, 2, 3, "OT")}),
+        day_of(15, 10,
+               {game("Ash", "Birch", 3, 2), game(AMPERSANDS, "Cedar", 1, 1), game("Birch", AMPERSANDS, 2, 3, "OT")}),
         day_of(22, 10, {game("Cedar", "Ash", 4, 5, "SO"), game("Elm", "Birch", 2, 1, "x")}),
         full_day(),
         day_of(3, 11, {game("Elm", "Ash", 0, 0, "O")}, 0),
-        day_of(20, 12, {game(AMPERSANDS, AMPERSANDS_LT, 7, 6, "O"), game("Ash", "Ash", 2, 2),
-                        game("Stranger", "Birch", 1, 0)}),
+        day_of(20, 12,
+               {game(AMPERSANDS, AMPERSANDS_LT, 7, 6, "O"), game("Ash", "Ash", 2, 2), game("Stranger", "Birch", 1, 0)}),
         day_of(0, 0, {game("Cedar", "Elm", 1, 2)}),
         day_of(45, 13, {game(AMPERSANDS_LT, "Ash", 3, 3, "OT")}),
         day_of(7, 1, {game("Birch", "Cedar", 1, 4), game("Elm", AMPERSANDS, 5, 0)}),
@@ -109,8 +111,7 @@ TEST(SeasonPageGolden, AHostileSeasonGivesTheGoldenPageByteForByte) {
     while (at < page.size() && at < golden.size() && page[at] == golden[at]) ++at;
     const auto line = std::count(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
     ADD_FAILURE() << "season.html differs from " << golden_path().string() << " from byte " << at << " (line " << line
-                  << ") on ("
-                  << page.size() << " bytes made, " << golden.size() << " expected). The page made is in "
+                  << ") on (" << page.size() << " bytes made, " << golden.size() << " expected). The page made is in "
                   << actual_path().string() << ": if the change is meant, review the difference and copy it over "
                   << "the golden file.\nmade:     " << page.substr(at, 120) << "\nexpected: " << golden.substr(at, 120);
 }

@@ -92,19 +92,21 @@ TEST(PageWriter, ARoomKeepsWhatItsPutsWrote) {
     }
     EXPECT_EQ(in_room(DATE_ROOM, [](PageRoom& room) { room.put_date(-128, -128); }), "-128.-128");
     EXPECT_EQ(in_room(DATE_ROOM, [](PageRoom& room) { room.put_date(5, 12); }), "5.12");
-    EXPECT_EQ(in_room(64, [](PageRoom& room) {
-                  room.put("<li>");
-                  room.put(std::string_view("Ash"));
-                  room.put('-');
-                  room.put(std::string_view("Birch"));
-              }),
+    EXPECT_EQ(in_room(64,
+                      [](PageRoom& room) {
+                          room.put("<li>");
+                          room.put(std::string_view("Ash"));
+                          room.put('-');
+                          room.put(std::string_view("Birch"));
+                      }),
               "<li>Ash-Birch");
     // A room asked larger than the whole block.
     const std::string large(3 * PageWriter::PIECE_BYTES, 'x');
-    EXPECT_EQ(in_room(large.size() + 1, [&large](PageRoom& room) {
-                  room.put(std::string_view(large));
-                  room.put('!');
-              }),
+    EXPECT_EQ(in_room(large.size() + 1,
+                      [&large](PageRoom& room) {
+                          room.put(std::string_view(large));
+                          room.put('!');
+                      }),
               large + "!");
 }
 
@@ -115,10 +117,11 @@ TEST(PageWriter, AWritePastTheRoomAskedForStopsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* broken = "the page writer's room is broken";
     EXPECT_DEATH(in_room(4, [](PageRoom& room) { room.put("<li>x"); }), broken);
-    EXPECT_DEATH(in_room(4, [](PageRoom& room) {
-                     room.put("<li>");
-                     room.put('x');
-                 }),
+    EXPECT_DEATH(in_room(4,
+                         [](PageRoom& room) {
+                             room.put("<li>");
+                             room.put('x');
+                         }),
                  broken);
     EXPECT_DEATH(in_room(2, [](PageRoom& room) { room.put_number(100); }), broken);
     EXPECT_DEATH(in_room(1, [](PageRoom& room) { room.put_number(10); }), broken);
