@@ -1,6 +1,7 @@
 #include "tools/korvelforecast/backtest_run.h"
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "tools/korvelforecast/forecast_table.h"
 
 namespace korvel {
@@ -40,7 +41,7 @@ void write_reliability(Console& c, const ReliabilityTable& reliability) {
 }  // namespace
 
 void write_backtest(Console& c, const std::vector<BacktestCut>& cuts, const BacktestOptions& options) {
-    line(c, "Back-test: " + std::to_string(options.runs) + " simulated run-ins a season (seed " +
+    line(c, "Back-test: " + count_of(options.runs, "simulated run-in", "simulated run-ins") + " a season (seed " +
                 std::to_string(options.seed) + "); lower scores are better.");
     line(c, "Baselines: \"table\" is the table as it stands; \"even\" is today's points plus even");
     line(c, "chances for every game (home win, draw, away win at the league's own rates).");

@@ -26,6 +26,7 @@ ChancesReport season_chances(const ForecastSeason& season, const std::vector<For
     }
     for (const ForecastRow& row : rows) {
         report.order.push_back(row.team);
+        report.places.push_back(row.place);
         report.ranges[row.team] = row.range;
     }
     report.zone_lines = chance_zone_lines(season, zones);

@@ -77,7 +77,7 @@ void write_summary(Console& c, const ChancesReport& report) {
     const std::size_t width = name_room(3 + utf8_width(columns.line(columns.headings)));
     line(c, " # " + padded_right("Team", width) + columns.line(columns.headings));
     for (std::size_t i = 0; i < report.order.size(); ++i)
-        line(c, padded_left(std::to_string(i + 1), 2) + " " +
+        line(c, padded_left(std::to_string(report.places[i]), 2) + " " +
                     padded_right(fitted_name(report.names[report.order[i]], width), width) +
                     columns.line(columns.rows[i]));
 }
@@ -104,7 +104,7 @@ void write_grid(Console& c, const ChancesReport& report) {
                 .append(padded_left(
                     grid_cell(report.chances.chance(team, p - 1), place_proof(report.ranges[team], p, teams)), 3))
                 .append(ends_zone(report, p) ? "|" : "");
-        std::string text = padded_left(std::to_string(i + 1), 2) + " " +
+        std::string text = padded_left(std::to_string(report.places[i]), 2) + " " +
                            padded_right(fitted_name(report.names[team], width), width) + cells;
         while (!text.empty() && text.back() == ' ') text.pop_back();
         line(c, text);
@@ -131,7 +131,8 @@ void write_place_summary(Console& c, const ChancesReport& report) {
         for (std::uint32_t p = 1; p < team_count(report); ++p)
             if (report.chances.chance(team, p) > report.chances.chance(team, likeliest)) likeliest = p;
         const Proof proof = place_proof(report.ranges[team], likeliest + 1, team_count(report));
-        line(c, padded_left(std::to_string(i + 1), 3) + " " + padded_right(fitted_name(report.names[team], 30), 30) +
+        line(c, padded_left(std::to_string(report.places[i]), 3) + " " +
+                    padded_right(fitted_name(report.names[team], 30), 30) +
                     padded_left(std::to_string(likeliest + 1), 11) +
                     padded_left(percent_text(report.chances.chance(team, likeliest), proof), 9) + "  " +
                     std::to_string(place_at(report, team, 0.1)) + "–" + std::to_string(place_at(report, team, 0.9)));
@@ -139,9 +140,9 @@ void write_place_summary(Console& c, const ChancesReport& report) {
 }
 
 std::string model_line(const ChancesReport& report) {
-    return "Chances from " + std::to_string(report.chances.runs) + " simulated run-ins (seed " +
-           std::to_string(report.seed) + ") of the " + std::to_string(report.remaining.size()) +
-           " games left, by a model fitted to the " + std::to_string(report.games_played) + " games played.";
+    return "Chances from " + count_of(report.chances.runs, "simulated run-in", "simulated run-ins") + " (seed " +
+           std::to_string(report.seed) + ") of the " + count_of(report.remaining.size(), "game", "games") +
+           " left, by a model fitted to the " + count_of(report.games_played, "game", "games") + " played.";
 }
 
 // Words of a text in lines of at most 80 columns.
@@ -243,16 +244,23 @@ void write_next_games(Console& c, const ChancesReport& report, std::uint32_t tea
     if (games.size() > NEXT_GAMES) line(c, "and " + std::to_string(games.size() - NEXT_GAMES) + " more");
 }
 
+// "places 1–3 not ruled out", or "place 1 proved" where one place is proved for the team.
+std::string places_text(const PlaceRange& range) {
+    if (range.best.proved && range.worst.proved && range.best.place == range.worst.place)
+        return "place " + std::to_string(range.best.place) + " proved";
+    return "places " + range_text(range) + " not ruled out";
+}
+
 }  // namespace
 
 void write_team_chances(Console& c, const ChancesReport& report, std::uint32_t team) {
     write_model_lines(c, report);
     const std::uint32_t teams = team_count(report);
-    write_wrapped(c, shown_text(report.names[team]) + ": " + std::to_string(report.points[team]) + " points now, " +
+    write_wrapped(c, shown_text(report.names[team]) + ": " + points_count(report.points[team]) + " now, " +
                          format_fixed(report.chances.expected_points[team], 0, 1) + " expected (" +
                          std::to_string(report.chances.points_p10[team]) + "–" +
-                         std::to_string(report.chances.points_p90[team]) + " in the middle 80 % of the runs); places " +
-                         range_text(report.ranges[team]) + " not ruled out.");
+                         std::to_string(report.chances.points_p90[team]) + " in the middle 80 % of the runs); " +
+                         places_text(report.ranges[team]) + ".");
     c.end_line();
     line(c, "Place   Chance");
     for (std::uint32_t p = 1; p <= teams; ++p) {

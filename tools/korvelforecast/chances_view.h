@@ -21,6 +21,7 @@ struct ChancesReport {
     std::vector<std::string> names;
     std::vector<std::int64_t> points;       // today, adjustments included
     std::vector<std::uint32_t> order;       // the table's order, first place first
+    std::vector<std::uint32_t> places;      // of each entry of order, from 1, as the table shows it
     std::vector<PlaceRange> ranges;         // proved best and worst places
     std::vector<std::uint32_t> zone_lines;  // the last place of each zone, ascending
     std::vector<Pairing> remaining;         // in the order of chances.games

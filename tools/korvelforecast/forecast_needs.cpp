@@ -44,7 +44,7 @@ void write_magic_number(Console& c, const PlaceNeeds& first, std::int64_t points
         c.write_text("Magic number for first: 0; first place is certain.");
     } else {
         c.write_text("Magic number for first: " + std::to_string(*first.certain.value - points) +
-                     " (the certain total less today's " + std::to_string(points) + " points).");
+                     " (the certain total less today's " + points_count(points) + ").");
     }
     c.end_line();
 }
@@ -56,8 +56,8 @@ void write_team_needs(Console& c, const ForecastSeason& season, std::uint32_t te
     const SeasonRest rest = season_rest(season);
     const std::uint32_t left = games_left_of(season)[team];
     const std::int64_t points = rest.points[team];
-    const std::string figures = ": " + std::to_string(points) + " points, " + count_of(left, "game", "games") +
-                                " left, at most " + std::to_string(points + rest.rule.win * left) + " points.";
+    const std::string figures = ": " + points_count(points) + ", " + count_of(left, "game", "games") +
+                                " left, at most " + points_count(points + rest.rule.win * left) + ".";
     c.write_text(fitted_name(season.teams[team].name, LINE_WIDTH - utf8_width(figures)) + figures);
     c.end_line();
     c.end_line();
@@ -78,11 +78,13 @@ void write_team_needs(Console& c, const ForecastSeason& season, std::uint32_t te
     c.end_line();
     write_magic_number(c, *first, points);
     c.end_line();
-    c.write_text("Games left to play:");
-    c.end_line();
     std::vector<ForecastFixture> own;
     for (const ForecastFixture& fixture : season.fixtures) {
         if (fixture.home == team || fixture.guest == team) own.push_back(fixture);
+    }
+    if (!own.empty()) {
+        c.write_text("Games left to play:");
+        c.end_line();
     }
     write_remaining_games(c, season, own);
 }

@@ -107,8 +107,9 @@ void write_warnings(Console& c, const ForecastSeason& season) {
     }
     if (season.unlisted_fixtures != 0) {
         write_line(c, Colour::red,
-                   "Warning: " + count_of(season.unlisted_fixtures, "fixture", "fixtures") +
-                       " of fixtures.lst name a team teamlist.lst does not list; left out");
+                   "Warning: " + count_of(season.unlisted_fixtures, "fixture", "fixtures") + " of fixtures.lst " +
+                       (season.unlisted_fixtures == 1 ? "names" : "name") +
+                       " a team teamlist.lst does not list; left out");
     }
     c.set_colour(Colour::white);
 }

@@ -66,6 +66,8 @@ std::string signed_number(std::int64_t value) {
 
 }  // namespace
 
+std::string points_count(std::int64_t points) { return std::to_string(points) + (points == 1 ? " point" : " points"); }
+
 std::string padded_left(const std::string& text, std::size_t width) {
     const std::size_t shown = utf8_width(text);
     return shown >= width ? text : std::string(width - shown, ' ') + text;
@@ -91,6 +93,7 @@ std::string fitted_name(const std::string& name, std::size_t width) {
     const std::string shown = shown_text(name);
     if (utf8_width(shown) <= width) return shown;
     std::string cut(utf8_prefix_chars(shown, width - 1));
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();  // "Brighton &…", not "Brighton & …"
     cut.append("…");
     return cut;
 }
@@ -162,6 +165,8 @@ FigureColumns figure_columns(const ForecastSeason& season, const std::vector<For
     columns.headings = {
         "P",      "W", season.kind == TableKind::football ? "D" : "OL", "L", "F", "A", "GD", "Pts", "Left", "Most",
         "Places", ""};
+    // A season with no game played and none left proves no place: its order is only the tie-break.
+    const bool marked = !season.played.empty() || !season.games.empty();
     for (const ForecastRow& row : rows) {
         const TeamStanding& team = season.teams[row.team];
         columns.cells.push_back({std::to_string(all_games(team)), std::to_string(team.won),
@@ -169,7 +174,7 @@ FigureColumns figure_columns(const ForecastSeason& season, const std::vector<For
                                  std::to_string(team.own_points), std::to_string(team.opponent_points),
                                  signed_number(goal_difference(team)), points_text(season, row),
                                  std::to_string(row.left), std::to_string(row.most_points), range_text(row.range),
-                                 proved_mark(row, zones, static_cast<std::uint32_t>(rows.size()))});
+                                 marked ? proved_mark(row, zones, static_cast<std::uint32_t>(rows.size())) : ""});
     }
     for (std::size_t i = 0; i < columns.headings.size(); ++i) {
         std::size_t width = utf8_width(columns.headings[i]);

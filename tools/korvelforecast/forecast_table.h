@@ -54,11 +54,15 @@ void write_forecast_table(Console& c, const ForecastSeason& season, const std::v
 // "1 s", "0.25 s": the time bound of a question as the screen says it.
 std::string seconds_text(std::chrono::milliseconds time);
 
+// "1 point", "0 points", "-3 points".
+std::string points_count(std::int64_t points);
+
 // A text padded with blanks to `width` columns, on the left or the right.
 std::string padded_left(const std::string& text, std::size_t width);
 std::string padded_right(const std::string& text, std::size_t width);
 
-// A name as the screen shows it, cut to `width` characters with "…" when longer.
+// A name as the screen shows it, cut to `width` characters with "…" when longer (blanks
+// before the "…" dropped).
 std::string fitted_name(const std::string& name, std::size_t width);
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "season/chance_text.h"
 #include "tools/korvelweb/html_text.h"
 #include "tools/korvelweb/page_chances.h"
@@ -37,7 +38,7 @@ constexpr const char* BACKTEST_FIGURES =
     "korvelforecast --backtest reruns it.";
 
 std::string method_text(const PageChances& page) {
-    const std::string fitted = "fitted to this season's " + std::to_string(page.games_played) + " games alone";
+    const std::string fitted = "fitted to this season's " + count_of(page.games_played, "game", "games") + " alone";
     switch (page.kind) {
         case TableKind::nba:
             return "The home side's margin as a normal spread around the home advantage plus the rating difference, "
@@ -75,8 +76,8 @@ void write_model_card(PageWriter& out, const PageChances& page) {
     out.add("<dl class=\"model-card\">\n");
     definition(out, "Method", method_text(page));
     definition(out, "Runs",
-               std::to_string(page.options.runs) + " simulated run-ins of the " + std::to_string(page.games_left) +
-                   " games left");
+               count_of(page.options.runs, "simulated run-in", "simulated run-ins") + " of the " +
+                   count_of(page.games_left, "game", "games") + " left");
     definition(out, "Seed", std::to_string(page.options.seed) + " (the same season and seed give the same page)");
     definition(out, "Back-test", std::string("korvelforecast's model: ") + BACKTEST_FIGURES);
     definition(out, "Limits",

@@ -65,7 +65,9 @@ std::string chart_name(std::string_view name) {
     const std::string shown = shown_text(name, Display::page);
     const bool whole = utf8_width(shown) <= MOST;
     std::string label = "<tspan unicode-bidi=\"isolate\">";
-    label.append(html_text(whole ? std::string_view(shown) : utf8_prefix_chars(shown, MOST - 1)));
+    std::string_view kept = whole ? std::string_view(shown) : utf8_prefix_chars(shown, MOST - 1);
+    if (!whole) kept = kept.substr(0, kept.find_last_not_of(' ') + 1);  // no blank before the "…"
+    label.append(html_text(kept));
     label.append("</tspan>");
     if (!whole) label.append("\xe2\x80\xa6");  // "..." as one character
     return label;

@@ -127,7 +127,7 @@ TEST(Forecast, FixturesByDateWithTheirStatus) {
     options.fixtures = true;
     const std::string text = run(folder, options).screen.text();
     EXPECT_NE(text.find("Still to play: 4 games of fixtures.lst."), std::string::npos) << text;
-    EXPECT_NE(text.find("1 fixture of fixtures.lst name a team teamlist.lst does not list"), std::string::npos);
+    EXPECT_NE(text.find("1 fixture of fixtures.lst names a team teamlist.lst does not list"), std::string::npos);
     const std::size_t overdue = text.find("20.9    Cedar - Ash"), first = text.find("1.10    Dune  - Birch");
     const std::size_t cancelled = text.find("cancelled"), unknown = text.find("unknown Cedar - Birch");
     ASSERT_NE(overdue, std::string::npos) << text;

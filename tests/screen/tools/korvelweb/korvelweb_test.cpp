@@ -293,6 +293,9 @@ TEST(RaceChart, NamesAreCutToTwentyFourCharactersEscapedAndIsolated) {
     EXPECT_EQ(page::chart_name("Brighton & Hove Albion"), isolated("Brighton &amp; Hove Albion"));
     EXPECT_EQ(page::chart_name(std::string(24, 'x')), isolated(std::string(24, 'x')));
     EXPECT_EQ(page::chart_name(std::string(25, 'x')), isolated(std::string(23, 'x'), "\xe2\x80\xa6"));
+    // A cut that ends at a blank drops it: "Albion …" would read as a whole word and more.
+    EXPECT_EQ(page::chart_name("Brighton & Hove Albion Football Club"),
+              isolated("Brighton &amp; Hove Albion", "\xe2\x80\xa6"));
     EXPECT_EQ(page::chart_name(std::string(255, '&')), page::chart_name(std::string(30, '&')));
     EXPECT_EQ(page::chart_name("\xc3\x85" + std::string(30, 'a')),
               isolated("\xc3\x85" + std::string(22, 'a'), "\xe2\x80\xa6"));
