@@ -60,9 +60,7 @@ bool problems_refused(Console& c, const ImportPlan& plan) {
         "Nothing added: " + count_of(plan.problem_count, "problem", "problems") + " in " + files_text(plan);
     if (plan.disagreements != 0)
         refusal
-            .append(plan.disagreements == 1 ? ", of which 1 game the files give with other scores"
-                                            : ", of which " + number_text(static_cast<long long>(plan.disagreements)) +
-                                                  " games the files give with other scores")
+            .append(", of which " + count_of(plan.disagreements, "game", "games") + " the files give with other scores")
             .append("; fix the file that is wrong (--update does not choose between files)");
     write_line(c, Colour::red, refusal);
     return true;
@@ -92,10 +90,7 @@ void tell_refusal(Console& c, const AddedDays& added, bool check_only) {
                        "import them, import all the season's files in one run into a new folder");
         return;
     }
-    for (const std::string& line : added.conflict_lines) write_line(c, Colour::white, line);
-    if (added.conflicts > added.conflict_lines.size())
-        write_line(c, Colour::white,
-                   "and " + count_of(added.conflicts - added.conflict_lines.size(), "more conflict", "more conflicts"));
+    write_listing(c, added.conflict_lines, added.conflicts, "more conflict", "more conflicts");
     write_line(c, Colour::red,
                nothing + count_of(added.conflicts, "game", "games") + (added.conflicts == 1 ? " is" : " are") +
                    " in results.kln with other scores. To take the files' scores, run it again "
@@ -104,9 +99,8 @@ void tell_refusal(Console& c, const AddedDays& added, bool check_only) {
 
 void tell_renames_unused(Console& c, const ImportPlan& plan, const ImportRequest& request) {
     for (const auto& [from, to] : request.renames) {
-        bool used = false;
-        for (std::uint32_t i = 0; i < plan.names.size() && !used; ++i) used = plan.names.name(i) == from;
-        if (!used) write_line(c, Colour::white, "No file has the name " + name_text(from) + " that --rename changes");
+        if (plan.names.find(from) == NameTable::NONE)
+            write_line(c, Colour::white, "No file has the name " + name_text(from) + " that --rename changes");
     }
 }
 
