@@ -149,8 +149,8 @@ void PublishedDays::take(const PublishedRow& row) {
 void PublishedDays::take_fixture(const PublishedRow& row) {
     std::optional<CalendarDate> date = CalendarDate{};
     if (!trim_blanks(row.date).empty()) date = check_date(row.line, row.date);
-    const std::string_view home = trim_blanks(row.home);
-    const std::string_view guest = trim_blanks(row.guest);
+    const std::string_view home = trimmed_name(row.home);
+    const std::string_view guest = trimmed_name(row.guest);
     const bool home_ok = check_team(row.line, names_.home, home);
     const bool guest_ok = check_team(row.line, names_.guest, guest);
     if (!date || !home_ok || !guest_ok || plays_itself(row.line, home, guest)) return;

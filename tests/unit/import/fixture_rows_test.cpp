@@ -53,6 +53,13 @@ TEST(FixtureRows, FootballRowsWithEmptyScoresAndFilesOfFixtures) {
         "E0,14/03/2026,Burnley,Bournemouth,,\r\n");
     ASSERT_TRUE(football.ok()) << problems_of(football);
     EXPECT_EQ(fixtures_of(football), "14.3 Burnley-Bournemouth scheduled (line 3)\n");
+    // The names of a fixture are trimmed as those of a played row: no-break spaces too.
+    const ImportPlan padded = plan_of(
+        "Date,HomeTeam,AwayTeam,FTHG,FTAG\n"
+        "14/03/2026,\xC2\xA0"
+        "Burnley \xC2\xA0,Bournemouth\xC2\xA0,,\n");
+    ASSERT_TRUE(padded.ok()) << problems_of(padded);
+    EXPECT_EQ(fixtures_of(padded), "14.3 Burnley-Bournemouth scheduled (line 2)\n");
 
     const std::string file =
         "Round;Date;HomeTeam;AwayTeam;Status\n"
