@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,17 @@ constexpr const char* NOT_REGULAR = "it is not a regular file";
 
 int open_data_file(const std::filesystem::path& path, int flags, const std::string& file_name, const char* action,
                    mode_t mode = 0644);
+
+// A descriptor closed when its scope ends.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    const int fd;
+};
 
 // Which file a name stood for and how it was when it was looked at: another window that
 // wrote it or put another file in its place changes this.

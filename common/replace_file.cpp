@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/data_file.h"
 #include "common/file_error.h"
 
 namespace korvel {
@@ -19,17 +20,6 @@ namespace korvel {
 namespace {
 
 constexpr std::size_t FLUSH_AT = ReplacedFile::BLOCK_BYTES;
-
-// A descriptor closed when its scope ends.
-struct Descriptor {
-    explicit Descriptor(int descriptor) : fd(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    const int fd;
-};
 
 // SIGINT held back for a scope: a Ctrl-C in it is delivered when it ends.
 class HoldInterrupts {

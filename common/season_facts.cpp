@@ -20,11 +20,6 @@ constexpr std::string_view FIRST_DAY_KEY = "first-day ";
 constexpr std::string_view LEAGUE_KEY = "league ";
 constexpr std::string_view ADJUST_KEY = "adjust ";
 
-struct Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
-
 FileError unreadable(std::size_t line, std::string_view text, const std::string& why) {
     std::string reason = "line " + std::to_string(line) + ", '" + shown_text(text) + "', " + why;
     return FileError(SEASON_FACTS_FILE, "read", reason);
@@ -167,7 +162,7 @@ SeasonFacts read_season_facts(const SeasonFolder& season) {
         if (error.error_number == ENOENT) return SeasonFacts{};
         throw;
     }
-    const Descriptor source{fd};
+    const Descriptor source(fd);
     std::string text;
     char buffer[1 << 12];
     for (;;) {
