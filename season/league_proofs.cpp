@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "season/league_rules.h"
 #include "season/table_kind.h"
 
 namespace korvel {
@@ -11,11 +12,6 @@ namespace {
 // Beyond this many teams the head-to-head tallies (two of teams × teams) are not kept:
 // a head-to-head then decides no pair.
 constexpr std::size_t HEAD_TO_HEAD_TEAMS_MAX = 1024;
-
-bool is_head_to_head(TieStep step) {
-    return step == TieStep::h2h_points || step == TieStep::h2h_goal_difference || step == TieStep::h2h_goals_scored ||
-           step == TieStep::h2h_away_goals;
-}
 
 class LevelOrder {
 public:

@@ -99,10 +99,6 @@ std::vector<LeagueRules> make_rules() {
     return all;
 }
 
-bool is_head_to_head(TieStep step) {
-    return step == h2h_points || step == h2h_goal_difference || step == h2h_goals_scored || step == h2h_away_goals;
-}
-
 std::string step_text(TableKind kind, TieStep step) {
     switch (step) {
         case points: return table_kind(kind).tie_words.key;
@@ -131,6 +127,10 @@ const char* end_text(TieEnd end) {
 }
 
 }  // namespace
+
+bool is_head_to_head(TieStep step) {
+    return step == h2h_points || step == h2h_goal_difference || step == h2h_goals_scored || step == h2h_away_goals;
+}
 
 const std::vector<LeagueRules>& all_league_rules() {
     static const std::vector<LeagueRules> rules = make_rules();

@@ -54,6 +54,9 @@ const LeagueRules* find_league_rules(std::string_view name, int season_year = 0)
 // then the name (football's is the league `football`).
 const LeagueRules& kind_rules(TableKind kind);
 
+// Whether the step compares the teams over the games among those still level.
+bool is_head_to_head(TieStep step);
+
 // Whether the rules read the games themselves (a head-to-head step, regulation wins, away
 // goals), not only each place's counters.
 bool reads_games(const LeagueRules& rules);

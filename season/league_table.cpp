@@ -106,8 +106,7 @@ private:
         std::vector<Key>& keys = keys_;
         for (std::size_t i = begin; i < end; ++i) keys[table_.order[i]] = Key{};
         const TieStep what = step < 0 ? TieStep::points : rules_.steps[static_cast<std::size_t>(step)];
-        const bool head_to_head = what == TieStep::h2h_points || what == TieStep::h2h_goal_difference ||
-                                  what == TieStep::h2h_goals_scored || what == TieStep::h2h_away_goals;
+        const bool head_to_head = is_head_to_head(what);
         if (head_to_head && rules_.h2h_once_all_played && !all_met(begin, end)) return keys;  // passed over
         const MiniLeague mini = head_to_head ? mini_league(begin, end) : MiniLeague{};
         for (std::size_t i = begin; i < end; ++i) {
