@@ -1,5 +1,7 @@
 #include "season/remaining_games.h"
 
+#include "season/table_kind.h"
+
 namespace korvel {
 
 std::vector<GameOutcome> game_outcomes(const PointsRule& rule) {
@@ -10,6 +12,13 @@ std::vector<GameOutcome> game_outcomes(const PointsRule& rule) {
         outcomes.push_back({rule.overtime_loss, rule.win});
     }
     return outcomes;
+}
+
+PointsRule points_rule(TableKind kind) {
+    const TableKindInfo& info = table_kind(kind);
+    const PointValues& points = info.points;
+    return PointsRule{points.win, info.games_end_level, info.games_end_level ? points.draw : 0,
+                      points.overtime_loss != 0, points.overtime_loss};
 }
 
 std::vector<std::uint32_t> games_left_of_teams(std::size_t teams, const std::vector<RemainingGame>& games) {

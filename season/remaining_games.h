@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "season/team_standing.h"
+
 namespace korvel {
 
 // The points a game still to play can give its two sides: a win and a regulation loss
@@ -24,6 +26,10 @@ struct GameOutcome {
     std::int64_t guest = 0;
 };
 std::vector<GameOutcome> game_outcomes(const PointsRule& rule);
+
+// The points games still to play give in a table of `kind` (the NBA's: a win counts one),
+// draws only where its games can end level.
+PointsRule points_rule(TableKind kind);
 
 // A game still to play, by the numbers of its teams in SeasonRest::points.
 struct RemainingGame {

@@ -15,13 +15,6 @@
 
 namespace korvel {
 
-PointsRule points_rule_of(TableKind kind) {
-    const TableKindInfo& info = table_kind(kind);
-    const PointValues& points = info.points;
-    return PointsRule{points.win, info.games_end_level, info.games_end_level ? points.draw : 0,
-                      points.overtime_loss != 0, points.overtime_loss};
-}
-
 namespace {
 
 // teamlist.lst's places, a name listed twice kept once (its first place).
@@ -119,7 +112,7 @@ SeasonRest season_rest(const ForecastSeason& season) {
     for (std::uint32_t t = 0; t < season.teams.size(); ++t)
         rest.points.push_back(table_points(season.kind, season.teams[t]) + season.adjustment(t));
     rest.games = season.games;
-    rest.rule = points_rule_of(season.kind);
+    rest.rule = points_rule(season.kind);
     rest.level_order = league_level_order(season.rules(), season.teams, season.adjustments, season.played, rest.games);
     return rest;
 }

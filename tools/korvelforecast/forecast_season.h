@@ -55,10 +55,6 @@ struct ForecastSeason {
     std::int64_t adjustment(std::uint32_t team) const { return adjustments.empty() ? 0 : adjustments[team]; }
 };
 
-// What a game still to play can give in each kind: football 3 a win, 1 a draw; the NHL 2
-// a win, 1 an overtime loss; the NBA 1 a win (its table's points are its wins).
-PointsRule points_rule_of(TableKind kind);
-
 // The most teams whose double round robin --schedule double makes (39,800 games):
 // the rest of a list of 32,767 names would be a billion.
 constexpr std::size_t DOUBLE_SCHEDULE_TEAMS_MAX = 200;

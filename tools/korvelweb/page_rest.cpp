@@ -41,12 +41,6 @@ std::vector<Pairing> games_to_play(const SeasonData& season, const PlaceGroups& 
     return games;
 }
 
-PointsRule points_rule(TableKind kind) {
-    const PointValues values = table_kind(kind).points;
-    if (kind == TableKind::nba) return {1, false, 0, false, 0};
-    return {values.win, values.draw > 0, values.draw, kind == TableKind::nhl, values.overtime_loss};
-}
-
 namespace {
 
 // The teams' points today in the table of `kind`, adjustments included, by group.

@@ -29,8 +29,6 @@ RestTeams rest_teams(const SeasonData& season);
 std::vector<LeagueGame> played_games(const SeasonData& season, const PlaceGroups& groups);
 std::vector<Pairing> games_to_play(const SeasonData& season, const PlaceGroups& groups);
 
-PointsRule points_rule(TableKind kind);
-
 // Each team's proved best and worst place in the table of `kind`, by group: points with
 // adjustments, level pairs as the table's rules settle them.
 std::vector<PlaceRange> proved_ranges(const SeasonData& season, TableKind kind, const RestTeams& teams,

@@ -190,5 +190,24 @@ TEST(PlaceBounds, LevelPairsWithoutGamesKeepTodaysOrder) {
     EXPECT_EQ(ranges[3].worst.place, 4u);
 }
 
+// The page and korvelforecast take a kind's games still to play from one rule: the NHL's
+// end in a win after overtime, never level.
+TEST(PlaceBounds, PointsRuleOfEachKind) {
+    const PointsRule football = points_rule(TableKind::football);
+    EXPECT_EQ(football.win, 3);
+    EXPECT_TRUE(football.draws);
+    EXPECT_EQ(football.draw, 1);
+    EXPECT_FALSE(football.overtime);
+    const PointsRule nhl = points_rule(TableKind::nhl);
+    EXPECT_EQ(nhl.win, 2);
+    EXPECT_FALSE(nhl.draws);
+    EXPECT_TRUE(nhl.overtime);
+    EXPECT_EQ(nhl.overtime_loss, 1);
+    const PointsRule nba = points_rule(TableKind::nba);
+    EXPECT_EQ(nba.win, 1);
+    EXPECT_FALSE(nba.draws);
+    EXPECT_FALSE(nba.overtime);
+}
+
 }  // namespace
 }  // namespace korvel
