@@ -20,7 +20,7 @@ public:
         : rules_(rules),
           teams_(teams),
           n_(teams.size()),
-          left_(teams.size(), 0),
+          left_(games_left_of_teams(teams.size(), remaining)),
           away_goals_(teams.size(), 0),
           regulation_wins_(teams.size(), 0) {
         const bool keep = n_ <= HEAD_TO_HEAD_TEAMS_MAX;
@@ -44,10 +44,8 @@ public:
             points_[at(game.guest, game.home)] += worth(game.guest_score, game.home_score);
             met_[at(game.home, game.guest)] = 1;
         }
+        if (!keep) return;
         for (const RemainingGame& game : remaining) {
-            ++left_[game.home];
-            ++left_[game.guest];
-            if (!keep) continue;
             met_[at(game.home, game.guest)] = 1;
             ++left_between_[at(game.home, game.guest)];
             ++left_between_[at(game.guest, game.home)];
