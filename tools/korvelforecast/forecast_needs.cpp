@@ -29,12 +29,6 @@ std::string total_text(const ProvedTotal& total, const char* none) {
     return total.value ? std::to_string(*total.value) : none;
 }
 
-std::string padded(std::string text, std::size_t width) {
-    const std::size_t shown = utf8_width(text);
-    if (shown < width) text.append(width - shown, ' ');
-    return text;
-}
-
 void write_magic_number(Console& c, const PlaceNeeds& first, std::int64_t points) {
     if (!first.certain.proved) {
         c.write_text("Magic number for first: not proved.");
@@ -67,7 +61,7 @@ void write_team_needs(Console& c, const ForecastSeason& season, std::uint32_t te
     for (const std::uint32_t place : needs_places(zones, static_cast<std::uint32_t>(season.teams.size()))) {
         const PlaceNeeds needs = place_needs(rest, team, place, limits);
         if (place == 1) first = needs;
-        c.write_text(padded(place_name(place), 10) + padded(total_text(needs.certain, "never"), 13) +
+        c.write_text(padded_right(place_name(place), 10) + padded_right(total_text(needs.certain, "never"), 13) +
                      total_text(needs.possible, "impossible"));
         c.end_line();
     }
@@ -112,8 +106,9 @@ void write_remaining_games(Console& c, const ForecastSeason& season, const std::
         const std::string date =
             fixture.month == 0 ? "unknown" : std::to_string(fixture.day) + "." + std::to_string(fixture.month);
         c.set_colour(fixture.overdue || fixture.status != FixtureStatus::scheduled ? Colour::red : Colour::white);
-        c.write_text(padded(date, 8) + padded(fitted_name(season.teams[fixture.home].name, name_width), home_width) +
-                     " - " + padded(fitted_name(season.teams[fixture.guest].name, name_width), name_width + 1) +
+        c.write_text(padded_right(date, 8) +
+                     padded_right(fitted_name(season.teams[fixture.home].name, name_width), home_width) + " - " +
+                     padded_right(fitted_name(season.teams[fixture.guest].name, name_width), name_width + 1) +
                      status_of(fixture));
         c.end_line();
     }
