@@ -104,8 +104,10 @@ struct TableKindInfo {
     const char* difference_head;      // the page's F - A column before the last figure; nullptr: none
     std::vector<Figure> record;       // the page's home and away records, W-D-L or as the kind has them
     PointValues points;
-    // A game may end level, as a draw; else a level game goes on to overtime, and a tie
-    // there is an overtime loss for both (what the rest of the season can still bring).
+    // Whether a game still to play may end level, as a draw. Where it may not (the NHL,
+    // the NBA), a level game goes on to overtime and ends with a winner, so the proofs and
+    // the chances never give both sides a point; a level game already stored is counted
+    // as the table has it.
     bool games_end_level;
     OrderKey order_key;
     // The win share has two denominators, on purpose: korvel2's table is ordered by won
