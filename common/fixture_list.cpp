@@ -148,7 +148,7 @@ void check_fixture(const Fixture& fixture) {
     for (const std::string* name : {&fixture.home, &fixture.guest}) {
         if (!is_storable_name(*name))
             throw FileError(FIXTURE_FILE, "write",
-                            "a team name it cannot hold (empty, over 255 bytes, a carriage return or byte 26)");
+                            "a team name it cannot hold (empty, over 255 bytes, a line break or byte 26)");
     }
     if (fixture.date_known() ? !is_known_date(fixture.day, fixture.month) : fixture.day != 0) {
         throw FileError(

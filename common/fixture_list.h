@@ -71,7 +71,7 @@ struct FixtureFileContents {
 // One line of the file without its line end; nothing when it is not a fixture.
 std::optional<Fixture> parse_fixture_line(std::string_view line);
 // The line of one fixture, ended with CR LF. Throws FileError for a name no line can hold
-// (empty, over 255 bytes, a carriage return or byte 26 in it), or a date no day has.
+// (empty, over 255 bytes, a line break or byte 26 in it), or a date no day has.
 std::string format_fixture_line(const Fixture& fixture);
 std::optional<PendingTakeOff> parse_pending_line(std::string_view line);
 std::string format_pending_line(const PendingTakeOff& pending);
